@@ -1,0 +1,187 @@
+#pragma once
+// The scene: owns every scene object, runs the frame loop and the lifecycle, routines, timed calls and
+// destruction. A storage scene (live = false) only holds template trees and never runs hooks.
+//
+// One frame, in this order (Frame):
+//   1. clocks advance; systems read input
+//   2. first-frame hooks of components that are ready
+//   3. fixed steps by accumulator, each: first-frame hooks due, physics-step hooks, systems' physics step
+//      (simulation, then contact notifications), routines waiting for the physics step. Inside a fixed step
+//      Time::Delta() reads the fixed step.
+//   4. systems' UI events
+//   5. first-frame hooks due, every-frame hooks
+//   6. due timed calls and delayed destructions (in due order), then routines due (next frame, seconds)
+//   7. after-every-frame hooks, then systems' after-frame work
+//   8. end-of-frame destruction, systems' end-of-frame work (preferences flush), freeing destroyed memory
+//   9. systems' rendering
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+// A part of the engine that takes part in the frame (physics, input, UI events, audio, rendering).
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    virtual void OnInput(Scene&) {}
+    virtual void OnPhysicsStep(Scene&, float step) {}
+    virtual void OnUiEvents(Scene&) {}
+    virtual void OnAfterFrame(Scene&) {}
+    virtual void OnEndOfFrame(Scene&) {}
+    virtual void OnRender(Scene&) {}
+    virtual void OnAppPaused(Scene&, bool paused) {}
+};
+
+struct CloneOptions {
+    SceneObject* parent = nullptr;
+    bool atWorldPlacement = false;  // place at position/rotation (world), else keep the template's local values
+    Vec3 position;
+    Quat rotation;
+    int activeOverride = -1;        // -1 as the original, 0 inactive, 1 active
+};
+
+class Scene {
+public:
+    explicit Scene(bool live = true);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The live scene that Time, searches and static helpers use (the most recently created live scene).
+    static Scene* Current();
+    bool IsLive() const { return m_Live; }
+
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Deep copy of `source`'s tree (from any scene, templates included) into this scene, with references
+    // inside the tree re-pointed to the copy. Creation hooks of active copies run inside this call.
+    SceneObject* Clone(const SceneObject& source, const CloneOptions& options = {});
+    SceneObject* Clone(const SceneObject& source, SceneObject* parent) {
+        CloneOptions o;
+        o.parent = parent;
+        return Clone(source, o);
+    }
+    // Clones and returns the copy's component of the same class as `source`.
+    template <class T> T* CloneComponent(const T& source, const CloneOptions& options = {}) {
+        SceneObject* copy = Clone(*source.Owner(), options);
+        return copy ? copy->template GetExact<T>() : nullptr;
+    }
+
+    // Destruction at the end of this frame, at once, or after a delay of game time. Destroying an object
+    // takes its subtree; destroying twice is harmless.
+    void Destroy(SceneObject* o);
+    void Destroy(Component* c);
+    void DestroyNow(SceneObject* o);
+    void DestroyNow(Component* c);
+    void DestroyAfter(SceneObject* o, float seconds);
+
+    const std::vector<SceneObject*>& Roots() const { return m_Roots; }
+    // First object with this name, active objects only, depth-first from the roots.
+    SceneObject* FindObject(std::string_view name) const;
+    template <class T> T* Find(bool includeInactive = false) const {
+        for (SceneObject* r : m_Roots)
+            if (T* c = r->GetInDescendants<T>(includeInactive)) return c;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> FindAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (SceneObject* r : m_Roots) {
+            auto v = r->GetAllInDescendants<T>(includeInactive);
+            out.insert(out.end(), v.begin(), v.end());
+        }
+        return out;
+    }
+
+    void Frame(float realDelta);
+    void SendAppPaused(bool paused);
+
+    Clock& GetClock() { return m_Clock; }
+    const Clock& GetClock() const { return m_Clock; }
+
+    template <class S> S* GetSystem() const {
+        for (auto& s : m_Systems)
+            if (auto* p = dynamic_cast<S*>(s.get())) return p;
+        return nullptr;
+    }
+    template <class S, class... A> S& EnsureSystem(A&&... args) {
+        if (S* s = GetSystem<S>()) return *s;
+        auto p = std::make_unique<S>(std::forward<A>(args)...);
+        S& r = *p;
+        m_Systems.push_back(std::move(p));
+        return r;
+    }
+    void AddSystem(std::unique_ptr<SceneSystem> s) { m_Systems.push_back(std::move(s)); }
+
+    size_t ObjectCount() const { return m_Objects.size(); }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Transform;
+
+    enum HookList { kListFrame = 0, kListAfterFrame = 1, kListPhysics = 2 };
+    struct RoutineEntry {
+        RoutineId id;
+        Handle owner;
+        Routine::Handle h;
+    };
+    struct TimedCall {
+        Handle owner;
+        double due;
+        unsigned long long seq;
+        std::function<void()> fn;
+        bool destroyObject = false;
+    };
+
+    void SetParentInternal(SceneObject& o, SceneObject* parent, bool keepWorld);
+    void RefreshActivation(SceneObject& o);
+    void ActivateComponent(Component& c);
+    void DeactivateComponent(Component& c);
+    void GoLive(Component& c);
+    void AddToLists(Component& c);
+    void RemoveFromLists(Component& c);
+    void DrainStartQueue();
+    void RunList(HookList list, void (Component::*hook)());
+    void CompactLists();
+    void DestroyTreeNow(SceneObject& o);
+    void DestroyComponentNow(Component& c);
+    void RunTimedCalls();
+    void ResumeRoutines(WaitKind kind);
+    bool StepRoutine(RoutineEntry& e);
+    void StopRoutinesOf(Component& c);
+    void FlushDestroyQueue();
+    SceneObject* CloneTree(const SceneObject& src, std::vector<std::pair<EngineObject*, EngineObject*>>& map,
+                           std::vector<std::pair<Component*, Component*>>& comps);
+
+    RoutineId StartRoutine(Component& owner, Routine r);
+    void StopRoutine(Component& owner, RoutineId id);
+    void AddTimedCall(Component& owner, float seconds, std::function<void()> fn);
+    void CancelTimedCalls(Component& owner);
+
+    bool m_Live;
+    Clock m_Clock;
+    std::vector<std::unique_ptr<SceneObject>> m_Objects;
+    std::vector<SceneObject*> m_Roots;
+    std::vector<Component*> m_Lists[3];
+    bool m_ListsDirty = false;
+    std::vector<Ref<Component>> m_StartQueue;
+    std::vector<RoutineEntry> m_Routines;
+    unsigned long long m_NextRoutineId = 1;
+    std::vector<TimedCall> m_TimedCalls;
+    unsigned long long m_NextCallSeq = 1;
+    std::vector<Handle> m_DestroyQueue;
+    std::vector<std::unique_ptr<SceneObject>> m_DeadObjects;
+    std::vector<std::unique_ptr<Component>> m_DeadComponents;
+    std::vector<std::unique_ptr<SceneSystem>> m_Systems;
+    Scene* m_PreviousCurrent = nullptr;
+};
+
+// Runs a hook, catching and logging what it throws so that the loop goes on.
+void GuardedCall(Component& c, const char* hook, const std::function<void()>& f);
+
+} // namespace engine

@@ -1,0 +1,41 @@
+#include "engine/core/Time.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+namespace {
+Clock& C() {
+    static Clock fallback;
+    Scene* s = Scene::Current();
+    return s ? s->GetClock() : fallback;
+}
+} // namespace
+
+float Time::Delta() { return C().delta; }
+float Time::UnscaledDelta() { return C().unscaledDelta; }
+double Time::Now() { return C().now; }
+double Time::RealSinceStart() { return C().realNow; }
+int Time::FrameCount() { return C().frameCount; }
+float Time::FixedStep() { return C().fixedStep; }
+void Time::SetFixedStep(float seconds) {
+    if (!(seconds > 0.f) || seconds > 1.f) {
+        LogError("Time: refused a fixed step of " + std::to_string(seconds) + " s");
+        return;
+    }
+    C().fixedStep = seconds;
+}
+float Time::Scale() { return C().scale; }
+void Time::SetScale(float scale) {
+    if (!(scale >= 0.f) || scale > 100.f) {
+        LogError("Time: refused a time scale of " + std::to_string(scale));
+        return;
+    }
+    C().scale = scale;
+}
+int Time::TargetFrameRate() { return C().targetFrameRate; }
+void Time::SetTargetFrameRate(int fps) { C().targetFrameRate = fps; }
+bool Time::InPhysicsStep() { return C().inPhysicsStep; }
+
+} // namespace engine

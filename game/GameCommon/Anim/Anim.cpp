@@ -1,0 +1,1 @@
+// The tweening and motion library.
