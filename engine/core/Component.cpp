@@ -9,6 +9,8 @@ TypeInfo& Component::StaticType() {
     static TypeInfo t = [] {
         TypeInfo i;
         i.name = "Component";
+        // Subclasses that do not declare themselves get every hook called.
+        i.hooks = kHookFrame | kHookAfterFrame | kHookPhysicsStep;
         return i;
     }();
     return t;

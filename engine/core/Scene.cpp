@@ -168,18 +168,35 @@ void Scene::DrainStartQueue() {
     }
 }
 
-void Scene::RunList(HookList list, void (Component::*hook)()) {
+namespace {
+template <int L>
+void CallHook(Component* c) {
+    if constexpr (L == 0) c->OnFrame();
+    else if constexpr (L == 1) c->OnAfterFrame();
+    else c->OnPhysicsStep();
+}
+
+template <int L>
+void RunHookList(std::vector<Component*>& v) {
     static const char* names[3] = {"OnFrame", "OnAfterFrame", "OnPhysicsStep"};
-    auto& v = m_Lists[list];
     const size_t n = v.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = v[i];
         if (!c) continue;
         try {
-            (c->*hook)();
+            CallHook<L>(c);
         } catch (...) {
-            ReportException(*c, names[list]);
+            ReportException(*c, names[L]);
         }
+    }
+}
+} // namespace
+
+void Scene::RunList(HookList list) {
+    switch (list) {
+    case kListFrame: RunHookList<kListFrame>(m_Lists[list]); break;
+    case kListAfterFrame: RunHookList<kListAfterFrame>(m_Lists[list]); break;
+    case kListPhysics: RunHookList<kListPhysics>(m_Lists[list]); break;
     }
 }
 
@@ -605,7 +622,7 @@ void Scene::Frame(float realDelta) {
         k.inPhysicsStep = true;
         k.delta = k.fixedStep;
         DrainStartQueue();
-        RunList(kListPhysics, &Component::OnPhysicsStep);
+        RunList(kListPhysics);
         for (auto& s : m_Systems) s->OnPhysicsStep(*this, k.fixedStep);
         ResumeRoutines(WaitKind::PhysicsStep);
         k.physicsNow += k.fixedStep;
@@ -615,12 +632,12 @@ void Scene::Frame(float realDelta) {
 
     for (auto& s : m_Systems) s->OnUiEvents(*this);
     DrainStartQueue();
-    RunList(kListFrame, &Component::OnFrame);
+    RunList(kListFrame);
 
     RunTimedCalls();
     ResumeRoutines(WaitKind::Frame);
 
-    RunList(kListAfterFrame, &Component::OnAfterFrame);
+    RunList(kListAfterFrame);
     for (auto& s : m_Systems) s->OnAfterFrame(*this);
 
     FlushDestroyQueue();

@@ -146,7 +146,7 @@ private:
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
     void DrainStartQueue();
-    void RunList(HookList list, void (Component::*hook)());
+    void RunList(HookList list);
     void CompactLists();
     void DestroyTreeNow(SceneObject& o);
     void DestroyComponentNow(Component& c);

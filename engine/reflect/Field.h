@@ -19,6 +19,13 @@ namespace engine {
 using Json = nlohmann::ordered_json;
 class SceneObject;
 
+// Base of loadable assets (clips, sprites, templates, text, materials, meshes): they carry their path.
+class Asset {
+public:
+    virtual ~Asset() = default;
+    std::string assetPath;
+};
+
 // Context of loading field values from a template file.
 class LoadContext {
 public:
@@ -27,7 +34,7 @@ public:
     // wanted component class, or null for a scene object. Returns null and sets `error` when unknown.
     virtual EngineObject* ResolveRef(const Json& value, const TypeInfo* component) = 0;
     // Loads an asset by resource path; `kind` names the asset class.
-    virtual std::shared_ptr<void> LoadAsset(const std::string& path, const char* kind) = 0;
+    virtual std::shared_ptr<Asset> LoadAsset(const std::string& path, const char* kind) = 0;
     std::string error;
 };
 
@@ -66,12 +73,6 @@ public:
     }
 };
 
-// Base of loadable assets (clips, sprites, templates, text, materials, meshes): they carry their path.
-class Asset {
-public:
-    virtual ~Asset() = default;
-    std::string assetPath;
-};
 
 namespace detail {
 bool LoadNumber(const Json& v, double& out, LoadContext& ctx);
@@ -232,7 +233,7 @@ struct FieldTypeOf<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset,
         auto& p = *static_cast<std::shared_ptr<A>*>(f);
         if (v.is_null()) { p.reset(); return true; }
         if (!v.is_string()) { ctx.error = "expected a resource path"; return false; }
-        p = std::static_pointer_cast<A>(ctx.LoadAsset(v.get<std::string>(), A::kAssetKind));
+        p = std::dynamic_pointer_cast<A>(ctx.LoadAsset(v.get<std::string>(), A::kAssetKind));
         if (!p) { ctx.error = "no " + std::string(A::kAssetKind) + " at \"" + v.get<std::string>() + "\""; return false; }
         return true;
     }

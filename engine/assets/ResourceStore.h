@@ -1,0 +1,57 @@
+#pragma once
+// The resource store: packaged assets under one root folder, addressed by "/"-separated paths without file
+// extension (UTF-8 names allowed). Each asset kind (template, text asset, audio clip, sprite, ...) has a
+// loader and the file extensions it reads; modules register theirs. A missing asset gives null; a broken
+// one gives null and one error line naming the file, the place in it and the problem.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/reflect/Field.h"
+
+namespace engine {
+
+class Template;
+
+// Raw text or bytes of a file (map files, build files).
+class TextAsset : public Asset {
+public:
+    static constexpr const char* kAssetKind = "text asset";
+    std::string text;
+};
+
+class ResourceStore {
+public:
+    using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, const std::string& resPath)>;
+
+    explicit ResourceStore(std::filesystem::path root = "assets/Resources");
+    const std::filesystem::path& Root() const { return m_Root; }
+    void SetRoot(std::filesystem::path root);
+
+    // The store the game uses; null until one is installed.
+    static ResourceStore* Current();
+    static void SetCurrent(ResourceStore* store);
+
+    // Registers the loader of an asset kind for file extensions (with the dot, e.g. ".wav"), for every store.
+    static void RegisterKind(const std::string& kind, std::vector<std::string> extensions, Loader loader);
+
+    std::shared_ptr<Asset> Load(std::string_view kind, std::string_view resPath);
+    template <class A> std::shared_ptr<A> Load(std::string_view resPath) {
+        return std::static_pointer_cast<A>(Load(A::kAssetKind, resPath));
+    }
+    std::shared_ptr<Template> LoadTemplate(std::string_view resPath);
+    std::shared_ptr<TextAsset> LoadText(std::string_view resPath) { return Load<TextAsset>(resPath); }
+
+    // The file an asset of this kind would be read from, or empty when there is none.
+    std::filesystem::path Locate(std::string_view kind, std::string_view resPath) const;
+
+private:
+    std::filesystem::path m_Root;
+    std::map<std::string, std::weak_ptr<Asset>, std::less<>> m_Cache;
+};
+
+} // namespace engine

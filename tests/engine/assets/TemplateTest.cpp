@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/ResourceStore.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Log.h"
+
+using namespace engine;
+
+namespace {
+class TplThing : public Component {
+    HOP_COMPONENT(TplThing, Component)
+public:
+    int value = 0;
+    Ref<SceneObject> target;
+    Ref<TplThing> peer;
+    std::vector<Ref<SceneObject>> list;
+    Color color;
+    std::shared_ptr<Template> part;
+    void Reflect(FieldVisitor& v) override {
+        Super::Reflect(v);
+        v.Field("value", value);
+        v.Field("target", target);
+        v.Field("peer", peer);
+        v.Field("list", list);
+        v.Field("color", color);
+        v.Field("part", part);
+    }
+};
+HOP_REGISTER(TplThing)
+
+struct TemplateTest : ::testing::Test {
+    Scene scene;
+    ResourceStore store{std::string(HOPPING_SOURCE_DIR) + "/tests/fixtures/Resources"};
+    void SetUp() override { ResourceStore::SetCurrent(&store); }
+    void TearDown() override { ResourceStore::SetCurrent(nullptr); }
+};
+} // namespace
+
+TEST_F(TemplateTest, LoadsNestedTemplatesReferencesAndAssets) {
+    auto t = store.LoadTemplate("T/Whole");
+    ASSERT_TRUE(t);
+    SceneObject* o = Instantiate(t);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->Tag(), "Finish");
+    auto* thing = o->GetExact<TplThing>();
+    ASSERT_NE(thing, nullptr);
+    ASSERT_TRUE(thing->target);
+    EXPECT_EQ(thing->target->Name(), "中文名");
+    EXPECT_FALSE(thing->target->ActiveSelf());
+    EXPECT_TRUE(thing->target->GetTransform().IsChildOf(&o->GetTransform()));  // re-pointed into the clone
+    ASSERT_TRUE(thing->peer);
+    EXPECT_EQ(thing->peer->value, 42);
+    EXPECT_EQ(thing->peer->Owner()->Layer(), 8);
+    EXPECT_EQ(thing->peer->GetTransform().Position(), Vec3(5, 0, 0));
+    ASSERT_EQ(thing->list.size(), 2u);
+    EXPECT_EQ(thing->list[0]->Name(), "TipHolder");
+    EXPECT_FALSE(thing->list[1]);
+    EXPECT_EQ(thing->color, Color(1, 128 / 255.f, 0, 1));
+    ASSERT_TRUE(thing->part);
+    EXPECT_EQ(thing->part->assetPath, "T/Part");
+    EXPECT_EQ(thing->part->Root()->Get<TplThing>()->value, 3);
+}
+
+TEST_F(TemplateTest, MissingAssetsAreNullWithoutError) {
+    LogCapture cap;
+    EXPECT_FALSE(store.LoadTemplate("T/Nothing"));
+    EXPECT_FALSE(store.LoadText("T/Part"));  // a template is not a text asset
+    EXPECT_FALSE(store.LoadTemplate("../fixtures/Resources/T/Part"));
+    EXPECT_EQ(cap.Count(LogLevel::Error), 0);
+}
+
+TEST_F(TemplateTest, BrokenTemplatesGiveNullAndOneLineNamingFilePlaceAndProblem) {
+    struct Case { const char* text; const char* where; const char* problem; };
+    const Case cases[] = {
+        {"{ \"name\": \"x\",\n  \"children\": [ }", "line 2", "not valid JSON"},
+        {"{ \"components\": [ { \"type\": \"NoSuchClass\" } ] }", "/components/0/type", "unknown component class"},
+        {"{ \"components\": [ { \"type\": \"TplThing\", \"valu\": 1 } ] }", "/components/0/valu", "unknown field"},
+        {"{ \"components\": [ { \"type\": \"TplThing\", \"value\": \"one\" } ] }", "/components/0/value", "expected a number"},
+        {"{ \"components\": [ { \"type\": \"TplThing\", \"target\": {\"ref\": \"nope\"} } ] }", "/components/0/target", "no object or component"},
+        {"{ \"children\": [ { \"position\": [1, 2] } ] }", "/children/0/position", "expected [x, y, z]"},
+        {"{ \"layer\": \"NoLayer\" }", "/layer", "unknown layer"},
+        {"{ \"children\": [ { \"template\": \"T/Missing\" } ] }", "/children/0/template", "no template"},
+        {"{ \"colour\": 1 }", "/colour", "unknown member"},
+        {"{ \"components\": [ { \"type\": \"TplThing\", \"part\": \"T/Missing\" } ] }", "/components/0/part", "no template"},
+    };
+    for (const Case& c : cases) {
+        LogCapture cap;
+        EXPECT_FALSE(Template::Parse(c.text, "T/Bad.prefab", &store)) << c.text;
+        ASSERT_EQ(cap.lines.size(), 1u) << c.text << "\n" << cap.All();
+        const std::string& line = cap.lines[0].text;
+        EXPECT_NE(line.find("T/Bad.prefab"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.where), std::string::npos) << line;
+        EXPECT_NE(line.find(c.problem), std::string::npos) << line;
+    }
+}

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+// A component that keeps references to other things, to check re-pointing on clone.
+class Linker : public Component {
+    HOP_COMPONENT(Linker, Component)
+public:
+    Ref<SceneObject> target;
+    Ref<Linker> peer;
+    std::vector<Ref<SceneObject>> many;
+    int value = 0;
+    int frames = 0;
+    void OnFrame() override { ++frames; }
+    void Reflect(FieldVisitor& v) override {
+        Super::Reflect(v);
+        v.Field("target", target);
+        v.Field("peer", peer);
+        v.Field("many", many);
+        v.Field("value", value);
+    }
+};
+HOP_REGISTER(Linker)
+
+class Derived : public Linker {
+    HOP_COMPONENT(Derived, Linker)
+public:
+    int calls = 0;
+    virtual void Op() { ++calls; }
+};
+HOP_REGISTER(Derived)
+HOP_METHOD(Derived, Op)
+
+class MoreDerived : public Derived {
+    HOP_COMPONENT(MoreDerived, Derived)
+public:
+    int moreCalls = 0;
+    void Op() override { ++moreCalls; }
+};
+HOP_REGISTER(MoreDerived)
+
+class Waiter : public Component {
+    HOP_COMPONENT(Waiter, Component)
+public:
+    std::vector<std::string> log;
+    Routine Run() {
+        log.push_back("start@" + std::to_string(Time::FrameCount()));
+        co_await NextFrame{};
+        log.push_back("frame@" + std::to_string(Time::FrameCount()));
+        co_await WaitSeconds{0.1f};
+        log.push_back("seconds@" + std::to_string(Time::FrameCount()));
+        co_await NextPhysicsStep{};
+        log.push_back("physics@" + std::to_string(Time::FrameCount()));
+    }
+};
+HOP_REGISTER(Waiter)
+
+struct SceneTest : ::testing::Test {
+    Scene scene;
+    void SetUp() override { scene.GetClock().fixedStep = 1.f / 60.f; }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) scene.Frame(1.f / 60.f);
+    }
+};
+
+} // namespace
+
+TEST_F(SceneTest, CloneRepointsInternalReferencesAndKeepsExternalOnes) {
+    SceneObject* outside = scene.CreateObject("outside");
+    SceneObject* root = scene.CreateObject("root");
+    SceneObject* child = scene.CreateObject("child", root);
+    auto* a = root->Add<Linker>();
+    auto* b = child->Add<Linker>();
+    a->target = child;
+    a->peer = b;
+    a->many = {Ref<SceneObject>(child), Ref<SceneObject>(outside)};
+    a->value = 7;
+    b->target = outside;
+
+    SceneObject* copy = scene.Clone(*root);
+    ASSERT_NE(copy, nullptr);
+    auto* ca = copy->Get<Linker>();
+    SceneObject* cchild = copy->GetTransform().Child(0) ? &copy->GetTransform().Child(0)->Owner() : nullptr;
+    ASSERT_NE(cchild, nullptr);
+    EXPECT_EQ(ca->value, 7);
+    EXPECT_EQ(ca->target.Get(), cchild);
+    EXPECT_EQ(ca->peer.Get(), cchild->Get<Linker>());
+    EXPECT_EQ(ca->many[0].Get(), cchild);
+    EXPECT_EQ(ca->many[1].Get(), outside);
+    EXPECT_EQ(cchild->Get<Linker>()->target.Get(), outside);
+}
+
+TEST_F(SceneTest, InactiveCloneWaitsForActivationBeforeItsFirstFrame) {
+    SceneObject* root = scene.CreateObject("t");
+    root->Add<Linker>();
+    root->SetActive(false);
+    SceneObject* copy = scene.Clone(*root);
+    Frames(2);
+    EXPECT_EQ(copy->Get<Linker>()->frames, 0);
+    EXPECT_FALSE(copy->Get<Linker>()->HasStarted());
+    copy->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(copy->Get<Linker>()->frames, 1);
+}
+
+TEST_F(SceneTest, LookupsByExactClassAndSubclass) {
+    SceneObject* o = scene.CreateObject("o");
+    o->Add<MoreDerived>();
+    EXPECT_NE(o->Get<Linker>(), nullptr);
+    EXPECT_NE(o->Get<Derived>(), nullptr);
+    EXPECT_EQ(o->GetExact<Derived>(), nullptr);
+    EXPECT_NE(o->GetExact<MoreDerived>(), nullptr);
+}
+
+TEST_F(SceneTest, DescendantSearchOrderAndInactiveRule) {
+    SceneObject* root = scene.CreateObject("root");
+    SceneObject* a = scene.CreateObject("a", root);
+    SceneObject* a1 = scene.CreateObject("a1", a);
+    SceneObject* b = scene.CreateObject("b", root);
+    for (SceneObject* o : {b, a1, a}) o->Add<Linker>();
+    auto all = root->GetAllInDescendants<Linker>();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0]->Owner(), a);
+    EXPECT_EQ(all[1]->Owner(), a1);
+    EXPECT_EQ(all[2]->Owner(), b);
+    a->SetActive(false);
+    EXPECT_EQ(root->GetAllInDescendants<Linker>().size(), 1u);
+    EXPECT_EQ(root->GetAllInDescendants<Linker>(true).size(), 3u);
+    EXPECT_EQ(root->GetInDescendants<Linker>()->Owner(), b);
+}
+
+TEST_F(SceneTest, DestructionKinds) {
+    SceneObject* deferred = scene.CreateObject("deferred");
+    SceneObject* now = scene.CreateObject("now");
+    SceneObject* kid = scene.CreateObject("kid", now);
+    SceneObject* later = scene.CreateObject("later");
+    Ref<SceneObject> rd(deferred), rn(now), rk(kid), rl(later);
+
+    scene.Destroy(deferred);
+    scene.Destroy(deferred);  // twice is harmless
+    scene.DestroyNow(now);
+    scene.DestroyAfter(later, 0.5f);
+    EXPECT_TRUE(rd);
+    EXPECT_FALSE(rn);
+    EXPECT_FALSE(rk);
+    EXPECT_EQ(scene.FindObject("kid"), nullptr);
+    Frames(1);
+    EXPECT_FALSE(rd);
+    EXPECT_TRUE(rl);
+    Frames(28);  // the clock reaches 0.5 s in frame 30
+    EXPECT_TRUE(rl);
+    Frames(1);
+    EXPECT_FALSE(rl);
+}
+
+TEST_F(SceneTest, RoutineWaitsAndEndRules) {
+    SceneObject* o = scene.CreateObject("o");
+    auto* w = o->Add<Waiter>();
+    scene.Frame(1.f / 60.f);  // frame 1
+    w->StartRoutine(w->Run());
+    EXPECT_EQ(w->log, (std::vector<std::string>{"start@1"}));
+    Frames(1);
+    EXPECT_EQ(w->log.back(), "frame@2");
+    Frames(5);
+    EXPECT_EQ(w->log.back(), "frame@2");
+    Frames(1);  // 0.1 s after frame 2 is frame 8
+    EXPECT_EQ(w->log.back(), "seconds@8");
+    Frames(1);
+    EXPECT_EQ(w->log.back(), "physics@9");
+
+    // Deactivation ends a routine for good; disabling the component does not.
+    w->log.clear();
+    w->StartRoutine(w->Run());
+    w->SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(w->log.size(), 2u);
+    o->SetActive(false);
+    o->SetActive(true);
+    Frames(20);
+    EXPECT_EQ(w->log.size(), 2u);
+
+    // Starting on an inactive object starts nothing and logs an error.
+    o->SetActive(false);
+    LogCapture cap;
+    EXPECT_FALSE(w->StartRoutine(w->Run()));
+    EXPECT_EQ(cap.Count(LogLevel::Error), 1);
+}
+
+TEST_F(SceneTest, StopOneOrAllRoutinesOfOneComponent) {
+    auto* a = scene.CreateObject("a")->Add<Waiter>();
+    auto* b = scene.CreateObject("b")->Add<Waiter>();
+    RoutineId r1 = a->StartRoutine(a->Run());
+    a->StartRoutine(a->Run());
+    b->StartRoutine(b->Run());
+    a->StopRoutine(r1);
+    Frames(1);
+    EXPECT_EQ(a->log.size(), 3u);  // two starts, one resumed
+    a->StopAllRoutines();
+    Frames(1);
+    EXPECT_EQ(b->log.size(), 2u);
+    Frames(10);
+    EXPECT_EQ(a->log.size(), 3u);
+    EXPECT_EQ(b->log.size(), 4u);  // b ran to its end
+}
+
+TEST_F(SceneTest, TimedCallsRunInDueOrderInALaterFrameAndDieWithTheirComponent) {
+    SceneObject* o = scene.CreateObject("o");
+    auto* d = o->Add<MoreDerived>();
+    std::vector<int> order;
+    d->Invoke(0.2f, [&] { order.push_back(2); });
+    d->Invoke(0.1f, [&] { order.push_back(1); });
+    d->Invoke(0.1f, [&] { order.push_back(11); });
+    d->Invoke(0.f, [&] { order.push_back(0); });
+    d->InvokeMethod("Op", 0.f);
+    EXPECT_TRUE(order.empty());
+    Frames(1);
+    EXPECT_EQ(order, (std::vector<int>{0}));
+    EXPECT_EQ(d->moreCalls, 1);  // dispatched to the most derived operation
+    EXPECT_EQ(d->calls, 0);
+    Frames(12);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 11, 2}));
+
+    d->Invoke(0.1f, [&] { order.push_back(99); });
+    scene.Destroy(d);
+    Frames(20);
+    EXPECT_EQ(order.back(), 2);
+}
+
+TEST_F(SceneTest, ThrowingHookIsLoggedAndTheLoopGoesOn) {
+    struct Thrower : Component {
+        void OnFrame() override { throw std::runtime_error("boom"); }
+    };
+    // Thrower is not registered; add it directly through the base API.
+    SceneObject* o = scene.CreateObject("o");
+    auto* l = scene.CreateObject("l")->Add<Linker>();
+    o->Add<Thrower>();
+    LogCapture cap;
+    Frames(2);
+    EXPECT_EQ(l->frames, 2);
+    EXPECT_TRUE(cap.Contains("boom"));
+}
+
+TEST_F(SceneTest, ParentingKeepsWorldPlacementOrLocalValues) {
+    SceneObject* p = scene.CreateObject("p");
+    p->GetTransform().SetPosition({10, 0, 0});
+    p->GetTransform().SetLocalScale({2, 2, 2});
+    p->GetTransform().SetRotation(Quat::Euler(0, 90, 0));
+    SceneObject* c = scene.CreateObject("c");
+    c->GetTransform().SetPosition({1, 2, 3});
+    c->GetTransform().SetParent(&p->GetTransform(), true);
+    EXPECT_EQ(c->GetTransform().Position(), Vec3(1, 2, 3));
+    EXPECT_EQ(c->GetTransform().LossyScale(), Vec3(1, 1, 1));
+    SceneObject* d = scene.CreateObject("d");
+    d->GetTransform().SetPosition({1, 0, 0});
+    d->GetTransform().SetParent(&p->GetTransform(), false);
+    EXPECT_EQ(d->GetTransform().LocalPosition(), Vec3(1, 0, 0));
+    EXPECT_EQ(d->GetTransform().Position(), Vec3(10, 0, -2));
+    EXPECT_EQ(p->GetTransform().Child(1), &d->GetTransform());
+    d->GetTransform().SetAsFirstSibling();
+    EXPECT_EQ(d->GetTransform().SiblingIndex(), 0);
+    EXPECT_FALSE(p->GetTransform().SetParent(&c->GetTransform()));  // no cycles
+}
