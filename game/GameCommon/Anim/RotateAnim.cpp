@@ -27,7 +27,8 @@ void RotateAnim::OnFirstFrame() {
 
 void RotateAnim::OnPhysicsStep() {
     const float fixedStep = Time::FixedStep();
-    if (StopAnim || fixedStep > MaxFixedDeltaTime) return;
+    if (StopAnim || fixedStep > MaxFixedDeltaTime)
+        return;
     for (RotateVelocity& v : m_VelocityList) {
         m_MomentaryRotateVec.push_back(v.axis * (v.v * fixedStep));
         v.Atten(vAtten);
@@ -42,7 +43,8 @@ void RotateAnim::OnPhysicsStep() {
 }
 
 void RotateAnim::OnDestroyed() {
-    if (HasStarted()) Time::SetFixedStep(originalFixedDeltaTime);
+    if (HasStarted())
+        Time::SetFixedStep(originalFixedDeltaTime);
 }
 
 void RotateAnim::Reflect(FieldVisitor& v) {

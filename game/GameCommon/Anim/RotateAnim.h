@@ -10,7 +10,7 @@
 
 class RotateAnim : public engine::Component {
     HOP_COMPONENT(RotateAnim, engine::Component)
-public:
+  public:
     static constexpr float UseFixedDeltaTime = 0.01666666753590107f;
     static constexpr float MaxFixedDeltaTime = 0.016766667f;
 
@@ -27,7 +27,7 @@ public:
     void OnDestroyed() override;
     void Reflect(engine::FieldVisitor& v) override;
 
-private:
+  private:
     void Stop();
 
     std::vector<RotateVelocity> m_VelocityList;

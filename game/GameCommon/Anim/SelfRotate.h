@@ -6,7 +6,7 @@
 
 class SelfRotate : public engine::Component {
     HOP_COMPONENT(SelfRotate, engine::Component)
-public:
+  public:
     float speed = 1;
     engine::Vec3 axis{0, 0, -1};
     float angle = 0;

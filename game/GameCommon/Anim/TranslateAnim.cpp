@@ -9,10 +9,13 @@ using namespace engine;
 
 HOP_REGISTER(TranslateAnim)
 
-bool TranslateAnim::isRigidBody() const { return false; }
+bool TranslateAnim::isRigidBody() const {
+    return false;
+}
 
 void TranslateAnim::SetIsRigidBody(bool value) {
-    if (value == isRigidBody()) return;
+    if (value == isRigidBody())
+        return;
 }
 
 void TranslateAnim::AddMomentaryForce(Force force) {
@@ -21,7 +24,8 @@ void TranslateAnim::AddMomentaryForce(Force force) {
 }
 
 void TranslateAnim::AddVelValueForOneFrame(std::vector<Velocity>& forward, float f) {
-    for (Velocity& v : forward) v.tempValue = f;
+    for (Velocity& v : forward)
+        v.tempValue = f;
 }
 
 void TranslateAnim::OnCreate() {}
@@ -33,7 +37,8 @@ void TranslateAnim::OnFirstFrame() {
 }
 
 void TranslateAnim::OnPhysicsStep() {
-    if (arrived) return;
+    if (arrived)
+        return;
     const float fixedStep = Time::FixedStep();
     if (fixedStep > MaxFixedDeltaTime) {
         curAnimBeginTime = static_cast<float>(Time::RealSinceStart());
@@ -45,7 +50,8 @@ void TranslateAnim::OnPhysicsStep() {
         v.Atten();
     }
     std::erase_if(m_VelocityList, [](const Velocity& v) { return v.v <= 0; });
-    if (m_MomentaryMoveVec.empty()) return;
+    if (m_MomentaryMoveVec.empty())
+        return;
     Vec3 s;
     while (!m_MomentaryMoveVec.empty()) {
         s += m_MomentaryMoveVec.front();
@@ -56,7 +62,8 @@ void TranslateAnim::OnPhysicsStep() {
 
 void TranslateAnim::OnDestroyed() {
     // Only a component that imposed its step puts the one it found back.
-    if (HasStarted()) Time::SetFixedStep(originalFixedDeltaTime);
+    if (HasStarted())
+        Time::SetFixedStep(originalFixedDeltaTime);
 }
 
 void TranslateAnim::Reflect(FieldVisitor& v) {

@@ -11,7 +11,7 @@
 
 class TranslateAnim : public engine::Component {
     HOP_COMPONENT(TranslateAnim, engine::Component)
-public:
+  public:
     static constexpr float UseFixedDeltaTime = 0.01666666753590107f;
     // The longest physics step in which the component still moves (1/60 s + 0.0001 s).
     static constexpr float MaxFixedDeltaTime = 0.016766667f;
@@ -36,7 +36,7 @@ public:
     void OnDestroyed() override;
     void Reflect(engine::FieldVisitor& v) override;
 
-private:
+  private:
     std::vector<Velocity> m_VelocityList;
     std::deque<engine::Vec3> m_MomentaryMoveVec;
 };

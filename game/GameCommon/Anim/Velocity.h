@@ -4,7 +4,7 @@
 #include "engine/math/Vec.h"
 
 class Velocity {
-public:
+  public:
     engine::Vec3 dir;
     float v = 0;
     float atten = 1;
@@ -18,6 +18,6 @@ public:
     float originalV() const { return m_OriginalV; }
     void Atten() { v -= atten; }
 
-private:
+  private:
     float m_OriginalV = 0;
 };

@@ -9,11 +9,10 @@ struct Unit {
 };
 
 class ActionExt {
-public:
+  public:
     ActionExt() = delete;
 
-    template <class... A>
-    static std::function<Unit(A...)> ToFunc(std::function<void(A...)> action) {
+    template <class... A> static std::function<Unit(A...)> ToFunc(std::function<void(A...)> action) {
         return [action = std::move(action)](A... args) {
             action(std::forward<A>(args)...);
             return Unit{};

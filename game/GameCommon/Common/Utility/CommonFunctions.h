@@ -11,7 +11,7 @@
 #include "engine/math/Vec.h"
 
 class CommonFunctions {
-public:
+  public:
     CommonFunctions() = delete;
 
     // "hh:mm:ss" below a day, else "Nd hh:mm:ss".
@@ -36,11 +36,13 @@ public:
     // the list. A null list is left alone.
     static void ClearList(std::vector<engine::Ref<engine::SceneObject>>* list);
     template <class T>
-        requires std::is_base_of_v<engine::Component, T>
+    requires std::is_base_of_v<engine::Component, T>
     static void ClearList(std::vector<engine::Ref<T>>* list) {
-        if (!list) return;
+        if (!list)
+            return;
         for (auto& r : *list)
-            if (T* c = r.Get()) c->GetScene().Destroy(c->Owner());
+            if (T* c = r.Get())
+                c->GetScene().Destroy(c->Owner());
         list->clear();
     }
 };

@@ -5,7 +5,7 @@
 #include "engine/math/Vec.h"
 
 class FloatExt {
-public:
+  public:
     FloatExt() = delete;
 
     // Equal to 6 decimal places.

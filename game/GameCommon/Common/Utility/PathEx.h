@@ -3,7 +3,7 @@
 #include <string>
 
 class PathEx {
-public:
+  public:
     PathEx() = delete;
 
     // Removes trailing platform directory separators other than "/" (never the first character).

@@ -30,12 +30,12 @@ TEST_F(MotionTest, PushDecaysStepByStepAndIsDropped) {
     struct Case {
         Force force;
         float mass;
-        std::vector<float> speeds;  // x speed in each physics step after the push
+        std::vector<float> speeds; // x speed in each physics step after the push
     };
     const Case cases[] = {
-        {Force({2, 0, 0}, 3), 1, {3, 2, 1, 0}},           // the direction is normalised
+        {Force({2, 0, 0}, 3), 1, {3, 2, 1, 0}}, // the direction is normalised
         {Force({1, 0, 0}, 3, 1.5f), 1, {3, 1.5f, 0}},
-        {Force({-4, 0, 0}, 5), 2, {-2.5f, -1.5f, -0.5f, 0}},  // the mass divides the push
+        {Force({-4, 0, 0}, 5), 2, {-2.5f, -1.5f, -0.5f, 0}}, // the mass divides the push
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.force.power);
@@ -48,7 +48,8 @@ TEST_F(MotionTest, PushDecaysStepByStepAndIsDropped) {
         t->AddMomentaryForce(c.force);
         EXPECT_FALSE(t->arrived);
         EXPECT_FLOAT_EQ(t->velocityList().front().originalV(), c.force.power / c.mass);
-        for (float speed : c.speeds) EXPECT_NEAR(StepX(), speed * kStep, 1e-5f);
+        for (float speed : c.speeds)
+            EXPECT_NEAR(StepX(), speed * kStep, 1e-5f);
         EXPECT_TRUE(t->velocityList().empty());
         scene.DestroyNow(o);
     }
@@ -59,7 +60,8 @@ TEST_F(MotionTest, OppositePushesCancelAndPushesAddUp) {
     scene.Frame(kStep);
     t->AddMomentaryForce(Force({1, 0, 0}, 3));
     t->AddMomentaryForce(Force({-1, 0, 0}, 3));
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(StepX(), 0.f, 1e-6f);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(StepX(), 0.f, 1e-6f);
     t->AddMomentaryForce(Force({1, 0, 0}, 2));
     t->AddMomentaryForce(Force({1, 0, 0}, 1));
     EXPECT_NEAR(StepX(), 3 * kStep, 1e-5f);
@@ -81,11 +83,11 @@ TEST_F(MotionTest, OneStepBonusAndClear) {
 TEST_F(MotionTest, PushBeforeTheFirstFrameWaitsForTheNextPush) {
     auto* t = obj->Add<TranslateAnim>();
     t->AddMomentaryForce(Force({1, 0, 0}, 3));
-    EXPECT_NEAR(StepX(), 0.f, 1e-6f);  // the first frame sets arrived again
+    EXPECT_NEAR(StepX(), 0.f, 1e-6f); // the first frame sets arrived again
     EXPECT_NEAR(StepX(), 0.f, 1e-6f);
     EXPECT_EQ(t->velocityList().size(), 1u);
     t->AddMomentaryForce(Force({1, 0, 0}, 2));
-    EXPECT_NEAR(StepX(), 5 * kStep, 1e-5f);  // both entries act
+    EXPECT_NEAR(StepX(), 5 * kStep, 1e-5f); // both entries act
 }
 
 TEST_F(MotionTest, EachComponentRestoresTheStepItFound) {
@@ -102,7 +104,7 @@ TEST_F(MotionTest, EachComponentRestoresTheStepItFound) {
     b->AddMomentaryForce(Force({1, 0, 0}, 3));
     scene.Frame(0.02f);
     EXPECT_EQ(obj->GetTransform().Position(), Vec3::Zero());
-    EXPECT_EQ(b->velocityList().front().v, 3.f);  // no decay either
+    EXPECT_EQ(b->velocityList().front().v, 3.f); // no decay either
     EXPECT_GT(b->curAnimBeginTime, 0.f);
 }
 
@@ -123,11 +125,12 @@ TEST_F(MotionTest, RotatePushTurnsInOwnAxesAndDecays) {
     const Quat before = obj->GetTransform().Rotation();
     scene.Frame(kStep);
     EXPECT_TRUE(r->velocityList().empty());
-    const float degrees = 0.5f / 60.f * 57.29578f;  // about 0.477
+    const float degrees = 0.5f / 60.f * 57.29578f; // about 0.477
     // About the object's own x axis (world -z after the turn by 90 about y): its up axis tips toward +x.
     const float rad = degrees * kDegToRad;
     const Vec3 up = obj->GetTransform().Up(), expectedUp = before * Vec3(0, std::cos(rad), std::sin(rad));
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(up[i], expectedUp[i], 1e-6f);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(up[i], expectedUp[i], 1e-6f);
     EXPECT_NEAR(up.x, std::sin(rad), 1e-6f);
     const Quat after = obj->GetTransform().Rotation();
     scene.Frame(kStep);
@@ -153,7 +156,7 @@ TEST_F(MotionTest, SelfRotateTurnsPerFrameAboutItsAxis) {
     struct Case {
         bool worldRotate;
         Vec3 axis;
-        Quat expectedPerFrame;  // applied on the world side of the start rotation
+        Quat expectedPerFrame; // applied on the world side of the start rotation
     };
     const Quat start = Quat::Euler(0, 90, 0);
     const Case cases[] = {

@@ -55,7 +55,7 @@ TEST(CommonFunctionsTest, SearchByName) {
     Transform* r = &root->GetTransform();
 
     EXPECT_EQ(CommonFunctions::FindInChild(r, "root"), r);
-    EXPECT_EQ(CommonFunctions::FindInChild(r, "x"), &hiddenX->GetTransform());  // inactive ones too
+    EXPECT_EQ(CommonFunctions::FindInChild(r, "x"), &hiddenX->GetTransform()); // inactive ones too
     EXPECT_EQ(CommonFunctions::FindInChild(r, "none"), nullptr);
     EXPECT_EQ(CommonFunctions::FindInChild(nullptr, "x"), nullptr);
 
@@ -76,10 +76,11 @@ TEST(CommonFunctionsTest, ShowedName) {
         {"ABCDEFGH", true, "ABCDEFGH"},
         {"ABCDEFGHIJ", true, "ABCDEFGH..."},
         {"ABCDEFGHIJ", false, "ABCDEFGH"},
-        {"玩家一二三四五六七", true, "玩家一二三四五六..."},  // characters, not bytes
+        {"玩家一二三四五六七", true, "玩家一二三四五六..."}, // characters, not bytes
         {"玩家一二三四五六", true, "玩家一二三四五六"},
     };
-    for (const Case& c : cases) EXPECT_EQ(CommonFunctions::GetShowedName(c.name, c.extend), c.shown) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(CommonFunctions::GetShowedName(c.name, c.extend), c.shown) << c.name;
 }
 
 TEST(CommonFunctionsTest, TimeStampIsUtcSecondsSinceTheEpoch) {
@@ -105,7 +106,6 @@ TEST(CommonFunctionsTest, ClearListDestroysWhatStillExistsAtTheEndOfTheFrame) {
     EXPECT_FALSE(watch[0]);
     EXPECT_FALSE(watch[2]);
 
-
     // The component form destroys the components' scene objects.
     SceneObject* c = scene.CreateObject("c");
     Ref<SceneObject> watchC(c);
@@ -121,15 +121,15 @@ TEST(FloatExtTest, ComparisonToDecimalPlaces) {
     struct Case {
         float f1, f2;
         int places;
-        bool rounded, truncated;  // FloatCompare, IsCompareWith
+        bool rounded, truncated; // FloatCompare, IsCompareWith
     };
     const Case cases[] = {
-        {1, 0.96f, 1, true, false},  // 10 and 10 rounded; 10 and 9 truncated
+        {1, 0.96f, 1, true, false}, // 10 and 10 rounded; 10 and 9 truncated
         {1.04f, 1.06f, 1, false, true},
         {2.5f, 2.5f, 0, true, true},
-        {-1, -0.96f, 1, true, false},  // rounding adds 0.5 and truncates toward zero
+        {-1, -0.96f, 1, true, false}, // rounding adds 0.5 and truncates toward zero
         {0.1234564f, 0.1234566f, 6, false, true},
-        {5000, 6000, 6, false, false},  // no overflow of the scaled values
+        {5000, 6000, 6, false, false}, // no overflow of the scaled values
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.f1 << " " << c.f2 << " @" << c.places);
@@ -152,13 +152,12 @@ TEST(FloatExtTest, Vector3EqualTruncatesEachComponent) {
         bool equal;
     };
     const Case cases[] = {
-        {{1.01f, 2, 3}, {1.09f, 2, 3}, 1, true},
-        {{1.01f, 2, 3}, {1.11f, 2, 3}, 1, false},
-        {{1, 2, 3.5f}, {1, 2, 3.4f}, 0, true},
-        {{1, 2, 3.5f}, {1, 2, 3.4f}, 1, false},
+        {{1.01f, 2, 3}, {1.09f, 2, 3}, 1, true}, {{1.01f, 2, 3}, {1.11f, 2, 3}, 1, false},
+        {{1, 2, 3.5f}, {1, 2, 3.4f}, 0, true},   {{1, 2, 3.5f}, {1, 2, 3.4f}, 1, false},
         {{0, -0.5f, 0}, {0, 0.5f, 0}, 0, true},
     };
-    for (const Case& c : cases) EXPECT_EQ(CommonFunctions::Vector3Equal(c.a, c.b, c.precision), c.equal);
+    for (const Case& c : cases)
+        EXPECT_EQ(CommonFunctions::Vector3Equal(c.a, c.b, c.precision), c.equal);
 }
 
 TEST(ExtensionsTest, ArrayAndListText) {
@@ -179,13 +178,11 @@ TEST(PathExTest, TrimsTrailingSeparatorsThatAreNotSlashes) {
         const char* trimmed;
     };
     const Case cases[] = {
-        {"", '\\', ""},
-        {"a\\b\\\\", '\\', "a\\b"},
-        {"\\", '\\', "\\"},    // the first character stays
-        {"\\\\\\", '\\', "\\"},
-        {"a/\\", '\\', "a/"},  // a slash stops the count
-        {"a/b//", '/', "a/b//"},  // where the separator is "/" nothing is removed
+        {"", '\\', ""},          {"a\\b\\\\", '\\', "a\\b"}, {"\\", '\\', "\\"}, // the first character stays
+        {"\\\\\\", '\\', "\\"},  {"a/\\", '\\', "a/"},                           // a slash stops the count
+        {"a/b//", '/', "a/b//"}, // where the separator is "/" nothing is removed
     };
-    for (const Case& c : cases) EXPECT_EQ(PathEx::TrimFolderEnd(c.folder, c.separator), c.trimmed) << c.folder;
+    for (const Case& c : cases)
+        EXPECT_EQ(PathEx::TrimFolderEnd(c.folder, c.separator), c.trimmed) << c.folder;
     EXPECT_EQ(PathEx::TrimFolderEnd("dir/"), "dir/");
 }

@@ -28,15 +28,17 @@ TEST(SequenceTest, MapIsLazySkipsNullResultsAndWalksAgain) {
     EXPECT_EQ(calls, 4);
 
     // Results of value type are never skipped.
-    EXPECT_EQ(IEnumerableExt::AsList(IEnumerableExt::Map(std::vector<int>{1, 0}, [](int x) { return x * 0; })),
-              (std::vector<int>{0, 0}));
+    EXPECT_EQ(
+        IEnumerableExt::AsList(IEnumerableExt::Map(std::vector<int>{1, 0}, [](int x) { return x * 0; })),
+        (std::vector<int>{0, 0}));
 }
 
 TEST(SequenceTest, NullSourceFailsWhenTheWalkStarts) {
     const std::vector<int>* none = nullptr;
     auto mapped = IEnumerableExt::Map(none, [](int x) { return x; });
     try {
-        for (int x : mapped) (void)x;
+        for (int x : mapped)
+            (void)x;
         FAIL() << "no failure";
     } catch (const ArgumentNullError& e) {
         EXPECT_STREQ(e.what(), "list null");
@@ -56,7 +58,7 @@ TEST(SequenceTest, BindFlattensAndSkipsNullInnerElements) {
     const std::vector<std::vector<int*>> groups{{&a, nullptr}, {}, {&b, &c}};
     auto flat = IEnumerableExt::Bind(groups, [](const std::vector<int*>& g) { return g; });
     EXPECT_EQ(IEnumerableExt::AsList(flat), (std::vector<int*>{&a, &b, &c}));
-    EXPECT_EQ(IEnumerableExt::AsArray(flat).size(), 3u);  // walked again
+    EXPECT_EQ(IEnumerableExt::AsArray(flat).size(), 3u); // walked again
 }
 
 TEST(SequenceTest, FilterAndSearch) {
@@ -78,7 +80,7 @@ TEST(SequenceTest, FilterAndSearch) {
         int looked = 0;
         EXPECT_EQ(IEnumerableExt::IndexOf(c.list, [&](int x) { return ++looked, x == c.wanted; }), c.index);
         if (c.index >= 0) {
-            EXPECT_EQ(looked, c.index + 1);  // stops at the first hit
+            EXPECT_EQ(looked, c.index + 1); // stops at the first hit
         }
     }
 }
@@ -91,13 +93,15 @@ TEST(SequenceTest, MinAndMaxKeepTheFirstOfEqualValues) {
         return i.value;
     };
     EXPECT_EQ(IEnumerableExt::GetMax(items, value)->name, "b");
-    EXPECT_EQ(calls, 5 + 2);  // twice for each new best (a, b)
+    EXPECT_EQ(calls, 5 + 2); // twice for each new best (a, b)
     EXPECT_EQ(IEnumerableExt::GetMin(items, value)->name, "d");
     EXPECT_FALSE(IEnumerableExt::GetMin(std::vector<Item>{}, value));
     // Only values strictly inside the finite range can win.
     const float huge = std::numeric_limits<float>::max();
-    EXPECT_FALSE(IEnumerableExt::GetMin(std::vector<Item>{{"h", huge}}, [](const Item& i) { return i.value; }));
-    EXPECT_FALSE(IEnumerableExt::GetMax(std::vector<Item>{{"l", -huge}}, [](const Item& i) { return i.value; }));
+    EXPECT_FALSE(
+        IEnumerableExt::GetMin(std::vector<Item>{{"h", huge}}, [](const Item& i) { return i.value; }));
+    EXPECT_FALSE(
+        IEnumerableExt::GetMax(std::vector<Item>{{"l", -huge}}, [](const Item& i) { return i.value; }));
 }
 
 TEST(SequenceTest, SingleValueAndCopies) {
