@@ -189,3 +189,23 @@ TEST(AudioClipTest, FromSamplesRefusesInvalidShapes) {
     EXPECT_FALSE(AudioClip::FromSamples({1}, 0, 100));
     EXPECT_FALSE(AudioClip::FromSamples({1}, 1, 0));
 }
+
+TEST(AudioClipTest, DecodesOggVorbis) {
+    const std::string dir = std::string(HOPPING_SOURCE_DIR);
+    LogCapture log;
+    auto ogg = AudioClip::LoadFile(dir + "/tests/engine/audio/fixtures/jump.ogg");
+    auto wav = AudioClip::LoadFile(dir + "/assets/Resources/B_Battle/Battle/SceneSound/sound_jump.wav");
+    ASSERT_TRUE(ogg) << log.All();
+    ASSERT_TRUE(wav);
+    EXPECT_EQ(ogg->Channels(), 1);
+    EXPECT_EQ(ogg->SampleRate(), 44100);
+    ASSERT_EQ(ogg->FrameCount(), wav->FrameCount());
+    // The fixture was encoded from the jump sound: the lossy copy stays close to the original.
+    double error = 0, signal = 0;
+    for (size_t i = 0; i < wav->FrameCount(); ++i) {
+        double d = ogg->Sample(i, 0) - wav->Sample(i, 0);
+        error += d * d;
+        signal += static_cast<double>(wav->Sample(i, 0)) * wav->Sample(i, 0);
+    }
+    EXPECT_LT(error, 0.01 * signal);
+}
