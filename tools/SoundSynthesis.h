@@ -18,19 +18,21 @@ constexpr int kMusicRate = 22050;
 
 enum class Wave { Sine, Triangle, SoftSquare };
 
-inline double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+inline double MidiToHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 // One tone: a pitched voice with an attack, then an exponential decay (or a held level when decay is 0),
 // and a release that fades it out over its last `release` seconds.
 struct Note {
-    double start = 0;      // seconds
-    double length = 0.1;   // seconds, release included
+    double start = 0;    // seconds
+    double length = 0.1; // seconds, release included
     double hz = 440;
-    double hzEnd = 0;      // glide target (0: no glide), reached at the end of the note
+    double hzEnd = 0; // glide target (0: no glide), reached at the end of the note
     float amp = 0.5f;
     Wave wave = Wave::Sine;
     double attack = 0.005;
-    double decay = 0;      // time constant of the decay after the attack; 0 holds the level
+    double decay = 0; // time constant of the decay after the attack; 0 holds the level
     double release = 0.01;
     double vibratoHz = 0;
     double vibratoSemitones = 0;
@@ -43,14 +45,14 @@ struct Burst {
     float amp = 0.5f;
     double attack = 0.001;
     double decay = 0.02;
-    double lowHz = 8000;   // 0: no low-pass
-    double highHz = 0;     // 0: no high-pass
+    double lowHz = 8000; // 0: no low-pass
+    double highHz = 0;   // 0: no high-pass
     uint32_t seed = 1;
 };
 
 // Small deterministic generator for noise and scattering.
 class Noise {
-public:
+  public:
     explicit Noise(uint32_t seed) : m_State(seed ? seed : 0x9E3779B9u) {}
     uint32_t Next() {
         m_State ^= m_State << 13;
@@ -62,14 +64,14 @@ public:
     float Bipolar() { return static_cast<float>(Next() >> 8) / 8388608.f - 1.f; }
     float Unit() { return static_cast<float>(Next() >> 8) / 16777216.f; }
 
-private:
+  private:
     uint32_t m_State;
 };
 
 // A mono buffer that voices are added into and effects run over. A wrapping track treats its end as joined
 // to its start, so what sounds past the end is heard at the beginning: that makes seamless loops.
 class Track {
-public:
+  public:
     Track(int rate, double seconds, bool wrap = false)
         : m_Rate(rate), m_Data(static_cast<size_t>(std::lround(seconds * rate)), 0.f), m_Wrap(wrap) {}
 
@@ -84,13 +86,14 @@ public:
         for (size_t i = 0; i < count; ++i) {
             const double t = static_cast<double>(i) / m_Rate;
             double hz = n.hz;
-            if (n.hzEnd > 0) hz = n.hz * std::pow(n.hzEnd / n.hz, t / n.length);
+            if (n.hzEnd > 0)
+                hz = n.hz * std::pow(n.hzEnd / n.hz, t / n.length);
             if (n.vibratoHz > 0)
                 hz *= std::pow(2.0, n.vibratoSemitones / 12.0 * std::sin(kTwoPi * n.vibratoHz * t));
             phase += hz / m_Rate;
             phase -= std::floor(phase);
-            Put(first + static_cast<long>(i), n.amp * Envelope(t, n.length, n.attack, n.decay, n.release) *
-                                                  Shape(n.wave, phase));
+            Put(first + static_cast<long>(i),
+                n.amp * Envelope(t, n.length, n.attack, n.decay, n.release) * Shape(n.wave, phase));
         }
     }
 
@@ -113,10 +116,13 @@ public:
     // Feedback delay: each repeat `feedback` times quieter, mixed in at `mix`.
     void Echo(double delaySeconds, float feedback, float mix) {
         const size_t d = static_cast<size_t>(std::lround(delaySeconds * m_Rate));
-        if (d == 0 || d >= m_Data.size()) return;
+        if (d == 0 || d >= m_Data.size())
+            return;
         std::vector<float> wet(m_Data.size(), 0.f);
-        for (size_t i = d; i < m_Data.size(); ++i) wet[i] = m_Data[i - d] + feedback * wet[i - d];
-        for (size_t i = 0; i < m_Data.size(); ++i) m_Data[i] += mix * wet[i];
+        for (size_t i = d; i < m_Data.size(); ++i)
+            wet[i] = m_Data[i - d] + feedback * wet[i - d];
+        for (size_t i = 0; i < m_Data.size(); ++i)
+            m_Data[i] += mix * wet[i];
     }
 
     // A small room: parallel feedback combs into two all-passes. `size` scales the room (1 = about 40 ms
@@ -128,14 +134,15 @@ public:
         const size_t n = m_Data.size();
         const size_t total = m_Wrap ? 2 * n : n;
         std::vector<float> in(total), wet(total, 0.f);
-        for (size_t i = 0; i < total; ++i) in[i] = m_Data[i % n];
+        for (size_t i = 0; i < total; ++i)
+            in[i] = m_Data[i % n];
         for (double c : combs) {
             const size_t d = std::max<size_t>(1, static_cast<size_t>(std::lround(c * size * m_Rate)));
             std::vector<float> line(total, 0.f);
             float damp = 0;
             for (size_t i = 0; i < total; ++i) {
                 const float delayed = i >= d ? line[i - d] : 0.f;
-                damp += 0.4f * (delayed - damp);  // darker repeats, like soft walls
+                damp += 0.4f * (delayed - damp); // darker repeats, like soft walls
                 line[i] = in[i] + feedback * damp;
                 wet[i] += 0.25f * delayed;
             }
@@ -151,7 +158,8 @@ public:
             wet.swap(out);
         }
         const size_t offset = total - n;
-        for (size_t i = 0; i < n; ++i) m_Data[i] += mix * wet[offset + i];
+        for (size_t i = 0; i < n; ++i)
+            m_Data[i] += mix * wet[offset + i];
     }
 
     // Scales to the given peak, fading the last few milliseconds of a one-shot sound to silence.
@@ -162,9 +170,11 @@ public:
                 m_Data[m_Data.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
         }
         float max = 0;
-        for (float v : m_Data) max = std::max(max, std::fabs(v));
+        for (float v : m_Data)
+            max = std::max(max, std::fabs(v));
         if (max > 0)
-            for (float& v : m_Data) v *= peak / max;
+            for (float& v : m_Data)
+                v *= peak / max;
     }
 
     std::vector<int16_t> ToPcm() const {
@@ -174,18 +184,22 @@ public:
         return pcm;
     }
 
-private:
+  private:
     static float Envelope(double t, double length, double attack, double decay, double release) {
         double e = t < attack ? t / attack : (decay > 0 ? std::exp(-(t - attack) / decay) : 1.0);
         const double left = length - t;
-        if (release > 0 && left < release) e *= std::max(0.0, left / release);
+        if (release > 0 && left < release)
+            e *= std::max(0.0, left / release);
         return static_cast<float>(e);
     }
     static float Shape(Wave w, double phase) {
         switch (w) {
-        case Wave::Triangle: return static_cast<float>(4.0 * std::fabs(phase - 0.5) - 1.0);
-        case Wave::SoftSquare: return static_cast<float>(std::tanh(2.5 * std::sin(kTwoPi * phase)) / std::tanh(2.5));
-        default: return static_cast<float>(std::sin(kTwoPi * phase));
+        case Wave::Triangle:
+            return static_cast<float>(4.0 * std::fabs(phase - 0.5) - 1.0);
+        case Wave::SoftSquare:
+            return static_cast<float>(std::tanh(2.5 * std::sin(kTwoPi * phase)) / std::tanh(2.5));
+        default:
+            return static_cast<float>(std::sin(kTwoPi * phase));
         }
     }
     float OnePole(double hz) const {
@@ -193,9 +207,12 @@ private:
     }
     void Put(long index, float v) {
         const long n = static_cast<long>(m_Data.size());
-        if (n == 0) return;
-        if (m_Wrap) index = ((index % n) + n) % n;
-        if (index >= 0 && index < n) m_Data[static_cast<size_t>(index)] += v;
+        if (n == 0)
+            return;
+        if (m_Wrap)
+            index = ((index % n) + n) % n;
+        if (index >= 0 && index < n)
+            m_Data[static_cast<size_t>(index)] += v;
     }
 
     int m_Rate;
@@ -237,7 +254,8 @@ inline Track GrowUi() {
     Track t(kEffectRate, 0.55);
     const int notes[] = {72, 76, 79, 84, 88, 91};
     for (int i = 0; i < 6; ++i)
-        t.Add(Note{0.045 * i, 0.16, MidiToHz(notes[i]), 0, 0.5f - 0.04f * i, Wave::Triangle, 0.003, 0.06, 0.04});
+        t.Add(Note{0.045 * i, 0.16, MidiToHz(notes[i]), 0, 0.5f - 0.04f * i, Wave::Triangle, 0.003, 0.06,
+                   0.04});
     t.Echo(0.07, 0.25f, 0.35f);
     t.Finish(0.65f);
     return t;
@@ -328,7 +346,8 @@ inline Track Water() {
     t.Add(Burst{0, 0.4, 0.6f, 0.004, 0.12, 7000, 900, 41});
     const double at[] = {0.07, 0.2, 0.34};
     for (int i = 0; i < 3; ++i)
-        t.Add(Note{at[i], 0.06, 600.0 + 120 * i, 1400.0 + 200 * i, 0.35f - 0.07f * i, Wave::Sine, 0.002, 0.025, 0.01});
+        t.Add(Note{at[i], 0.06, 600.0 + 120 * i, 1400.0 + 200 * i, 0.35f - 0.07f * i, Wave::Sine, 0.002,
+                   0.025, 0.01});
     t.Reverb(0.3f, 0.8f, 0.6f);
     t.Finish(0.6f);
     return t;
@@ -367,29 +386,31 @@ inline Track BattleMusic() {
         int root;
         int tones[4];
     };
-    const Chord chords[4] = {{36, {60, 64, 67, 71}}, {45, {57, 60, 64, 67}}, {41, {53, 57, 60, 64}}, {43, {55, 59, 62, 64}}};
+    const Chord chords[4] = {
+        {36, {60, 64, 67, 71}}, {45, {57, 60, 64, 67}}, {41, {53, 57, 60, 64}}, {43, {55, 59, 62, 64}}};
     const int arpeggio[8] = {0, 1, 2, 3, 2, 1, 2, 1};
     for (int bar = 0; bar < 8; ++bar) {
         const Chord& c = chords[bar % 4];
         const double at = bar * 4 * beat;
         for (int tone : c.tones)
             for (double cents : {-4.0, 4.0})
-                t.Add(Note{at, 4 * beat + 0.4, MidiToHz(tone + cents / 100), 0, 0.045f, Wave::Triangle, 0.7, 0, 0.9});
+                t.Add(Note{at, 4 * beat + 0.4, MidiToHz(tone + cents / 100), 0, 0.045f, Wave::Triangle, 0.7,
+                           0, 0.9});
         t.Add(Note{at, 2 * beat, MidiToHz(c.root + 12), 0, 0.2f, Wave::Sine, 0.02, 1.5, 0.35});
         t.Add(Note{at + 2 * beat, 2 * beat, MidiToHz(c.root + 19), 0, 0.16f, Wave::Sine, 0.02, 1.5, 0.35});
         for (int i = 0; i < 8; ++i)
-            t.Add(Note{at + i * beat / 2, 0.9, MidiToHz(c.tones[arpeggio[i]] + 12), 0, 0.05f, Wave::Sine, 0.004, 0.28,
-                       0.3});
+            t.Add(Note{at + i * beat / 2, 0.9, MidiToHz(c.tones[arpeggio[i]] + 12), 0, 0.05f, Wave::Sine,
+                       0.004, 0.28, 0.3});
     }
     struct Tune {
         double beat, beats;
         int note;
     };
     const Tune melody[] = {
-        {0, 2, 76},    {2, 1, 79},  {3, 1, 81},  {4, 2, 79},    {6, 2, 76},  {8, 1.5, 81}, {9.5, 0.5, 79},
-        {10, 1, 77},   {11, 1, 76}, {12, 3, 74}, {16, 1, 76},   {17, 1, 79}, {18, 2, 84},  {20, 1, 83},
-        {21, 1, 81},   {22, 2, 76}, {24, 1, 77}, {25, 1, 81},   {26, 1, 79}, {27, 1, 77},  {28, 2, 74},
-        {30, 1.5, 71},
+        {0, 2, 76},     {2, 1, 79},  {3, 1, 81},  {4, 2, 79},    {6, 2, 76},  {8, 1.5, 81},
+        {9.5, 0.5, 79}, {10, 1, 77}, {11, 1, 76}, {12, 3, 74},   {16, 1, 76}, {17, 1, 79},
+        {18, 2, 84},    {20, 1, 83}, {21, 1, 81}, {22, 2, 76},   {24, 1, 77}, {25, 1, 81},
+        {26, 1, 79},    {27, 1, 77}, {28, 2, 74}, {30, 1.5, 71},
     };
     for (const Tune& m : melody) {
         const double length = m.beats * beat;
@@ -404,8 +425,8 @@ inline Track BattleMusic() {
 // ---- catalogue and file format ----------------------------------------------------------------------------
 
 struct Clip {
-    std::string folder;  // resource folder
-    std::string name;    // file name without extension
+    std::string folder; // resource folder
+    std::string name;   // file name without extension
     std::function<Track()> make;
     std::string Path() const { return folder + "/" + name + ".wav"; }
 };
@@ -443,7 +464,8 @@ inline std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& pcm, int rate)
         u16(v >> 16);
     };
     auto tag = [&](const char* s) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(s[i]));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<uint8_t>(s[i]));
     };
     const uint32_t bytes = static_cast<uint32_t>(pcm.size() * 2);
     tag("RIFF");
@@ -459,7 +481,8 @@ inline std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& pcm, int rate)
     u16(16);
     tag("data");
     u32(bytes);
-    for (int16_t s : pcm) u16(static_cast<uint16_t>(s));
+    for (int16_t s : pcm)
+        u16(static_cast<uint16_t>(s));
     return out;
 }
 

@@ -11,14 +11,15 @@ namespace engine {
 
 namespace {
 bool g_DeviceEnabled = false;
-constexpr double kReopenInterval = 2.0;  // real seconds between attempts to get a device back
+constexpr double kReopenInterval = 2.0; // real seconds between attempts to get a device back
 constexpr int kDeviceRate = 44100;
 constexpr int kDeviceChannels = 2;
 constexpr int kDeviceFrames = 1024;
 
 // Wraps a looping position back into [0, frames); false when a one-shot voice has run past its end.
 bool WrapPosition(double& position, double frames, bool loop) {
-    if (position < frames) return true;
+    if (position < frames)
+        return true;
     if (!loop || frames <= 0) {
         position = frames;
         return false;
@@ -28,24 +29,31 @@ bool WrapPosition(double& position, double frames, bool loop) {
 }
 } // namespace
 
-void AudioMixer::SetDeviceEnabled(bool enabled) { g_DeviceEnabled = enabled; }
-bool AudioMixer::DeviceEnabled() { return g_DeviceEnabled; }
+void AudioMixer::SetDeviceEnabled(bool enabled) {
+    g_DeviceEnabled = enabled;
+}
+bool AudioMixer::DeviceEnabled() {
+    return g_DeviceEnabled;
+}
 
 AudioMixer::AudioMixer() {
-    if (g_DeviceEnabled && !OpenDevice()) m_NextReopen = kReopenInterval;
+    if (g_DeviceEnabled && !OpenDevice())
+        m_NextReopen = kReopenInterval;
 }
 
 AudioMixer::~AudioMixer() {
     CloseDevice();
-    if (m_SubsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (m_SubsystemStarted)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool AudioMixer::OpenDevice() {
-    if (m_SubsystemFailed) return false;
+    if (m_SubsystemFailed)
+        return false;
     if (!m_SubsystemStarted) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             LogWarning(std::string("No audio output (") + SDL_GetError() + "); sound plays silently");
-            m_SubsystemFailed = true;  // retrying cannot help
+            m_SubsystemFailed = true; // retrying cannot help
             return false;
         }
         m_SubsystemStarted = true;
@@ -58,14 +66,16 @@ bool AudioMixer::OpenDevice() {
     want.callback = &AudioMixer::DeviceCallback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    SDL_AudioDeviceID dev = SDL_OpenAudioDevice(
+        nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (dev == 0) {
-        if (!m_Silent) LogWarning(std::string("No audio device (") + SDL_GetError() + "); sound plays silently");
+        if (!m_Silent)
+            LogWarning(std::string("No audio device (") + SDL_GetError() + "); sound plays silently");
         m_Silent = true;
         return false;
     }
-    if (m_Silent) LogInfo("Audio device opened");
+    if (m_Silent)
+        LogInfo("Audio device opened");
     m_Silent = false;
     m_DeviceRate = have.freq;
     m_DeviceChannels = have.channels;
@@ -75,7 +85,8 @@ bool AudioMixer::OpenDevice() {
 }
 
 void AudioMixer::CloseDevice() {
-    if (m_Device == 0) return;
+    if (m_Device == 0)
+        return;
     // Not under m_Mutex: closing waits for the device thread, which may be waiting for the mutex.
     SDL_CloseAudioDevice(m_Device);
     m_Device = 0;
@@ -90,22 +101,26 @@ void AudioMixer::DeviceCallback(void* self, uint8_t* stream, int length) {
 
 AudioMixer::Voice* AudioMixer::FindLocked(VoiceId id) {
     for (Voice& v : m_Voices)
-        if (v.id == id) return &v;
+        if (v.id == id)
+            return &v;
     return nullptr;
 }
 
 const AudioMixer::Voice* AudioMixer::FindLocked(VoiceId id) const {
     for (const Voice& v : m_Voices)
-        if (v.id == id) return &v;
+        if (v.id == id)
+            return &v;
     return nullptr;
 }
 
 AudioMixer::VoiceId AudioMixer::Start(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings) {
-    if (!clip) return 0;
+    if (!clip)
+        return 0;
     std::lock_guard lock(m_Mutex);
     Voice v;
     v.id = m_NextId++;
-    if (m_NextId == 0) m_NextId = 1;
+    if (m_NextId == 0)
+        m_NextId = 1;
     v.clip = std::move(clip);
     v.settings = settings;
     m_Voices.push_back(std::move(v));
@@ -113,22 +128,25 @@ AudioMixer::VoiceId AudioMixer::Start(std::shared_ptr<const AudioClip> clip, con
 }
 
 void AudioMixer::Stop(VoiceId id) {
-    std::shared_ptr<const AudioClip> release;  // the last reference may go outside the lock
+    std::shared_ptr<const AudioClip> release; // the last reference may go outside the lock
     std::lock_guard lock(m_Mutex);
     auto it = std::find_if(m_Voices.begin(), m_Voices.end(), [&](const Voice& v) { return v.id == id; });
-    if (it == m_Voices.end()) return;
+    if (it == m_Voices.end())
+        return;
     release = std::move(it->clip);
     m_Voices.erase(it);
 }
 
 void AudioMixer::SetPaused(VoiceId id, bool paused) {
     std::lock_guard lock(m_Mutex);
-    if (Voice* v = FindLocked(id)) v->paused = paused;
+    if (Voice* v = FindLocked(id))
+        v->paused = paused;
 }
 
 void AudioMixer::Update(VoiceId id, const VoiceSettings& settings) {
     std::lock_guard lock(m_Mutex);
-    if (Voice* v = FindLocked(id)) v->settings = settings;
+    if (Voice* v = FindLocked(id))
+        v->settings = settings;
 }
 
 bool AudioMixer::IsPlaying(VoiceId id) const {
@@ -156,10 +174,12 @@ size_t AudioMixer::VoiceCount() const {
 
 void AudioMixer::Mix(float* out, int frames, int channels, int rate) {
     std::fill(out, out + static_cast<size_t>(frames) * static_cast<size_t>(channels), 0.f);
-    if (frames <= 0 || channels <= 0 || rate <= 0) return;
+    if (frames <= 0 || channels <= 0 || rate <= 0)
+        return;
     std::lock_guard lock(m_Mutex);
     for (Voice& v : m_Voices) {
-        if (v.paused || v.finished) continue;
+        if (v.paused || v.finished)
+            continue;
         const AudioClip& clip = *v.clip;
         const double length = static_cast<double>(clip.FrameCount());
         const double step = std::max(0.f, v.settings.pitch) * clip.SampleRate() / rate;
@@ -182,19 +202,23 @@ void AudioMixer::Mix(float* out, int frames, int channels, int rate) {
             }
             v.position += step;
         }
-        if (!v.finished && !WrapPosition(v.position, length, v.settings.loop)) v.finished = true;
+        if (!v.finished && !WrapPosition(v.position, length, v.settings.loop))
+            v.finished = true;
     }
     for (size_t i = 0; i < static_cast<size_t>(frames) * static_cast<size_t>(channels); ++i)
         out[i] = std::clamp(out[i], -1.f, 1.f);
 }
 
 void AudioMixer::Advance(double seconds) {
-    if (!(seconds > 0)) return;
+    if (!(seconds > 0))
+        return;
     std::lock_guard lock(m_Mutex);
     for (Voice& v : m_Voices) {
-        if (v.paused || v.finished) continue;
+        if (v.paused || v.finished)
+            continue;
         v.position += seconds * v.clip->SampleRate() * std::max(0.f, v.settings.pitch);
-        if (!WrapPosition(v.position, static_cast<double>(v.clip->FrameCount()), v.settings.loop)) v.finished = true;
+        if (!WrapPosition(v.position, static_cast<double>(v.clip->FrameCount()), v.settings.loop))
+            v.finished = true;
     }
 }
 
@@ -210,12 +234,14 @@ void AudioMixer::OnInput(Scene& scene) {
         !OpenDevice())
         m_NextReopen = clock.realNow + kReopenInterval;
     // Without a device the voices move on with the frame clock, so they end when they would have been heard.
-    if (m_Device == 0 && !m_AppPaused) Advance(clock.unscaledDelta);
+    if (m_Device == 0 && !m_AppPaused)
+        Advance(clock.unscaledDelta);
 }
 
 void AudioMixer::OnAppPaused(Scene&, bool paused) {
     m_AppPaused = paused;
-    if (m_Device != 0) SDL_PauseAudioDevice(m_Device, paused ? 1 : 0);
+    if (m_Device != 0)
+        SDL_PauseAudioDevice(m_Device, paused ? 1 : 0);
 }
 
 } // namespace engine

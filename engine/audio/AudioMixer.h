@@ -12,16 +12,16 @@ namespace engine {
 // Playback settings of one voice, as the audio source holds them.
 struct VoiceSettings {
     bool loop = false;
-    float pitch = 1;   // playback speed, 0 or more
-    float volume = 1;  // 0 to 1
+    float pitch = 1;  // playback speed, 0 or more
+    float volume = 1; // 0 to 1
 };
 
 // Mixes every playing voice of a scene into one output device. Without a device (headless, none could be
 // opened, or the device went away) it plays silently: positions advance on the frame clock, so a sound still
 // ends when it would have ended. A lost device is reopened every couple of seconds.
 class AudioMixer : public SceneSystem {
-public:
-    using VoiceId = uint32_t;  // 0 means none
+  public:
+    using VoiceId = uint32_t; // 0 means none
 
     // Whether mixers open the sound device; off by default (headless runs, tests). The app turns it on.
     static void SetDeviceEnabled(bool enabled);
@@ -56,12 +56,12 @@ public:
     void OnInput(Scene& scene) override;
     void OnAppPaused(Scene& scene, bool paused) override;
 
-private:
+  private:
     struct Voice {
         VoiceId id = 0;
         std::shared_ptr<const AudioClip> clip;
         VoiceSettings settings;
-        double position = 0;  // in clip frames
+        double position = 0; // in clip frames
         bool paused = false;
         bool finished = false;
     };
@@ -71,7 +71,7 @@ private:
     void CloseDevice();
     static void DeviceCallback(void* self, uint8_t* stream, int length);
 
-    mutable std::mutex m_Mutex;  // the device thread mixes while the game thread changes voices
+    mutable std::mutex m_Mutex; // the device thread mixes while the game thread changes voices
     std::vector<Voice> m_Voices;
     VoiceId m_NextId = 1;
     uint32_t m_Device = 0;
@@ -79,9 +79,9 @@ private:
     int m_DeviceChannels = 0;
     bool m_SubsystemStarted = false;
     bool m_SubsystemFailed = false;
-    bool m_Silent = false;    // a device was wanted and is missing (reported once until one opens)
+    bool m_Silent = false; // a device was wanted and is missing (reported once until one opens)
     bool m_AppPaused = false;
-    double m_NextReopen = 0;  // real time of the next attempt to open a device
+    double m_NextReopen = 0; // real time of the next attempt to open a device
 };
 
 } // namespace engine

@@ -13,19 +13,28 @@ HOP_METHOD(AudioSource, Play)
 HOP_METHOD(AudioSource, Stop)
 HOP_METHOD(AudioSource, Pause)
 
-AudioSource::~AudioSource() { Stop(); }
+AudioSource::~AudioSource() {
+    Stop();
+}
 
-AudioMixer* AudioSource::Mixer() const { return Owner() ? GetScene().GetSystem<AudioMixer>() : nullptr; }
+AudioMixer* AudioSource::Mixer() const {
+    return Owner() ? GetScene().GetSystem<AudioMixer>() : nullptr;
+}
 
-VoiceSettings AudioSource::Settings() const { return VoiceSettings{m_Loop, m_Pitch, m_Volume}; }
+VoiceSettings AudioSource::Settings() const {
+    return VoiceSettings{m_Loop, m_Pitch, m_Volume};
+}
 
 void AudioSource::PushSettings() {
-    if (m_Voice == 0) return;
-    if (AudioMixer* m = Mixer()) m->Update(m_Voice, Settings());
+    if (m_Voice == 0)
+        return;
+    if (AudioMixer* m = Mixer())
+        m->Update(m_Voice, Settings());
 }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
-    if (clip == m_Clip) return;
+    if (clip == m_Clip)
+        return;
     Stop();
     m_Clip = std::move(clip);
 }
@@ -42,7 +51,8 @@ void AudioSource::SetPitch(float pitch) {
 
 void AudioSource::SetVolume(float volume) {
     m_Volume = std::clamp(volume, 0.f, 1.f);
-    if (!(m_Volume == m_Volume)) m_Volume = 0;
+    if (!(m_Volume == m_Volume))
+        m_Volume = 0;
     PushSettings();
 }
 
@@ -65,14 +75,18 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-    if (m_Voice == 0) return;
-    if (AudioMixer* m = Mixer()) m->Stop(m_Voice);
+    if (m_Voice == 0)
+        return;
+    if (AudioMixer* m = Mixer())
+        m->Stop(m_Voice);
     m_Voice = 0;
 }
 
 void AudioSource::Pause() {
-    if (m_Voice == 0) return;
-    if (AudioMixer* m = Mixer()) m->SetPaused(m_Voice, true);
+    if (m_Voice == 0)
+        return;
+    if (AudioMixer* m = Mixer())
+        m->SetPaused(m_Voice, true);
 }
 
 bool AudioSource::IsPlaying() const {
@@ -90,9 +104,13 @@ double AudioSource::PlaybackTime() const {
     return m ? m->Position(m_Voice) : 0.0;
 }
 
-void AudioSource::OnDisabled() { Stop(); }
+void AudioSource::OnDisabled() {
+    Stop();
+}
 
-void AudioSource::OnDestroyed() { Stop(); }
+void AudioSource::OnDestroyed() {
+    Stop();
+}
 
 void AudioSource::Reflect(FieldVisitor& v) {
     Super::Reflect(v);

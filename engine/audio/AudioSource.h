@@ -12,7 +12,7 @@ namespace engine {
 // plays; disabling it or deactivating its object stops it.
 class AudioSource : public Component {
     HOP_COMPONENT(AudioSource, Component)
-public:
+  public:
     ~AudioSource() override;
 
     // Changing the clip stops what was playing.
@@ -42,7 +42,7 @@ public:
     void OnDestroyed() override;
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     AudioMixer* Mixer() const;
     VoiceSettings Settings() const;
     void PushSettings();

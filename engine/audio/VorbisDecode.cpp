@@ -7,8 +7,10 @@
 
 namespace engine {
 
-bool DecodeVorbis(const uint8_t* data, size_t size, std::vector<int16_t>& samples, int& channels, int& sampleRate) {
-    if (size > static_cast<size_t>(INT_MAX)) return false;
+bool DecodeVorbis(const uint8_t* data, size_t size, std::vector<int16_t>& samples, int& channels,
+                  int& sampleRate) {
+    if (size > static_cast<size_t>(INT_MAX))
+        return false;
     short* out = nullptr;
     int ch = 0, rate = 0;
     int frames = stb_vorbis_decode_memory(data, static_cast<int>(size), &ch, &rate, &out);

@@ -7,6 +7,7 @@
 namespace engine {
 
 // Decodes a whole Ogg Vorbis stream to interleaved 16-bit samples; false when the data cannot be decoded.
-bool DecodeVorbis(const uint8_t* data, size_t size, std::vector<int16_t>& samples, int& channels, int& sampleRate);
+bool DecodeVorbis(const uint8_t* data, size_t size, std::vector<int16_t>& samples, int& channels,
+                  int& sampleRate);
 
 } // namespace engine

@@ -20,13 +20,15 @@ void PutU32(std::vector<uint8_t>& b, uint32_t v) {
     PutU16(b, v >> 16);
 }
 void PutTag(std::vector<uint8_t>& b, const char* tag) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(tag[i]));
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<uint8_t>(tag[i]));
 }
 void PutChunk(std::vector<uint8_t>& b, const char* tag, const std::vector<uint8_t>& body) {
     PutTag(b, tag);
     PutU32(b, static_cast<uint32_t>(body.size()));
     b.insert(b.end(), body.begin(), body.end());
-    if (body.size() & 1) b.push_back(0);
+    if (body.size() & 1)
+        b.push_back(0);
 }
 
 struct WavShape {
@@ -35,7 +37,7 @@ struct WavShape {
     uint32_t rate = 8000;
     uint16_t bits = 16;
     bool extensible = false;
-    bool leadingChunk = false;  // an odd-sized chunk before the format chunk
+    bool leadingChunk = false; // an odd-sized chunk before the format chunk
 };
 
 std::vector<uint8_t> FormatChunk(const WavShape& s) {
@@ -51,7 +53,8 @@ std::vector<uint8_t> FormatChunk(const WavShape& s) {
         PutU16(f, s.bits);
         PutU32(f, 0);
         PutU16(f, s.format);
-        for (int i = 0; i < 14; ++i) f.push_back(0);
+        for (int i = 0; i < 14; ++i)
+            f.push_back(0);
     }
     return f;
 }
@@ -59,7 +62,8 @@ std::vector<uint8_t> FormatChunk(const WavShape& s) {
 std::vector<uint8_t> MakeWav(const WavShape& s, const std::vector<uint8_t>& pcm) {
     std::vector<uint8_t> body;
     PutTag(body, "WAVE");
-    if (s.leadingChunk) PutChunk(body, "LIST", {1, 2, 3});
+    if (s.leadingChunk)
+        PutChunk(body, "LIST", {1, 2, 3});
     PutChunk(body, "fmt ", FormatChunk(s));
     PutChunk(body, "data", pcm);
     std::vector<uint8_t> file;
@@ -71,7 +75,8 @@ std::vector<uint8_t> MakeWav(const WavShape& s, const std::vector<uint8_t>& pcm)
 
 std::vector<uint8_t> Bytes(std::initializer_list<int> v) {
     std::vector<uint8_t> b;
-    for (int x : v) b.push_back(static_cast<uint8_t>(x));
+    for (int x : v)
+        b.push_back(static_cast<uint8_t>(x));
     return b;
 }
 
@@ -98,7 +103,10 @@ TEST(AudioClipTest, DecodesWavEncodings) {
     const Case cases[] = {
         {"16-bit mono", {}, Bytes({0x00, 0x40, 0x00, 0xC0, 0xFF, 0x7F}), 1, {16384, -16384, 32767}},
         {"8-bit unsigned", {1, 1, 8000, 8}, Bytes({128, 255, 0}), 1, {0, 32512, -32768}},
-        {"24-bit keeps the high bytes", {1, 1, 8000, 24}, Bytes({0x11, 0x00, 0x40, 0x22, 0x00, 0xC0}), 1,
+        {"24-bit keeps the high bytes",
+         {1, 1, 8000, 24},
+         Bytes({0x11, 0x00, 0x40, 0x22, 0x00, 0xC0}),
+         1,
          {16384, -16384}},
         {"32-bit integer", {1, 1, 8000, 32}, Bytes({0, 0, 0x00, 0x40}), 1, {16384}},
         {"32-bit float, clamped", {3, 1, 8000, 32}, FloatBytes({0.5f, -1.f, 2.f}), 1, {16384, -32767, 32767}},
@@ -126,7 +134,7 @@ TEST(AudioClipTest, BadFilesGiveNullAndOneErrorLine) {
     std::vector<uint8_t> good = MakeWav({}, Bytes({1, 0, 2, 0, 3, 0, 4, 0}));
     std::vector<uint8_t> truncatedData(good.begin(), good.end() - 3);
     std::vector<uint8_t> truncatedHeader(good.begin(), good.begin() + 10);
-    std::vector<uint8_t> noData(good.begin(), good.begin() + 36);  // RIFF header and format chunk only
+    std::vector<uint8_t> noData(good.begin(), good.begin() + 36); // RIFF header and format chunk only
     std::vector<uint8_t> noFormat;
     PutTag(noFormat, "RIFF");
     PutU32(noFormat, 16);
@@ -168,8 +176,8 @@ TEST(AudioClipTest, BadFilesGiveNullAndOneErrorLine) {
 TEST(AudioClipTest, LoadsFromAFileAndReportsAMissingOne) {
     std::string path = ::testing::TempDir() + "audio_clip_test.wav";
     std::vector<uint8_t> file = MakeWav({1, 1, 22050, 16}, Bytes({0, 0x40, 0, 0x40}));
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                static_cast<std::streamsize>(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     auto clip = AudioClip::LoadFile(path);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->FrameCount(), 2u);

@@ -15,23 +15,27 @@ namespace {
 
 // Turns the device on for one test with SDL's audio driver chosen by name, and restores both afterwards.
 class AudioDeviceTest : public ::testing::Test {
-protected:
+  protected:
     void UseDriver(const char* driver) {
         const char* old = std::getenv("SDL_AUDIODRIVER");
-        if (old) m_OldDriver = old;
+        if (old)
+            m_OldDriver = old;
         setenv("SDL_AUDIODRIVER", driver, 1);
         AudioMixer::SetDeviceEnabled(true);
     }
     void TearDown() override {
         AudioMixer::SetDeviceEnabled(false);
-        if (m_OldDriver) setenv("SDL_AUDIODRIVER", m_OldDriver->c_str(), 1);
-        else unsetenv("SDL_AUDIODRIVER");
+        if (m_OldDriver)
+            setenv("SDL_AUDIODRIVER", m_OldDriver->c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
     }
     static std::shared_ptr<AudioClip> Clip(double seconds) {
-        return AudioClip::FromSamples(std::vector<int16_t>(static_cast<size_t>(seconds * 1024), 500), 1, 1024);
+        return AudioClip::FromSamples(std::vector<int16_t>(static_cast<size_t>(seconds * 1024), 500), 1,
+                                      1024);
     }
 
-private:
+  private:
     std::optional<std::string> m_OldDriver;
 };
 
@@ -53,7 +57,7 @@ TEST_F(AudioDeviceTest, WithoutAnyOutputPlaybackFallsBackToTheClock) {
         ++frames;
     }
     EXPECT_EQ(frames, 16);
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1);  // no retries once the output itself is missing
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1); // no retries once the output itself is missing
 }
 
 TEST_F(AudioDeviceTest, APlayingDeviceMixesTheSources) {
@@ -65,7 +69,8 @@ TEST_F(AudioDeviceTest, APlayingDeviceMixesTheSources) {
     source->Play();
     AudioMixer* mixer = scene.GetSystem<AudioMixer>();
     ASSERT_TRUE(mixer->HasDevice());
-    for (int i = 0; i < 10; ++i) scene.Frame(1.f / 60.f);
+    for (int i = 0; i < 10; ++i)
+        scene.Frame(1.f / 60.f);
     EXPECT_TRUE(source->IsPlaying());
     // The device thread moves the voice on, whatever the frame clock says (waits at most two seconds).
     for (int i = 0; i < 200 && source->PlaybackTime() == 0.0; ++i)

@@ -9,7 +9,8 @@ namespace {
 std::shared_ptr<AudioClip> Constant(int16_t value, size_t frames, int channels = 1, int rate = 100) {
     std::vector<int16_t> s(frames * static_cast<size_t>(channels), value);
     if (channels == 2)
-        for (size_t i = 1; i < s.size(); i += 2) s[i] = static_cast<int16_t>(-value);
+        for (size_t i = 1; i < s.size(); i += 2)
+            s[i] = static_cast<int16_t>(-value);
     return AudioClip::FromSamples(std::move(s), channels, rate);
 }
 
@@ -42,7 +43,8 @@ TEST(AudioMixerTest, MixScalesByVolumeAndMapsChannels) {
         std::vector<float> out = Mix(mixer, 4, c.outChannels);
         for (int f = 0; f < 4; ++f)
             for (int ch = 0; ch < c.outChannels; ++ch)
-                EXPECT_FLOAT_EQ(out[static_cast<size_t>(f * c.outChannels + ch)], c.firstFrame[static_cast<size_t>(ch)]);
+                EXPECT_FLOAT_EQ(out[static_cast<size_t>(f * c.outChannels + ch)],
+                                c.firstFrame[static_cast<size_t>(ch)]);
     }
 }
 
@@ -50,15 +52,18 @@ TEST(AudioMixerTest, OneShotEndsWithSilenceAndLoopWraps) {
     AudioMixer mixer;
     auto once = mixer.Start(Constant(16384, 6), {false, 1.f, 1.f});
     std::vector<float> out = Mix(mixer, 10, 1);
-    for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(out[static_cast<size_t>(i)], 0.5f) << i;
-    for (int i = 6; i < 10; ++i) EXPECT_EQ(out[static_cast<size_t>(i)], 0.f) << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FLOAT_EQ(out[static_cast<size_t>(i)], 0.5f) << i;
+    for (int i = 6; i < 10; ++i)
+        EXPECT_EQ(out[static_cast<size_t>(i)], 0.f) << i;
     EXPECT_FALSE(mixer.IsPlaying(once));
 
     auto loop = mixer.Start(Constant(16384, 6), {true, 1.f, 1.f});
     out = Mix(mixer, 20, 1);
-    for (float v : out) EXPECT_FLOAT_EQ(v, 0.5f);
+    for (float v : out)
+        EXPECT_FLOAT_EQ(v, 0.5f);
     EXPECT_TRUE(mixer.IsPlaying(loop));
-    EXPECT_DOUBLE_EQ(mixer.Position(loop), 2 / 100.0);  // 20 frames into a 6-frame loop
+    EXPECT_DOUBLE_EQ(mixer.Position(loop), 2 / 100.0); // 20 frames into a 6-frame loop
 }
 
 TEST(AudioMixerTest, PitchAndDeviceRateSetHowFastTheClipIsRead) {
@@ -68,7 +73,8 @@ TEST(AudioMixerTest, PitchAndDeviceRateSetHowFastTheClipIsRead) {
         int outRate;
         double secondsAfter100Frames;
     };
-    const Case cases[] = {{1.f, 100, 100, 1.0}, {2.f, 100, 100, 2.0}, {0.5f, 100, 100, 0.5}, {1.f, 100, 200, 0.5}};
+    const Case cases[] = {
+        {1.f, 100, 100, 1.0}, {2.f, 100, 100, 2.0}, {0.5f, 100, 100, 0.5}, {1.f, 100, 200, 0.5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pitch);
         AudioMixer mixer;

@@ -26,7 +26,8 @@ struct AudioSourceTest : ::testing::Test {
         source->SetClip(HalfSecondClip());
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) scene.Frame(kFrame);
+        for (int i = 0; i < n; ++i)
+            scene.Frame(kFrame);
     }
     // Frames run until the source stops playing (capped).
     int FramesUntilSilent(int cap = 1000) {
@@ -42,11 +43,12 @@ struct AudioSourceTest : ::testing::Test {
 // Records in its after-frame hook whether its source plays, as a pool's recycling step would see it.
 class PlayingProbe : public Component {
     HOP_COMPONENT(PlayingProbe, Component)
-public:
+  public:
     bool playInFrame = false;
     bool sawPlaying = false;
     void OnFrame() override {
-        if (playInFrame) Get<AudioSource>()->Play();
+        if (playInFrame)
+            Get<AudioSource>()->Play();
         playInFrame = false;
     }
     void OnAfterFrame() override { sawPlaying = Get<AudioSource>()->IsPlaying(); }
@@ -58,7 +60,7 @@ HOP_REGISTER(PlayingProbe)
 TEST_F(AudioSourceTest, PlaysUntilTheClipWouldHaveEnded) {
     struct Case {
         float pitch;
-        int frames;  // frames of 1/64 s until the half-second clip has ended
+        int frames; // frames of 1/64 s until the half-second clip has ended
     };
     const Case cases[] = {{1.f, 32}, {2.f, 16}, {0.5f, 64}, {4.f, 8}};
     for (const Case& c : cases) {
@@ -88,11 +90,11 @@ TEST_F(AudioSourceTest, IsPlayingInTheAfterFrameOfTheFrameItStarted) {
 TEST_F(AudioSourceTest, LoopingPlaysOnAndEndsAfterLoopIsTurnedOff) {
     source->SetLoop(true);
     source->Play();
-    Frames(100);  // 1.5625 s: three full passes and a bit
+    Frames(100); // 1.5625 s: three full passes and a bit
     EXPECT_TRUE(source->IsPlaying());
     EXPECT_DOUBLE_EQ(source->PlaybackTime(), 0.0625);
     source->SetLoop(false);
-    EXPECT_EQ(FramesUntilSilent(), 28);  // the rest of the current pass
+    EXPECT_EQ(FramesUntilSilent(), 28); // the rest of the current pass
 }
 
 TEST_F(AudioSourceTest, PauseHoldsThePositionAndPlayResumes) {
@@ -118,7 +120,8 @@ TEST_F(AudioSourceTest, StopEndsAtOnceAndPlayRestartsFromTheBeginning) {
         SCOPED_TRACE(c.what);
         source->Play();
         Frames(20);
-        if (c.pauseFirst) source->Pause();
+        if (c.pauseFirst)
+            source->Pause();
         source->Stop();
         EXPECT_FALSE(source->IsPlaying());
         EXPECT_FALSE(source->IsPaused());
@@ -160,7 +163,7 @@ TEST_F(AudioSourceTest, SwitchingOffTheObjectOrSourceStopsIt) {
         }
         c.set(true);
         Frames(1);
-        EXPECT_FALSE(source->IsPlaying());  // coming back does not resume
+        EXPECT_FALSE(source->IsPlaying()); // coming back does not resume
         source->Play();
         EXPECT_TRUE(source->IsPlaying());
         source->Stop();

@@ -55,7 +55,8 @@ TEST(SoundSynthTest, CommittedSoundsLoadAsShortClipsAndAMusicLoop) {
             // A seamless loop: the jump from the last sample to the first is like any other step.
             const auto& s = loaded->Samples();
             int widest = 0;
-            for (size_t i = 1; i < s.size(); ++i) widest = std::max(widest, std::abs(s[i] - s[i - 1]));
+            for (size_t i = 1; i < s.size(); ++i)
+                widest = std::max(widest, std::abs(s[i] - s[i - 1]));
             EXPECT_LE(std::abs(s.front() - s.back()), widest);
         } else {
             EXPECT_GT(loaded->Length(), 0.05);
@@ -69,13 +70,20 @@ TEST(SoundSynthTest, CommittedSoundsLoadAsShortClipsAndAMusicLoop) {
 TEST(SoundSynthTest, EveryGameClipNameHasASound) {
     // Clips played from the UI folder or the battle folder, and the battle music.
     const char* paths[] = {
-        "Shared/UI/Sound/sound_click_ui",        "Shared/UI/Sound/sound_button_click_ui",
-        "Shared/UI/Sound/sfx_button_030",        "Shared/UI/Sound/sound_grow_ui",
-        "Shared/UI/Sound/sound_coin",            "Shared/UI/Sound/power_up",
-        "Shared/UI/Sound/MUS_SYS_shield",        "B_Battle/Battle/SceneSound/me_win",
-        "B_Battle/Battle/SceneSound/me_lose",    "B_Battle/Battle/SceneSound/sound_swamp",
-        "B_Battle/Battle/SceneSound/sound_sand", "B_Battle/Battle/SceneSound/sound_water",
-        "B_Battle/Battle/SceneSound/sound_blocks", "B_Battle/Battle/SceneSound/sound_jump",
+        "Shared/UI/Sound/sound_click_ui",
+        "Shared/UI/Sound/sound_button_click_ui",
+        "Shared/UI/Sound/sfx_button_030",
+        "Shared/UI/Sound/sound_grow_ui",
+        "Shared/UI/Sound/sound_coin",
+        "Shared/UI/Sound/power_up",
+        "Shared/UI/Sound/MUS_SYS_shield",
+        "B_Battle/Battle/SceneSound/me_win",
+        "B_Battle/Battle/SceneSound/me_lose",
+        "B_Battle/Battle/SceneSound/sound_swamp",
+        "B_Battle/Battle/SceneSound/sound_sand",
+        "B_Battle/Battle/SceneSound/sound_water",
+        "B_Battle/Battle/SceneSound/sound_blocks",
+        "B_Battle/Battle/SceneSound/sound_jump",
         "Music/pw_battle_01",
     };
     const auto catalogue = synth::Catalogue();
