@@ -93,3 +93,17 @@ TEST_F(TemplateTest, BrokenTemplatesGiveNullAndOneLineNamingFilePlaceAndProblem)
         EXPECT_NE(line.find(c.problem), std::string::npos) << line;
     }
 }
+
+#include "engine/assets/SceneDump.h"
+
+TEST_F(TemplateTest, DumpWritesFieldsAndReferencePaths) {
+    SceneObject* o = Instantiate(store.LoadTemplate("T/Whole"));
+    ASSERT_NE(o, nullptr);
+    Json d = DumpTree(*o);
+    EXPECT_EQ(d["components"][0]["type"], "TplThing");
+    EXPECT_EQ(d["components"][0]["value"], 1);
+    EXPECT_EQ(d["components"][0]["target"]["ref"], "Whole/中文名");
+    EXPECT_EQ(d["components"][0]["peer"]["ref"], "Whole/Part#TplThing");
+    EXPECT_EQ(d["components"][0]["part"], "T/Part");
+    EXPECT_EQ(d["children"][0]["layer"], 8);
+}
