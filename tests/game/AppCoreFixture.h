@@ -51,7 +51,6 @@ struct AppCoreFixture : ::testing::Test {
     void TearDown() override {
         scene.reset();
         Game::SetEnterBattleHandler({});
-        Game::SetAudioListenerSource({});
         GameUser::onUpdateCoin.Clear();
         GameUser::onUpdateDiamond.Clear();
         engine::PreferencesStore::SetCurrent(nullptr);

@@ -79,7 +79,7 @@ TEST_F(AppBuildInfoTest, BuildFileGivesTheNumberAndTheStage) {
         {"a:b:c", 0, "b:.Alpha", 2},
         {"buildNumber:", 0, "1906170", 2},
         {"2006173", 0, "1906170", 2},
-        {nullptr, 0, "1906170", 3},
+        {nullptr, 0, "1906170", 5},  // each load also reports the missing asset
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.file ? c.file : "missing");
@@ -100,6 +100,7 @@ TEST_F(AppBuildInfoTest, MissingBuildFileIsNamedInTheErrors) {
     AppBuildInfo::appBuildString();
     EXPECT_TRUE(log.Contains("[MSG:appBuild文件读取失败,path:buildNumber.txt]\t")) << log.All();
     EXPECT_TRUE(log.Contains("[MSG:加载buildNumber配置失败，路径:buildNumber.txt]\t")) << log.All();
+    EXPECT_TRUE(log.Contains("Load failed  filePath: buildNumber")) << log.All();
 }
 
 TEST_F(AppBuildInfoTest, PackagedBuildFileIsValid) {

@@ -1,5 +1,6 @@
 #include <stdexcept>
 
+#include "GameCommon/Common/Audio/AudioManager.h"
 #include "GameScene/Game/HoppingGame.h"
 #include "game/AppCoreFixture.h"
 
@@ -148,13 +149,24 @@ TEST_F(GameSettingTest, ThrowingListenerLeavesTheChangeUnsaved) {
     EXPECT_FALSE(prefs->HasKey(GameSetting::BgMusicKey));
 }
 
-TEST_F(GameSettingTest, GameLoadsTheSettingsAndRegistersTheAudioListener) {
-    prefs->SetInt(GameSetting::BgMusicKey, 1);
-    std::vector<std::string> calls;
-    RecordingListener audio(&calls, "audio");
-    Game::SetAudioListenerSource([&]() -> IAudioSetting* { return &audio; });
-    HoppingGame* game = HoppingGame::CreateInScene(*scene);
-    ASSERT_NE(game->gameSetting(), nullptr);
-    EXPECT_TRUE(game->gameSetting()->bgMusic());
-    EXPECT_EQ(calls, (std::vector<std::string>{"audio:music on", "audio:sound on"}));
+TEST_F(GameSettingTest, GameLoadsTheSettingsAndRegistersTheAudioManager) {
+    const struct {
+        int music, sound;
+    } cases[] = {{1, 1}, {0, 1}, {1, 0}, {0, 0}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.music) + " " + std::to_string(c.sound));
+        Relaunch();
+        prefs->SetInt(GameSetting::BgMusicKey, c.music);
+        prefs->SetInt(GameSetting::SoundEffectKey, c.sound);
+        HoppingGame* game = HoppingGame::CreateInScene(*scene);
+        ASSERT_NE(game->gameSetting(), nullptr);
+        EXPECT_EQ(game->gameSetting()->bgMusic(), c.music == 1);
+        AudioManager* audio = AudioManager::instance();
+        ASSERT_NE(audio, nullptr);
+        EXPECT_EQ(audio->MusicOn, c.music == 1);
+        EXPECT_EQ(audio->SoundOn, c.sound == 1);
+        game->gameSetting()->bgMusic(c.music != 1);
+        EXPECT_EQ(audio->MusicOn, c.music != 1);
+        EXPECT_EQ(game->gameSetting()->audioSettings(), (std::vector<IAudioSetting*>{audio}));
+    }
 }
