@@ -251,3 +251,20 @@ TEST_F(GameRoutingTest, MissingMapFileStillOpensTheBattleWithoutMapData) {
     EXPECT_FALSE(opened[0].mapData);
     EXPECT_EQ(log.Count(LogLevel::Error), 2) << log.All();
 }
+
+TEST(HoppingDataConfigTest, SettersKeepTheirValues) {
+    engine::Scene scene;
+    auto* config = scene.CreateObject("config")->Add<HoppingDataConfig>();
+    EXPECT_EQ(config->maxLevel(), 99);
+    EXPECT_EQ(config->loopMaxLevel(), 10);
+    EXPECT_FLOAT_EQ(config->genInterval(), 3.0f);
+    config->maxLevel(50);
+    config->loopMaxLevel(5);
+    EXPECT_EQ(config->maxLevel(), 50);
+    EXPECT_EQ(config->loopMaxLevel(), 5);
+    ASSERT_NE(3.0000002f, 3.0f);
+    config->genInterval(3.0000002f);  // equal at six decimal places: kept as it was
+    EXPECT_EQ(config->genInterval(), 3.0f);
+    config->genInterval(3.25f);
+    EXPECT_EQ(config->genInterval(), 3.25f);
+}

@@ -1,6 +1,7 @@
 #include <stdexcept>
 
 #include "GameCommon/Common/Audio/AudioManager.h"
+#include "GameCommon/SceneCommon/GameApp/Data/Dodge.h"
 #include "GameScene/Game/HoppingGame.h"
 #include "game/AppCoreFixture.h"
 
@@ -169,4 +170,20 @@ TEST_F(GameSettingTest, GameLoadsTheSettingsAndRegistersTheAudioManager) {
         EXPECT_EQ(audio->MusicOn, c.music != 1);
         EXPECT_EQ(game->gameSetting()->audioSettings(), (std::vector<IAudioSetting*>{audio}));
     }
+}
+
+TEST_F(GameSettingTest, DodgeFlagReadsPositiveIntegersAsSet) {
+    const struct {
+        int stored;  // -1000: absent
+        bool set;
+    } cases[] = {{-1000, false}, {0, false}, {1, true}, {5, true}, {-1, false}};
+    for (auto& c : cases) {
+        prefs->DeleteAll();
+        if (c.stored != -1000) prefs->SetInt(Dodge::loginNewKey, c.stored);
+        EXPECT_EQ(Dodge::loginNew(), c.set) << c.stored;
+    }
+    Dodge::loginNew(true);
+    EXPECT_EQ(prefs->GetInt(Dodge::loginNewKey), 1);
+    Dodge::loginNew(false);
+    EXPECT_EQ(prefs->GetInt(Dodge::loginNewKey, -1), 0);
 }

@@ -3,6 +3,7 @@
 
 #include "game/AppCoreFixture.h"
 #include "GameScene/Game/HoppingGame.h"
+#include "GameScene/Game/HoppingGameData.h"
 #include "GameScene/Game/HoppingLocalUserData.h"
 
 using engine::LogCapture;
@@ -256,4 +257,17 @@ TEST_F(GameUserTest, EarlierBackupsOfDamagedRecordsAreKept) {
     Launch();
     EXPECT_EQ(prefs->GetString("LocalUserData_Backup"), "first damage");
     EXPECT_EQ(prefs->GetString("LocalUserData_Backup2"), "second damage");
+}
+
+TEST(HoppingGameDataTest, KeepsOnlyTheGamesOwnProfileKind) {
+    HoppingGameData data;
+    ASSERT_NE(data.user(), nullptr);
+    EXPECT_EQ(data.user()->level(), 0);
+    EXPECT_FALSE(data.user()->levelStars());
+    data.user(std::make_unique<GameUser>());
+    EXPECT_EQ(data.user(), nullptr);
+    auto own = std::make_unique<HoppingGameUser>();
+    HoppingGameUser* raw = own.get();
+    data.user(std::move(own));
+    EXPECT_EQ(data.user(), raw);
 }
