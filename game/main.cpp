@@ -9,6 +9,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/AppOptions.h"
+#include "engine/prefs/PreferencesStore.h"
+#include "GameScene/Game/HoppingGame.h"
+#include "GameCommon/SceneCommon/GameApp/Game.h"
 
 namespace {
 std::filesystem::path FindResources(const char* argv0) {
@@ -34,8 +37,13 @@ int main(int argc, char** argv) {
     engine::ResourceStore::SetCurrent(&store);
     engine::Random::Seed(options->seed);
 
+    // The store is declared before the scene so that it outlives it and flushes last, on quit.
+    engine::PreferencesStore prefs(options->dataDir);
+    engine::PreferencesStore::SetCurrent(&prefs);
     engine::Scene scene;
     engine::Time::SetFixedStep(1.f / 60.f);
+    HoppingGame::CreateInScene(scene);
+    if (options->level >= 0) Game::Instance()->LoadGame(options->level, true);
     if (!options->headless) std::printf("hopping: no window support in this build yet, running headless\n");
     long long frames = options->frames >= 0 ? options->frames : 600;
     for (long long i = 0; i < frames; ++i) scene.Frame(1.f / 60.f);
