@@ -9,16 +9,17 @@
 
 class RendererAnim : public AnimBase {
     HOP_COMPONENT(RendererAnim, AnimBase)
-public:
-    engine::RoutineId ColorAnim(engine::Renderer* renderer, int propertyID, engine::Color targetColor, float time,
-                                Callback onEnd, bool ensureCallback);
+  public:
+    engine::RoutineId ColorAnim(engine::Renderer* renderer, int propertyID, engine::Color targetColor,
+                                float time, Callback onEnd, bool ensureCallback);
     engine::RoutineId ColorAnim(const std::shared_ptr<engine::Material>& material, int propertyID,
                                 engine::Color targetColor, float time, Callback onEnd, bool ensureCallback);
-    engine::RoutineId ColorAnim(SetValueAction<engine::Color> setColorFunc, GetValueFunc<engine::Color> getColorFunc,
-                                engine::Color targetColor, float time, Callback onEnd, bool ensureCallback);
+    engine::RoutineId ColorAnim(SetValueAction<engine::Color> setColorFunc,
+                                GetValueFunc<engine::Color> getColorFunc, engine::Color targetColor,
+                                float time, Callback onEnd, bool ensureCallback);
     void StopAnim() { StopAllAnim(); }
 
-private:
+  private:
     static engine::Color ColorLerpFunc(engine::Color a, engine::Color b, float value) {
         return a + (b - a) * engine::Clamp01(value);
     }

@@ -8,13 +8,15 @@ using namespace engine;
 HOP_REGISTER(CombineMesh)
 
 void CombineMesh::Init() {
-    if (!m_Mesh) m_Mesh = std::make_shared<Mesh>();
+    if (!m_Mesh)
+        m_Mesh = std::make_shared<Mesh>();
     Combine();
 }
 
 void CombineMesh::Combine() {
     MeshFilter* own = Get<MeshFilter>();
-    if (!own) own = Owner()->Add<MeshFilter>();
+    if (!own)
+        own = Owner()->Add<MeshFilter>();
     own->mesh = m_Mesh;
     m_Mesh->Clear();
     m_Verts.clear();
@@ -23,7 +25,8 @@ void CombineMesh::Combine() {
     m_Normals.clear();
 
     for (MeshFilter* filter : Owner()->GetAllInDescendants<MeshFilter>(false)) {
-        if (filter == own) continue;
+        if (filter == own)
+            continue;
         AddMesh(*filter);
         filter->Owner()->SetActive(false);
     }
@@ -39,19 +42,25 @@ void CombineMesh::Combine() {
 
 void CombineMesh::AddMesh(MeshFilter& filter) {
     const Mesh* mesh = filter.mesh.get();
-    if (!mesh) return;
+    if (!mesh)
+        return;
     const Mat4 m = GetTransform().WorldToLocal() * filter.GetTransform().LocalToWorld();
     const int32_t base = static_cast<int32_t>(m_Verts.size());
-    for (const Vec3& v : mesh->vertices) m_Verts.push_back(m.MultiplyPoint3x4(v));
-    for (uint32_t t : mesh->triangles) m_Tris.push_back(static_cast<int32_t>(t) + base);
+    for (const Vec3& v : mesh->vertices)
+        m_Verts.push_back(m.MultiplyPoint3x4(v));
+    for (uint32_t t : mesh->triangles)
+        m_Tris.push_back(static_cast<int32_t>(t) + base);
     // Keep the lists aligned with the vertices when a mesh lacks texture coordinates or normals.
     const size_t n = mesh->vertices.size();
-    for (size_t i = 0; i < n; ++i) m_Uvs.push_back(i < mesh->uvs.size() ? mesh->uvs[i] : Vec2());
-    for (size_t i = 0; i < n; ++i) m_Normals.push_back(i < mesh->normals.size() ? mesh->normals[i] : Vec3());
+    for (size_t i = 0; i < n; ++i)
+        m_Uvs.push_back(i < mesh->uvs.size() ? mesh->uvs[i] : Vec2());
+    for (size_t i = 0; i < n; ++i)
+        m_Normals.push_back(i < mesh->normals.size() ? mesh->normals[i] : Vec3());
 }
 
 void CombineMesh::DrawMesh() {
-    if (mat && m_Mesh) engine::DrawMesh(m_Mesh, GetTransform().LocalToWorld(), mat, Owner()->Layer());
+    if (mat && m_Mesh)
+        engine::DrawMesh(m_Mesh, GetTransform().LocalToWorld(), mat, Owner()->Layer());
 }
 
 void CombineMesh::Reflect(FieldVisitor& v) {

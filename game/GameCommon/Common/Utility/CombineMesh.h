@@ -12,7 +12,7 @@
 
 class CombineMesh : public engine::Component {
     HOP_COMPONENT(CombineMesh, engine::Component)
-public:
+  public:
     std::shared_ptr<engine::Material> mat;
 
     // Creates the mesh when there is none, then combines.
@@ -24,7 +24,7 @@ public:
     void OnFrame() override { DrawMesh(); }
     void Reflect(engine::FieldVisitor& v) override;
 
-private:
+  private:
     void Combine();
     void AddMesh(engine::MeshFilter& filter);
     void DrawMesh();

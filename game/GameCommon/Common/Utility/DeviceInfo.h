@@ -3,7 +3,7 @@
 #include <string_view>
 
 class DeviceInfo {
-public:
+  public:
     DeviceInfo() = delete;
 
     // 1 (match the reference height) on screens of 9:16 or wider, else 0 (match the width).
@@ -12,7 +12,7 @@ public:
     static bool isiPhoneX();
     static bool isIpad();
 
-private:
+  private:
     friend class DeviceInfoProbe;
     static bool EditorCheckIsIphoneX();
     static bool EditorCheckIsIpad();

@@ -2,4 +2,6 @@
 
 #include "engine/platform/Device.h"
 
-std::string OrvoAppPathEx::persistentDataPath() { return engine::Device::DataFolder(); }
+std::string OrvoAppPathEx::persistentDataPath() {
+    return engine::Device::DataFolder();
+}

@@ -3,7 +3,7 @@
 #include <string>
 
 class OrvoAppPathEx {
-public:
+  public:
     OrvoAppPathEx() = delete;
 
     // The engine's folder for persistent app data.
