@@ -136,7 +136,8 @@ PointerEvent UiEventSystem::MakeEvent(const Pointer& p, Vec2 position, const Hit
 
 void UiEventSystem::OnUiEvents(Scene& scene) {
     m_Scene = &scene;
-    m_LayoutFresh = false;
+    // Laid out every frame, so that world positions follow the screen also in runs that draw nothing.
+    LayoutAll();
     if (!enabled) return;
     const std::vector<PointerChange> changes = Input::Of(scene).FrameChanges();
     for (const PointerChange& c : changes) {
