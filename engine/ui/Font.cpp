@@ -17,24 +17,39 @@ namespace engine {
 namespace {
 constexpr int kFirstAtlasSize = 512;
 constexpr int kLargestAtlasSize = 4096;
-std::string g_DefaultPath;
+std::string g_DefaultFolder;
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
 } // namespace
 
-struct Font::Impl {
+struct Font::Face {
+    std::vector<uint8_t> data;
     stbtt_fontinfo info;
+
+    static std::unique_ptr<Face> Make(std::vector<uint8_t> bytes, const std::string& name) {
+        auto f = std::make_unique<Face>();
+        f->data = std::move(bytes);
+        int offset = f->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(f->data.data(), 0);
+        if (offset < 0 || !stbtt_InitFont(&f->info, f->data.data(), offset)) {
+            LogError("font \"" + name + "\" is not a TrueType font");
+            return nullptr;
+        }
+        return f;
+    }
 };
 
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> data, std::string name) {
+    auto face = Face::Make(std::move(data), name);
+    if (!face) return nullptr;
     std::shared_ptr<Font> f(new Font());
-    f->m_Data = std::move(data);
-    f->m_Impl = std::make_unique<Impl>();
-    int offset = f->m_Data.empty() ? -1 : stbtt_GetFontOffsetForIndex(f->m_Data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&f->m_Impl->info, f->m_Data.data(), offset)) {
-        LogError("font \"" + name + "\" is not a TrueType font");
-        return nullptr;
-    }
+    f->m_Faces.push_back(std::move(face));
     f->assetPath = std::move(name);
     f->m_Atlas = std::make_shared<Texture>();
     f->m_Atlas->width = f->m_Atlas->height = kFirstAtlasSize;
@@ -43,51 +58,65 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> data, std::string na
 }
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> data;
+    if (!ReadFile(path, data)) {
         LogError("font \"" + path + "\" could not be opened");
         return nullptr;
     }
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return FromMemory(std::move(data), path);
 }
 
-void Font::SetDefaultPath(std::string path) { g_DefaultPath = std::move(path); }
+bool Font::AddFallback(const std::string& path) {
+    std::vector<uint8_t> data;
+    if (!ReadFile(path, data)) {
+        LogError("font \"" + path + "\" could not be opened");
+        return false;
+    }
+    auto face = Face::Make(std::move(data), path);
+    if (!face) return false;
+    m_Faces.push_back(std::move(face));
+    return true;
+}
+
+void Font::SetDefaultFolder(std::string folder) { g_DefaultFolder = std::move(folder); }
 
 std::shared_ptr<Font> Font::Default() {
     static std::shared_ptr<Font> font;
     static bool tried = false;
     if (tried) return font;
     tried = true;
-    const std::string rel = "Fonts/DroidSansFallbackFull.ttf";
-    std::vector<std::string> candidates;
-    if (!g_DefaultPath.empty()) candidates.push_back(g_DefaultPath);
-    candidates.push_back("assets/" + rel);
+    std::vector<std::string> folders;
+    if (!g_DefaultFolder.empty()) folders.push_back(g_DefaultFolder);
+    folders.push_back("assets/Fonts");
     if (char* base = SDL_GetBasePath()) {
         std::string b = base;
         SDL_free(base);
-        candidates.push_back(b + "assets/" + rel);
-        candidates.push_back(b + "../assets/" + rel);
+        folders.push_back(b + "assets/Fonts");
+        folders.push_back(b + "../assets/Fonts");
     }
-    for (const std::string& c : candidates) {
-        if (!std::ifstream(c, std::ios::binary)) continue;
-        font = Load(c);
+    for (const std::string& folder : folders) {
+        const std::string latin = folder + "/DejaVuSans.ttf", chinese = folder + "/DroidSansFallbackFull.ttf";
+        if (!std::ifstream(latin, std::ios::binary)) continue;
+        font = Load(latin);
+        if (font) font->AddFallback(chinese);
         if (font) return font;
     }
-    LogError("the default font " + rel + " was not found; text is not drawn");
+    LogError("the default fonts (Fonts/DejaVuSans.ttf) were not found; text is not drawn");
     return font;
 }
 
 Font::Metrics Font::GetMetrics(int pixelSize) const {
+    const stbtt_fontinfo* info = &m_Faces.front()->info;
     int asc, desc, gap;
-    stbtt_GetFontVMetrics(&m_Impl->info, &asc, &desc, &gap);
-    float s = stbtt_ScaleForMappingEmToPixels(&m_Impl->info, static_cast<float>(pixelSize));
+    stbtt_GetFontVMetrics(info, &asc, &desc, &gap);
+    float s = stbtt_ScaleForMappingEmToPixels(info, static_cast<float>(pixelSize));
     return {asc * s, desc * s, gap * s};
 }
 
 float Font::Kerning(uint32_t a, uint32_t b, int pixelSize) const {
-    float s = stbtt_ScaleForMappingEmToPixels(&m_Impl->info, static_cast<float>(pixelSize));
-    return stbtt_GetCodepointKernAdvance(&m_Impl->info, static_cast<int>(a), static_cast<int>(b)) * s;
+    const stbtt_fontinfo* info = &m_Faces.front()->info;
+    float s = stbtt_ScaleForMappingEmToPixels(info, static_cast<float>(pixelSize));
+    return stbtt_GetCodepointKernAdvance(info, static_cast<int>(a), static_cast<int>(b)) * s;
 }
 
 void Font::Reset() {
@@ -138,9 +167,16 @@ bool Font::Place(int w, int h, int& outX, int& outY) {
 const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
     const uint64_t key = (static_cast<uint64_t>(pixelSize) << 32) | codepoint;
     if (auto it = m_Glyphs.find(key); it != m_Glyphs.end()) return it->second;
-    const stbtt_fontinfo* info = &m_Impl->info;
+    // The first face that has the character draws it; when none has it, the main face's missing-glyph box.
+    const stbtt_fontinfo* info = &m_Faces.front()->info;
+    int index = 0;
+    for (const auto& face : m_Faces)
+        if (int i = stbtt_FindGlyphIndex(&face->info, static_cast<int>(codepoint)); i != 0) {
+            info = &face->info;
+            index = i;
+            break;
+        }
     Glyph g;
-    const int index = stbtt_FindGlyphIndex(info, static_cast<int>(codepoint));
     g.exists = index != 0;
     const float s = stbtt_ScaleForMappingEmToPixels(info, static_cast<float>(pixelSize));
     int adv, lsb;

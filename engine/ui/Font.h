@@ -1,6 +1,6 @@
 #pragma once
 // A TrueType font whose glyphs are rasterised on demand, per pixel size, into one shared atlas texture
-// (white, coverage in alpha). The atlas grows as glyphs arrive; when it cannot grow any more it starts over
+// (white, coverage in alpha). Characters the font lacks are taken from its fallback fonts, in order. The atlas grows as glyphs arrive; when it cannot grow any more it starts over
 // and bumps its generation, so that cached text layouts know to rebuild.
 #include <cstdint>
 #include <memory>
@@ -31,9 +31,13 @@ public:
     // Null and one logged line when the file is missing or is not a font.
     static std::shared_ptr<Font> Load(const std::string& path);
     static std::shared_ptr<Font> FromMemory(std::vector<uint8_t> data, std::string name);
-    // The font shipped with the game (assets/Fonts/DroidSansFallbackFull.ttf), loaded once; null if absent.
+    // Adds a font to take characters from when this one lacks them; false (and a logged line) on failure.
+    bool AddFallback(const std::string& path);
+    // The fonts shipped with the game (assets/Fonts: DejaVuSans.ttf for Latin text with
+    // DroidSansFallbackFull.ttf for Chinese), loaded once; null if absent.
     static std::shared_ptr<Font> Default();
-    static void SetDefaultPath(std::string path);
+    // The folder holding those fonts, when it is not assets/Fonts under the working or executable folder.
+    static void SetDefaultFolder(std::string folder);
 
     const Glyph& GetGlyph(uint32_t codepoint, int pixelSize);
     Metrics GetMetrics(int pixelSize) const;
@@ -47,9 +51,8 @@ private:
     void Grow();
     void Reset();
 
-    struct Impl;
-    std::unique_ptr<Impl> m_Impl;
-    std::vector<uint8_t> m_Data;
+    struct Face;
+    std::vector<std::unique_ptr<Face>> m_Faces;
     std::shared_ptr<Texture> m_Atlas;
     std::unordered_map<uint64_t, Glyph> m_Glyphs;
     int m_ShelfX = 1, m_ShelfY = 1, m_ShelfHeight = 0;
