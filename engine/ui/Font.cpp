@@ -21,7 +21,8 @@ std::string g_DefaultFolder;
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }
@@ -47,7 +48,8 @@ Font::~Font() = default;
 
 std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> data, std::string name) {
     auto face = Face::Make(std::move(data), name);
-    if (!face) return nullptr;
+    if (!face)
+        return nullptr;
     std::shared_ptr<Font> f(new Font());
     f->m_Faces.push_back(std::move(face));
     f->assetPath = std::move(name);
@@ -73,20 +75,25 @@ bool Font::AddFallback(const std::string& path) {
         return false;
     }
     auto face = Face::Make(std::move(data), path);
-    if (!face) return false;
+    if (!face)
+        return false;
     m_Faces.push_back(std::move(face));
     return true;
 }
 
-void Font::SetDefaultFolder(std::string folder) { g_DefaultFolder = std::move(folder); }
+void Font::SetDefaultFolder(std::string folder) {
+    g_DefaultFolder = std::move(folder);
+}
 
 std::shared_ptr<Font> Font::Default() {
     static std::shared_ptr<Font> font;
     static bool tried = false;
-    if (tried) return font;
+    if (tried)
+        return font;
     tried = true;
     std::vector<std::string> folders;
-    if (!g_DefaultFolder.empty()) folders.push_back(g_DefaultFolder);
+    if (!g_DefaultFolder.empty())
+        folders.push_back(g_DefaultFolder);
     folders.push_back("assets/Fonts");
     if (char* base = SDL_GetBasePath()) {
         std::string b = base;
@@ -96,10 +103,13 @@ std::shared_ptr<Font> Font::Default() {
     }
     for (const std::string& folder : folders) {
         const std::string latin = folder + "/DejaVuSans.ttf", chinese = folder + "/DroidSansFallbackFull.ttf";
-        if (!std::ifstream(latin, std::ios::binary)) continue;
+        if (!std::ifstream(latin, std::ios::binary))
+            continue;
         font = Load(latin);
-        if (font) font->AddFallback(chinese);
-        if (font) return font;
+        if (font)
+            font->AddFallback(chinese);
+        if (font)
+            return font;
     }
     LogError("the default fonts (Fonts/DejaVuSans.ttf) were not found; text is not drawn");
     return font;
@@ -133,7 +143,8 @@ void Font::Grow() {
     const int old = t.width, size = old * 2;
     std::vector<uint8_t> bigger(static_cast<size_t>(size) * size * 4, 0);
     for (int row = 0; row < t.height; ++row)
-        std::copy_n(t.rgba.begin() + static_cast<long>(row) * old * 4, old * 4, bigger.begin() + static_cast<long>(row) * size * 4);
+        std::copy_n(t.rgba.begin() + static_cast<long>(row) * old * 4, old * 4,
+                    bigger.begin() + static_cast<long>(row) * size * 4);
     t.rgba = std::move(bigger);
     t.width = t.height = size;
     ++t.version;
@@ -142,7 +153,8 @@ void Font::Grow() {
 bool Font::Place(int w, int h, int& outX, int& outY) {
     for (;;) {
         const int size = m_Atlas->width;
-        if (w + 2 > size || h + 2 > size) return false;
+        if (w + 2 > size || h + 2 > size)
+            return false;
         if (m_ShelfX + w + 1 > size) {
             m_ShelfY += m_ShelfHeight + 1;
             m_ShelfX = 1;
@@ -155,7 +167,8 @@ bool Font::Place(int w, int h, int& outX, int& outY) {
             m_ShelfHeight = std::max(m_ShelfHeight, h);
             return true;
         }
-        if (size >= kLargestAtlasSize) return false;
+        if (size >= kLargestAtlasSize)
+            return false;
         // Shelves keep their places when the atlas doubles; the new space opens to the right and below.
         Grow();
         m_ShelfY += m_ShelfHeight + 1;
@@ -166,7 +179,8 @@ bool Font::Place(int w, int h, int& outX, int& outY) {
 
 const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
     const uint64_t key = (static_cast<uint64_t>(pixelSize) << 32) | codepoint;
-    if (auto it = m_Glyphs.find(key); it != m_Glyphs.end()) return it->second;
+    if (auto it = m_Glyphs.find(key); it != m_Glyphs.end())
+        return it->second;
     // The first face that has the character draws it; when none has it, the main face's missing-glyph box.
     const stbtt_fontinfo* info = &m_Faces.front()->info;
     int index = 0;
@@ -189,7 +203,8 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
         int ax, ay;
         if (!Place(w, h, ax, ay)) {
             Reset();
-            if (!Place(w, h, ax, ay)) return m_Glyphs[key] = g;
+            if (!Place(w, h, ax, ay))
+                return m_Glyphs[key] = g;
         }
         std::vector<unsigned char> bitmap(static_cast<size_t>(w) * h);
         stbtt_MakeGlyphBitmap(info, bitmap.data(), w, h, w, s, s, index);

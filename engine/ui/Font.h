@@ -1,7 +1,8 @@
 #pragma once
 // A TrueType font whose glyphs are rasterised on demand, per pixel size, into one shared atlas texture
-// (white, coverage in alpha). Characters the font lacks are taken from its fallback fonts, in order. The atlas grows as glyphs arrive; when it cannot grow any more it starts over
-// and bumps its generation, so that cached text layouts know to rebuild.
+// (white, coverage in alpha). Characters the font lacks are taken from its fallback fonts, in order. The
+// atlas grows as glyphs arrive; when it cannot grow any more it starts over and bumps its generation, so that
+// cached text layouts know to rebuild.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,17 +15,17 @@
 namespace engine {
 
 class Font : public Asset {
-public:
+  public:
     static constexpr const char* kAssetKind = "font";
 
     struct Glyph {
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // box relative to the pen on the baseline, pixels, y up
-        int atlasX = 0, atlasY = 0, atlasW = 0, atlasH = 0;  // pixels of the atlas, from its top-left
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0; // box relative to the pen on the baseline, pixels, y up
+        int atlasX = 0, atlasY = 0, atlasW = 0, atlasH = 0; // pixels of the atlas, from its top-left
         float advance = 0;
-        bool exists = false;  // the font has this character
+        bool exists = false; // the font has this character
     };
     struct Metrics {
-        float ascent, descent, lineGap;  // pixels for the size asked (descent is negative)
+        float ascent, descent, lineGap; // pixels for the size asked (descent is negative)
     };
 
     ~Font() override;
@@ -45,7 +46,7 @@ public:
     const std::shared_ptr<Texture>& Atlas() const { return m_Atlas; }
     uint64_t Generation() const { return m_Generation; }
 
-private:
+  private:
     Font() = default;
     bool Place(int w, int h, int& outX, int& outY);
     void Grow();

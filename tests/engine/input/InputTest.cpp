@@ -19,7 +19,7 @@ struct Flags {
 
 TEST_F(InputTest, PrimaryPointerFlagsHoldForTheirFrame) {
     input.Script().Hold(2, 3, {10, 20});
-    const Flags expected[] = {{false, false, false}, {true, false, true}, {false, false, true},
+    const Flags expected[] = {{false, false, false}, {true, false, true},  {false, false, true},
                               {false, false, true},  {false, true, false}, {false, false, false}};
     for (int frame = 1; frame <= 6; ++frame) {
         Frame();
@@ -49,7 +49,7 @@ TEST_F(InputTest, FirstTouchDrivesThePrimaryPointer) {
     input.Queue(InputEvent::Move({110, 120}, 0));
     Frame();
     EXPECT_EQ(input.TouchCount(), 2);
-    EXPECT_FALSE(input.PointerWentDown());  // a second finger is not the primary pointer
+    EXPECT_FALSE(input.PointerWentDown()); // a second finger is not the primary pointer
     EXPECT_EQ(input.PointerPosition(), (Vec2{110, 120}));
     EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
     EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Began);
@@ -57,12 +57,12 @@ TEST_F(InputTest, FirstTouchDrivesThePrimaryPointer) {
     Frame();
     EXPECT_TRUE(input.PointerWentUp());
     EXPECT_FALSE(input.PointerHeld());
-    EXPECT_EQ(input.TouchCount(), 2);  // the lifted finger stays listed for its last frame
+    EXPECT_EQ(input.TouchCount(), 2); // the lifted finger stays listed for its last frame
     EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
     Frame();
     ASSERT_EQ(input.TouchCount(), 1);
     EXPECT_EQ(input.GetTouch(0).id, 1);
-    EXPECT_FALSE(input.PointerHeld());  // the remaining finger did not start as the primary pointer
+    EXPECT_FALSE(input.PointerHeld()); // the remaining finger did not start as the primary pointer
 }
 
 TEST_F(InputTest, WithoutMultiTouchASecondFingerIsIgnored) {
@@ -77,7 +77,9 @@ TEST_F(InputTest, WithoutMultiTouchASecondFingerIsIgnored) {
 }
 
 TEST_F(InputTest, KeysWentDownHeldAndUp) {
-    input.Script().AtFrame(1, InputEvent::KeyPress(Key::Space)).AtFrame(3, InputEvent::KeyRelease(Key::Space));
+    input.Script()
+        .AtFrame(1, InputEvent::KeyPress(Key::Space))
+        .AtFrame(3, InputEvent::KeyRelease(Key::Space));
     Frame();
     EXPECT_TRUE(input.KeyWentDown(Key::Space));
     EXPECT_TRUE(input.KeyHeld(Key::Space));
@@ -92,10 +94,10 @@ TEST_F(InputTest, KeysWentDownHeldAndUp) {
 
 TEST_F(InputTest, TimedScriptEntriesWaitForTheRealClock) {
     input.Script().AtTime(0.05, InputEvent::Down({1, 1}));
-    Frame();  // 1/60 s
-    Frame();  // 2/60 s
+    Frame(); // 1/60 s
+    Frame(); // 2/60 s
     EXPECT_FALSE(input.PointerHeld());
-    Frame();  // 3/60 s = 0.05 s
+    Frame(); // 3/60 s = 0.05 s
     EXPECT_TRUE(input.PointerWentDown());
     EXPECT_TRUE(input.Script().Empty());
 }

@@ -9,7 +9,7 @@ using namespace uitest;
 namespace {
 class BindingTarget : public Component {
     HOP_COMPONENT(BindingTarget, Component)
-public:
+  public:
     int clicks = 0;
     float lastValue = -1;
     std::vector<bool> toggles;
@@ -31,7 +31,8 @@ struct ListContext final : LoadContext {
             error = "unknown reference";
             return nullptr;
         }
-        if (!component) return objects[i];
+        if (!component)
+            return objects[i];
         return objects[i]->GetByType(*component);
     }
     std::shared_ptr<void> LoadAsset(const std::string&, const char*) override { return nullptr; }
@@ -44,7 +45,8 @@ struct LoadFields final : FieldVisitor {
     std::string failed;
     LoadFields(const Json& j, LoadContext& c) : json(j), ctx(c) {}
     void Visit(const char* name, void* field, const FieldType& type) override {
-        if (json.contains(name) && !type.Load(field, json[name], ctx)) failed = name;
+        if (json.contains(name) && !type.Load(field, json[name], ctx))
+            failed = name;
     }
 };
 
@@ -72,9 +74,12 @@ TEST_F(BindingTest, TemplateBindingsCallTheNamedOperations) {
     Button* button = MakeElement("b", panel, {0, 0}, {10, 10})->Owner()->Add<Button>();
     ASSERT_TRUE(Load(*button, R"({"onClick": [{"target": {"ref": 0}, "method": "Clicked"}]})"));
     Slider* slider = MakeElement("s", panel, {0, 0}, {10, 10})->Owner()->Add<Slider>();
-    ASSERT_TRUE(Load(*slider, R"({"onValueChanged": [{"target": {"ref": 0}, "component": "BindingTarget", "method": "Changed"}]})"));
+    ASSERT_TRUE(Load(
+        *slider,
+        R"({"onValueChanged": [{"target": {"ref": 0}, "component": "BindingTarget", "method": "Changed"}]})"));
     Toggle* toggle = MakeElement("t", panel, {0, 0}, {10, 10})->Owner()->Add<Toggle>();
-    ASSERT_TRUE(Load(*toggle, R"({"isOn": false, "onValueChanged": [{"target": {"ref": 0}, "method": "Toggled"}]})"));
+    ASSERT_TRUE(
+        Load(*toggle, R"({"isOn": false, "onValueChanged": [{"target": {"ref": 0}, "method": "Toggled"}]})"));
     button->Press();
     slider->SetValue(0.5f);
     toggle->SetIsOn(true);

@@ -41,7 +41,7 @@ TEST_F(EventTest, TopmostRaycastTargetIsHit) {
     Image* panel = MakeFullScreen("panel", canvas->Owner());
     panel->raycastTarget = false;
     MakeElement("a", panel->Owner(), {-200, 0}, {200, 200});
-    MakeElement("b", panel->Owner(), {-100, 0}, {200, 200});  // later sibling: drawn over a
+    MakeElement("b", panel->Owner(), {-100, 0}, {200, 200}); // later sibling: drawn over a
     Text* label = MakeElement<Text>("label", panel->Owner(), {300, 0}, {100, 100});
     label->text = "";
     struct Case {
@@ -49,12 +49,13 @@ TEST_F(EventTest, TopmostRaycastTargetIsHit) {
         const char* expected;
     } cases[] = {
         {kCentre + Vec2{-290, 0}, "a"},
-        {kCentre + Vec2{-150, 0}, "b"},  // overlap
+        {kCentre + Vec2{-150, 0}, "b"}, // overlap
         {kCentre + Vec2{-10, 0}, "b"},
-        {kCentre + Vec2{300, 40}, "label"},  // an empty text label still blocks
-        {kCentre + Vec2{0, 500}, "-"},       // only the panel, which is transparent to the pointer
+        {kCentre + Vec2{300, 40}, "label"}, // an empty text label still blocks
+        {kCentre + Vec2{0, 500}, "-"},      // only the panel, which is transparent to the pointer
     };
-    for (const Case& c : cases) EXPECT_EQ(HitName(c.point), c.expected) << c.point.x << "," << c.point.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(HitName(c.point), c.expected) << c.point.x << "," << c.point.y;
 }
 
 TEST_F(EventTest, CoverCanvasSwallowsInputUnlessSwitchedOff) {
@@ -90,16 +91,16 @@ TEST_F(EventTest, CanvasOrderCameraDepthThenOverlaysThenSortingOrder) {
     auto cameraCanvas = [&](const char* name, SceneObject* cam, int order) {
         Canvas* c = MakeCanvas(name, order);
         c->SetRenderMode(CanvasRenderMode::ScreenSpaceCamera);
-        c->SetWorldCamera(cam->Add<GraphicRaycaster>());  // any component stands for the camera
+        c->SetWorldCamera(cam->Add<GraphicRaycaster>()); // any component stands for the camera
         MakeFullScreen(std::string(name) + "-img", c->Owner());
         return c;
     };
     Canvas* deep = cameraCanvas("deepCanvas", deepCam, 0);
     cameraCanvas("shallowCanvas", shallowCam, 50);
-    MakeFullScreen("overlay-img", canvas->Owner());  // the fixture's overlay canvas, order 0
+    MakeFullScreen("overlay-img", canvas->Owner()); // the fixture's overlay canvas, order 0
     EXPECT_EQ(HitName(kCentre), "overlay-img");
     canvas->Owner()->SetActive(false);
-    EXPECT_EQ(HitName(kCentre), "deepCanvas-img");  // deeper camera wins over a higher sorting order
+    EXPECT_EQ(HitName(kCentre), "deepCanvas-img"); // deeper camera wins over a higher sorting order
     deep->Owner()->SetActive(false);
     EXPECT_EQ(HitName(kCentre), "shallowCanvas-img");
     UiCameraBridge::Get() = UiCameraBridge{};
@@ -127,11 +128,12 @@ TEST_F(EventTest, EachPointerIdIsTrackedOnItsOwn) {
     Frame();
     input.Queue(InputEvent::Down(kCentre + Vec2{300, 0}, 1));
     Frame();
-    input.Queue(InputEvent::Up(kCentre + Vec2{0, 600}, 0));  // lifted away from where it landed
+    input.Queue(InputEvent::Up(kCentre + Vec2{0, 600}, 0)); // lifted away from where it landed
     Frame();
     input.Queue(InputEvent::Up(kCentre + Vec2{300, 0}, 1));
     Frame();
-    EXPECT_EQ(log, (std::vector<std::string>{"left:down:0", "right:down:1", "left:up:0", "right:up:1", "right:click:1"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"left:down:0", "right:down:1", "left:up:0", "right:up:1",
+                                             "right:click:1"}));
 }
 
 TEST_F(EventTest, HandlersOnTheNearestAncestorReceive) {
@@ -173,7 +175,7 @@ TEST_F(EventTest, ToggleRaisesValueChangedOnEveryChange) {
     toggle->graphic = check;
     std::vector<bool> seen;
     toggle->onValueChanged.AddListener([&](bool on) { seen.push_back(on); });
-    toggle->SetIsOn(true);  // already on: no change, no call
+    toggle->SetIsOn(true); // already on: no change, no call
     toggle->SetIsOn(false);
     EXPECT_FALSE(check->Enabled());
     Tap(kCentre);
@@ -199,7 +201,7 @@ TEST_F(EventTest, SliderKeepsItsRangeAndFollowsThePointer) {
         EXPECT_FLOAT_EQ(slider->Value(), c.expected);
     }
     EXPECT_EQ(seen, (std::vector<float>{0.25f, 1, 0}));
-    input.Queue(InputEvent::Down(kCentre + Vec2{100, 0}));  // three quarters along the track
+    input.Queue(InputEvent::Down(kCentre + Vec2{100, 0})); // three quarters along the track
     Frame();
     EXPECT_NEAR(slider->Value(), 0.75f, 1e-4f);
     EXPECT_NEAR(fill->GetRectTransform()->AnchorMax().x, 0.75f, 1e-4f);

@@ -28,7 +28,8 @@ std::shared_ptr<Sprite> MakeSprite(int w, int h, SpriteBorder border = {}) {
 std::shared_ptr<Font> TestFont() {
     static std::shared_ptr<Font> f = [] {
         auto font = Font::Load(HOPPING_SOURCE_DIR "/assets/Fonts/DejaVuSans.ttf");
-        if (font) font->AddFallback(HOPPING_SOURCE_DIR "/assets/Fonts/DroidSansFallbackFull.ttf");
+        if (font)
+            font->AddFallback(HOPPING_SOURCE_DIR "/assets/Fonts/DroidSansFallbackFull.ttf");
         return font;
     }();
     return f;
@@ -42,8 +43,8 @@ TEST(ImageTest, FilledAreaFollowsTheFillAmount) {
         bool clockwise;
         float amount, expectedFraction;
     } cases[] = {
-        {FillMethod::Horizontal, 0, true, 0.3f, 0.3f},  {FillMethod::Horizontal, 1, true, 0.3f, 0.3f},
-        {FillMethod::Vertical, 0, true, 0.6f, 0.6f},    {FillMethod::Radial360, 0, true, 0.125f, 0.125f},
+        {FillMethod::Horizontal, 0, true, 0.3f, 0.3f},     {FillMethod::Horizontal, 1, true, 0.3f, 0.3f},
+        {FillMethod::Vertical, 0, true, 0.6f, 0.6f},       {FillMethod::Radial360, 0, true, 0.125f, 0.125f},
         {FillMethod::Radial360, 1, false, 0.375f, 0.375f}, {FillMethod::Radial360, 2, true, 0.5f, 0.5f},
         {FillMethod::Radial360, 3, true, 0.875f, 0.875f},  {FillMethod::Radial360, 0, true, 1.5f, 1},
         {FillMethod::Radial360, 0, true, -1, 0},
@@ -69,7 +70,7 @@ TEST(ImageTest, RadialFillStartsAtItsOriginAndTurnsClockwise) {
     Image img;
     img.type = ImageType::Filled;
     img.fillMethod = FillMethod::Radial360;
-    img.fillOrigin = 0;  // bottom
+    img.fillOrigin = 0; // bottom
     img.SetFillAmount(0.25f);
     UiMesh mesh;
     img.Populate(mesh, {-50, -50, 100, 100}, 1);
@@ -89,7 +90,8 @@ TEST(ImageTest, HorizontalFillSamplesTheSameShareOfTheSprite) {
     UiMesh mesh;
     img.Populate(mesh, {0, 0, 200, 100}, 1);
     float maxU = 0;
-    for (const OverlayVertex& v : mesh.vertices) maxU = std::max(maxU, v.u);
+    for (const OverlayVertex& v : mesh.vertices)
+        maxU = std::max(maxU, v.u);
     EXPECT_FLOAT_EQ(maxU, 0.25f);
     EXPECT_EQ(mesh.texture, img.sprite->texture);
 }
@@ -104,8 +106,9 @@ TEST(ImageTest, SlicedImageKeepsItsBorders) {
     EXPECT_NEAR(Area(mesh), 300 * 100, 1e-2f);
     bool cornerFound = false;
     for (const OverlayVertex& v : mesh.vertices)
-        if (std::fabs(v.x - 10) < 1e-4f && std::fabs(v.y - 10) < 1e-4f) cornerFound = true;
-    EXPECT_TRUE(cornerFound);  // the corner part stays 10 units wide
+        if (std::fabs(v.x - 10) < 1e-4f && std::fabs(v.y - 10) < 1e-4f)
+            cornerFound = true;
+    EXPECT_TRUE(cornerFound); // the corner part stays 10 units wide
     img.fillCenter = false;
     mesh.Clear();
     img.Populate(mesh, {0, 0, 300, 100}, 1);
@@ -127,12 +130,13 @@ TEST(TextTest, DecodesUtf8) {
     } cases[] = {
         {"Ab", {0x41, 0x62}},
         {"\xC3\xA9", {0xE9}},
-        {"\xE4\xB8\xAD\xE6\x96\x87", {0x4E2D, 0x6587}},  // 中文
+        {"\xE4\xB8\xAD\xE6\x96\x87", {0x4E2D, 0x6587}}, // 中文
         {"\xF0\x9F\x98\x80", {0x1F600}},
-        {"\xE4\xB8", {0xFFFD, 0xFFFD}},  // cut short
+        {"\xE4\xB8", {0xFFFD, 0xFFFD}}, // cut short
         {"a\xFFz", {0x61, 0xFFFD, 0x7A}},
     };
-    for (const Case& c : cases) EXPECT_EQ(Text::DecodeUtf8(c.text), c.expected) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(Text::DecodeUtf8(c.text), c.expected) << c.text;
 }
 
 TEST(TextTest, ShippedFontHasLatinAndChineseGlyphs) {
@@ -140,7 +144,7 @@ TEST(TextTest, ShippedFontHasLatinAndChineseGlyphs) {
     ASSERT_TRUE(font);
     for (uint32_t cp : {uint32_t('A'), uint32_t('z'), 0x4E2Du, 0x8BBEu, 0x97F3u})
         EXPECT_TRUE(font->GetGlyph(cp, 32).exists) << cp;
-    auto shipped = Font::Default();  // found beside the executable, with the Chinese fallback
+    auto shipped = Font::Default(); // found beside the executable, with the Chinese fallback
     ASSERT_TRUE(shipped);
     EXPECT_TRUE(shipped->GetGlyph('H', 20).exists);
     EXPECT_TRUE(shipped->GetGlyph(0x4E2D, 20).exists);
@@ -163,7 +167,8 @@ TEST_F(UiFixture, TextWrapsAtItsWidth) {
         {"Hold To Start", 150, HorizontalWrapMode::Wrap, 3},
         {"Hold To Start", 150, HorizontalWrapMode::Overflow, 1},
         {"one\ntwo", 1000, HorizontalWrapMode::Wrap, 2},
-        {"\xE8\xAE\xBE\xE7\xBD\xAE\xE9\x9F\xB3\xE4\xB9\x90", 90, HorizontalWrapMode::Wrap, 2},  // 设置音乐: two per line
+        {"\xE8\xAE\xBE\xE7\xBD\xAE\xE9\x9F\xB3\xE4\xB9\x90", 90, HorizontalWrapMode::Wrap,
+         2}, // 设置音乐: two per line
     };
     for (const Case& c : cases) {
         text->text = c.text;
@@ -179,7 +184,7 @@ TEST_F(UiFixture, TextIsAlignedInItsRectangle) {
     text->text = "Hi";
     struct Case {
         TextAnchor anchor;
-        float minX, maxX, minY, maxY;  // bounds the glyphs must lie in (own space)
+        float minX, maxX, minY, maxY; // bounds the glyphs must lie in (own space)
     } cases[] = {
         {TextAnchor::UpperLeft, -300, -200, 50, 150},
         {TextAnchor::MiddleCenter, -60, 60, -50, 50},
@@ -206,7 +211,8 @@ TEST_F(UiFixture, OverlayListsAreInDrawOrderAndInWindowPixels) {
     Canvas* top = MakeCanvas("top", 10);
     MakeElement<RawImage>("front", top->Owner(), {0, 0}, {10, 10});
     std::vector<OverlayList> lists;
-    for (const auto& provider : OverlayProviders()) provider(scene, 540, 960, lists);
+    for (const auto& provider : OverlayProviders())
+        provider(scene, 540, 960, lists);
     ASSERT_EQ(lists.size(), 2u);
     EXPECT_EQ(lists[0].sortingOrder, 0);
     EXPECT_EQ(lists[1].sortingOrder, 10);

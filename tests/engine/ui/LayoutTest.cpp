@@ -20,7 +20,7 @@ TEST(CanvasScalerTest, ScaleFactorForScreenAndMatch) {
         {540, 960, UiScaleMode::ScaleWithScreenSize, 1, 0.5f},
         {1080, 1080, UiScaleMode::ScaleWithScreenSize, 0, 1},
         {1080, 1080, UiScaleMode::ScaleWithScreenSize, 1, 0.5625f},
-        {1080, 1080, UiScaleMode::ScaleWithScreenSize, 0.5f, 0.75f},  // blended in log space
+        {1080, 1080, UiScaleMode::ScaleWithScreenSize, 0.5f, 0.75f}, // blended in log space
         {2160, 1920, UiScaleMode::ScaleWithScreenSize, 0, 2},
         {2160, 1920, UiScaleMode::ScaleWithScreenSize, 1, 1},
         {800, 600, UiScaleMode::ConstantPixelSize, 0, 2},
@@ -30,7 +30,8 @@ TEST(CanvasScalerTest, ScaleFactorForScreenAndMatch) {
         s.uiScaleMode = c.mode;
         s.matchWidthOrHeight = c.match;
         s.scaleFactor = 2;
-        EXPECT_NEAR(s.ComputeScaleFactor(c.w, c.h), c.expected, 1e-4f) << c.w << "x" << c.h << " match " << c.match;
+        EXPECT_NEAR(s.ComputeScaleFactor(c.w, c.h), c.expected, 1e-4f)
+            << c.w << "x" << c.h << " match " << c.match;
     }
 }
 
@@ -69,7 +70,8 @@ TEST_F(UiFixture, AnchorsPivotAndSizeDeltaPlaceTheRectangle) {
         rt->SetSizeDelta(c.sizeDelta);
         rt->SetAnchoredPosition(c.position);
         Vec3 local = rt->GetTransform().LocalPosition();
-        EXPECT_EQ((Vec2{local.x, local.y}), c.expectedLocal) << "case local " << c.expectedLocal.x << "," << c.expectedLocal.y;
+        EXPECT_EQ((Vec2{local.x, local.y}), c.expectedLocal)
+            << "case local " << c.expectedLocal.x << "," << c.expectedLocal.y;
         EXPECT_EQ(rt->Size(), c.expectedSize);
         EXPECT_EQ(rt->AnchoredPosition(), c.position);
         scene.DestroyNow(child->Owner());
@@ -79,7 +81,7 @@ TEST_F(UiFixture, AnchorsPivotAndSizeDeltaPlaceTheRectangle) {
 namespace {
 struct EdgeCase {
     RectTransform::Edge edge;
-    float expectedMin;  // the rectangle's low edge on that axis, in the parent's space
+    float expectedMin; // the rectangle's low edge on that axis, in the parent's space
 };
 } // namespace
 
@@ -136,7 +138,7 @@ TEST_F(UiFixture, ScreenChangeKeepsAnchoredPositions) {
     rt->SetAnchoredPosition({-50, -50});
     Frame();
     EXPECT_EQ(rt->GetTransform().Position(), (Vec3{1030, 1870, 0}));
-    Canvas::SetScreenSize(1080, 2400);  // taller: the width still matches, the top corner moves up
+    Canvas::SetScreenSize(1080, 2400); // taller: the width still matches, the top corner moves up
     Frame();
     EXPECT_EQ(rt->GetTransform().Position(), (Vec3{1030, 2350, 0}));
     EXPECT_EQ(rt->AnchoredPosition(), (Vec2{-50, -50}));
@@ -144,7 +146,7 @@ TEST_F(UiFixture, ScreenChangeKeepsAnchoredPositions) {
 
 TEST_F(UiFixture, ClonedElementKeepsItsLayout) {
     Image* original = MakeElement("orig", canvas->Owner(), {120, -40}, {60, 30});
-    original->GetTransform().SetPosition({700, 900, 0});  // an outside move not yet laid out
+    original->GetTransform().SetPosition({700, 900, 0}); // an outside move not yet laid out
     SceneObject* copy = scene.Clone(*original->Owner(), canvas->Owner());
     RectTransform* rt = copy->GetExact<RectTransform>();
     EXPECT_EQ(rt->AnchoredPosition(), (Vec2{700 - 540, 900 - 960}));
@@ -152,10 +154,11 @@ TEST_F(UiFixture, ClonedElementKeepsItsLayout) {
 }
 
 namespace {
-// A camera stand-in: the canvas plane is `distance` ahead along +z of its position, `height` world units tall.
+// A camera stand-in: the canvas plane is `distance` ahead along +z of its position, `height` world units
+// tall.
 class FakeCamera : public Component {
     HOP_COMPONENT(FakeCamera, Component)
-public:
+  public:
     float height = 10;
     float depth = 0;
 };

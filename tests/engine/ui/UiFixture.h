@@ -48,8 +48,7 @@ struct UiFixture : ::testing::Test {
         rt->SetAnchoredPosition(position);
         return g;
     }
-    template <class G = Image>
-    G* MakeFullScreen(const std::string& name, SceneObject* parent) {
+    template <class G = Image> G* MakeFullScreen(const std::string& name, SceneObject* parent) {
         G* g = MakeElement<G>(name, parent, {0, 0}, {0, 0});
         g->GetRectTransform()->SetAnchors({0, 0}, {1, 1});
         return g;
@@ -70,16 +69,17 @@ class PointerRecorder : public Component,
                         public PointerClickReceiver,
                         public PointerDragReceiver {
     HOP_COMPONENT(PointerRecorder, Component)
-public:
+  public:
     static std::vector<std::string>* log;
     void OnPointerDown(const PointerEvent& e) override { Note("down", e); }
     void OnPointerUp(const PointerEvent& e) override { Note("up", e); }
     void OnPointerClick(const PointerEvent& e) override { Note("click", e); }
     void OnDrag(const PointerEvent& e) override { Note("drag", e); }
 
-private:
+  private:
     void Note(const char* kind, const PointerEvent& e) {
-        if (log) log->push_back(Name() + ":" + kind + ":" + std::to_string(e.pointerId));
+        if (log)
+            log->push_back(Name() + ":" + kind + ":" + std::to_string(e.pointerId));
     }
 };
 
