@@ -12,6 +12,7 @@ namespace {
 struct Kind {
     std::vector<std::string> extensions;
     ResourceStore::Loader loader;
+    std::vector<ResourceStore::Builtin> builtins;
 };
 std::map<std::string, Kind, std::less<>>& Kinds() {
     static std::map<std::string, Kind, std::less<>> k;
@@ -68,7 +69,13 @@ ResourceStore* ResourceStore::Current() { return g_Current; }
 void ResourceStore::SetCurrent(ResourceStore* store) { g_Current = store; }
 
 void ResourceStore::RegisterKind(const std::string& kind, std::vector<std::string> extensions, Loader loader) {
-    Kinds()[kind] = Kind{std::move(extensions), std::move(loader)};
+    Kind& k = Kinds()[kind];
+    k.extensions = std::move(extensions);
+    k.loader = std::move(loader);
+}
+
+void ResourceStore::RegisterBuiltin(const std::string& kind, Builtin provider) {
+    Kinds()[kind].builtins.push_back(std::move(provider));
 }
 
 std::filesystem::path ResourceStore::Locate(std::string_view kind, std::string_view resPath) const {
@@ -93,6 +100,12 @@ std::shared_ptr<Asset> ResourceStore::Load(std::string_view kind, std::string_vi
     std::string key = std::string(kind) + "\n" + std::string(resPath);
     if (auto it = m_Cache.find(key); it != m_Cache.end())
         if (auto live = it->second.lock()) return live;
+    for (const Builtin& b : k->second.builtins)
+        if (std::shared_ptr<Asset> a = b(std::string(resPath))) {
+            a->assetPath = std::string(resPath);
+            return a;
+        }
+    if (!k->second.loader) return nullptr;
     std::filesystem::path file = Locate(kind, resPath);
     if (file.empty()) return nullptr;
     ResourceStore* prev = g_Current;
