@@ -1,5 +1,6 @@
 #pragma once
-// Small extensions: text dumps of arrays and lists, and float comparison by truncation to a power of ten.
+// Small extensions: placing a UI element at a world position, text dumps of arrays and lists, and float
+// comparison by truncation to a power of ten.
 #include <charconv>
 #include <memory>
 #include <optional>
@@ -10,9 +11,18 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/math/Vec.h"
+
+namespace engine {
+class RectTransform;
+}
+
 class Extensions {
   public:
     Extensions() = delete;
+
+    // Puts the element at a world position, then sets the z of its anchored 3D position to 10.
+    static void SetUIPosition(engine::RectTransform* uiTrans, engine::Vec3 uipos);
 
     // "[a,b,c]" of the elements' text forms; a null element gives empty text; an empty array gives "[]".
     template <class T> static std::string GetArrStr(std::span<const T> arr) { return Join(arr); }
