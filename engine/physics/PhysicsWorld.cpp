@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/physics/BulletConvert.h"
@@ -71,6 +70,76 @@ btTransform ShapeWorld(const Collider& c) {
     return ToBt(t.TransformPoint(c.Center()), t.Rotation());
 }
 
+// Maps a pair key (two registration serials, never 0) to a slot of the dense pair list: open addressing with
+// linear probing, so the lookups done for every touching manifold each step stay cheap.
+class PairIndex {
+public:
+    int Find(uint64_t key) const {
+        if (m_Keys.empty()) return -1;
+        for (size_t i = Home(key);; i = (i + 1) & m_Mask) {
+            if (m_Keys[i] == key) return static_cast<int>(m_Values[i]);
+            if (m_Keys[i] == 0) return -1;
+        }
+    }
+    void Insert(uint64_t key, uint32_t value) {
+        if ((m_Count + 1) * 2 > m_Keys.size()) Grow();
+        size_t i = Home(key);
+        while (m_Keys[i] != 0) i = (i + 1) & m_Mask;
+        m_Keys[i] = key;
+        m_Values[i] = value;
+        ++m_Count;
+    }
+    void Set(uint64_t key, uint32_t value) {
+        for (size_t i = Home(key); m_Keys[i] != 0; i = (i + 1) & m_Mask)
+            if (m_Keys[i] == key) {
+                m_Values[i] = value;
+                return;
+            }
+    }
+    void Erase(uint64_t key) {
+        size_t i = Home(key);
+        while (m_Keys[i] != key) {
+            if (m_Keys[i] == 0) return;
+            i = (i + 1) & m_Mask;
+        }
+        // Backward shift: pull later entries of the probe run into the hole.
+        for (size_t j = i;;) {
+            m_Keys[i] = 0;
+            for (;;) {
+                j = (j + 1) & m_Mask;
+                if (m_Keys[j] == 0) {
+                    --m_Count;
+                    return;
+                }
+                size_t h = Home(m_Keys[j]);
+                bool stays = i <= j ? (i < h && h <= j) : (i < h || h <= j);
+                if (!stays) break;
+            }
+            m_Keys[i] = m_Keys[j];
+            m_Values[i] = m_Values[j];
+            i = j;
+        }
+    }
+
+private:
+    size_t Home(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & m_Mask; }
+    void Grow() {
+        std::vector<uint64_t> keys = std::move(m_Keys);
+        std::vector<uint32_t> values = std::move(m_Values);
+        size_t size = keys.empty() ? 1024 : keys.size() * 2;
+        m_Keys.assign(size, 0);
+        m_Values.assign(size, 0);
+        m_Mask = size - 1;
+        m_Count = 0;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i]) Insert(keys[i], values[i]);
+    }
+    std::vector<uint64_t> m_Keys;
+    std::vector<uint32_t> m_Values;
+    size_t m_Mask = 0;
+    size_t m_Count = 0;
+};
+
 // Converts the engine's drag (velocity shrinks by 1 / (1 + drag * dt) per step) into Bullet's damping.
 float DampingFor(float drag, float dt) {
     if (drag <= 0.f || dt <= 0.f) return 0.f;
@@ -81,9 +150,10 @@ float DampingFor(float drag, float dt) {
 struct PhysicsWorld::Impl {
     enum Kind : uint8_t { TriggerEntered, TriggerLeft, CollisionEntered, CollisionTouching, CollisionLeft };
     struct Pair {
+        uint64_t key;
         Ref<Collider> a, b;
         uint32_t sa, sb;
-        uint64_t stamp;
+        uint32_t stamp;
         bool trigger;
     };
     struct Event {
@@ -111,13 +181,14 @@ struct PhysicsWorld::Impl {
     std::vector<Pending> pending;
     std::vector<RigidBody*> bodies;
     std::vector<Rope*> ropes;
-    std::unordered_map<uint64_t, Pair> pairs;
+    std::vector<Pair> pairs;  // touching pairs
+    PairIndex pairIndex;
     std::vector<Event> events;
     std::vector<std::function<void()>> deferred;
     std::vector<Ref<Component>> receivers;
     bool locked = false;
     uint32_t nextSerial = 1;
-    uint64_t stepIndex = 0;
+    uint32_t stepIndex = 0;
     uint64_t matrixVersion = 0;
     Vec3 gravity{0, -9.81f, 0};
     int substeps = 1;
@@ -343,12 +414,14 @@ struct PhysicsWorld::Impl {
     }
 
     void Flush() {
+        if (dirty.empty()) return;
         while (!dirty.empty()) {
             PhysicsObject* po = dirty.back();
             Unmark(*po);
             if (IsBodyObject(*po)) BuildBody(*po->body);
             else if (po->collider) BuildOwn(*po->collider);
         }
+        if (dirty.capacity() > 4096) std::vector<PhysicsObject*>().swap(dirty);
     }
 
     static Vec3 LinearFactor(const RigidBody& b) {
@@ -652,18 +725,20 @@ struct PhysicsWorld::Impl {
         Collider* b = swap ? c0 : c1;
         const uint64_t key = (static_cast<uint64_t>(a->m_Serial) << 32) | b->m_Serial;
         const float d = pt.getDistance();
+        if (d >= kKeepDistance) return;  // apart: a pair that was touching ends in the sweep
         Vec3 normal = FromBt(pt.m_normalWorldOnB);  // points from body 1 towards body 0
         if (swap) normal = -normal;
         const Vec3 point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
-        auto it = pairs.find(key);
-        if (it == pairs.end()) {
+        const int found = pairIndex.Find(key);
+        if (found < 0) {
             if (d >= kEnterDistance) return;
-            pairs.emplace(key, Pair{a, b, a->m_Serial, b->m_Serial, stepIndex, trigger});
+            pairIndex.Insert(key, static_cast<uint32_t>(pairs.size()));
+            pairs.push_back(Pair{key, a, b, a->m_Serial, b->m_Serial, stepIndex, trigger});
             events.push_back({a, b, a->m_Serial, b->m_Serial, trigger ? TriggerEntered : CollisionEntered, point, normal});
             return;
         }
-        Pair& p = it->second;
-        if (p.stamp == stepIndex || d >= kKeepDistance) return;
+        Pair& p = pairs[static_cast<size_t>(found)];
+        if (p.stamp == stepIndex) return;
         p.stamp = stepIndex;
         if (p.trigger != trigger) {
             events.push_back({a, b, p.sa, p.sb, p.trigger ? TriggerLeft : CollisionLeft, point, normal});
@@ -672,6 +747,16 @@ struct PhysicsWorld::Impl {
         } else if (!trigger) {
             events.push_back({a, b, p.sa, p.sb, CollisionTouching, point, normal});
         }
+    }
+
+    void ErasePair(size_t i) {
+        const uint64_t key = pairs[i].key;
+        if (i + 1 != pairs.size()) {
+            pairs[i] = pairs.back();
+            pairIndex.Set(pairs[i].key, static_cast<uint32_t>(i));
+        }
+        pairs.pop_back();
+        pairIndex.Erase(key);
     }
 
     void FindContacts() {
@@ -715,26 +800,22 @@ struct PhysicsWorld::Impl {
             for (int s = 0; s < k; ++s) Touch(c0s[s], c1s[s], m->getContactPoint(bests[s]));
         }
         // Pairs not seen this step have separated, unless neither side has moved (both asleep).
-        for (auto it = pairs.begin(); it != pairs.end();) {
-            Pair& p = it->second;
-            if (p.stamp == stepIndex) {
-                ++it;
-                continue;
-            }
+        for (size_t i = pairs.size(); i-- > 0;) {
+            Pair& p = pairs[i];
+            if (p.stamp == stepIndex) continue;
             Collider* a = p.a.Get();
             Collider* b = p.b.Get();
             if (!a || !b || a->m_Serial != p.sa || b->m_Serial != p.sb) {
-                it = pairs.erase(it);  // a side went away: its contacts end without a notification
+                ErasePair(i);  // a side went away: its contacts end without a notification
                 continue;
             }
             if (Dormant(*a) && Dormant(*b)) {
                 p.stamp = stepIndex;
                 if (!p.trigger) events.push_back({p.a, p.b, p.sa, p.sb, CollisionTouching, {}, {}});
-                ++it;
                 continue;
             }
             events.push_back({p.a, p.b, p.sa, p.sb, p.trigger ? TriggerLeft : CollisionLeft, {}, {}});
-            it = pairs.erase(it);
+            ErasePair(i);
         }
     }
 
@@ -791,6 +872,8 @@ struct PhysicsWorld::Impl {
             SendSide(e, *b, e.sb, *a, e.sa, -e.normal);
         }
         events.clear();
+        // A burst of entries (a block built, a level loaded) should not hold its buffer for good.
+        if (events.capacity() > 4096) std::vector<Event>().swap(events);
         receivers.clear();
         locked = false;
         while (!deferred.empty()) {
