@@ -31,9 +31,13 @@ Vec3 CubePosition(int i) {
     int x = i % kGridX, y = (i / kGridX) % kGridY, z = i / (kGridX * kGridY);
     return {x * kCube, 0.5f + y * kCube, z * kCube};
 }
-bool Released(int i) { return i % 10 == 0; }
+bool Released(int i) {
+    return i % 10 == 0;
+}
 
-size_t HeapInUse() { return mallinfo2().uordblks; }
+size_t HeapInUse() {
+    return mallinfo2().uordblks;
+}
 
 // Bullet's own allocations, counted through its allocator hook, so the engine's share can be told apart.
 long long g_BulletBytes = 0;
@@ -43,7 +47,8 @@ void* CountedAlloc(size_t n) {
     return p;
 }
 void CountedFree(void* p) {
-    if (!p) return;
+    if (!p)
+        return;
     g_BulletBytes -= static_cast<long long>(malloc_usable_size(p));
     free(p);
 }
@@ -58,12 +63,14 @@ struct HeapMark {
 // The probe's side, as the blocks use it: a list of the cube colliders it overlaps.
 class BenchProbe : public Component {
     HOP_COMPONENT(BenchProbe, Component)
-public:
+  public:
     std::vector<Ref<Collider>> overlaps;
     int cubeLayer = 8;
     void OnTriggerEntered(Collider& c) override {
-        if (c.Layer() != cubeLayer) return;
-        if (std::find(overlaps.begin(), overlaps.end(), &c) == overlaps.end()) overlaps.emplace_back(&c);
+        if (c.Layer() != cubeLayer)
+            return;
+        if (std::find(overlaps.begin(), overlaps.end(), &c) == overlaps.end())
+            overlaps.emplace_back(&c);
     }
     void OnTriggerLeft(Collider& c) override {
         overlaps.erase(std::remove(overlaps.begin(), overlaps.end(), &c), overlaps.end());
@@ -74,7 +81,7 @@ HOP_REGISTER(BenchProbe)
 // The ball's side: counts what it touches.
 class BenchBall : public Component {
     HOP_COMPONENT(BenchBall, Component)
-public:
+  public:
     int touched = 0;
     void OnTriggerEntered(Collider&) override { ++touched; }
     void OnCollisionEntered(const Contact&) override { ++touched; }
@@ -111,9 +118,10 @@ void BuildEngineScene(Scene& scene, int cubes) {
     ball->Add<SphereCollider>();
     ball->Add<RigidBody>()->SetUseGravity(false);
     ball->Get<RigidBody>()->SetVelocity({6, 0, 0});
-    scene.Frame(kStep);  // the probes find their cubes
+    scene.Frame(kStep); // the probes find their cubes
     for (int i = 0; i < cubes; ++i) {
-        if (!Released(i)) continue;
+        if (!Released(i))
+            continue;
         SceneObject* cube = scene.Roots()[static_cast<size_t>(i) + 1];
         cube->Get<BoxCollider>()->SetTrigger(false);
         cube->Get<RigidBody>()->SetKinematic(false);
@@ -172,14 +180,15 @@ struct RawScene {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
-    std::vector<std::pair<btRigidBody*, btRigidBody*>> carried;  // released cube and the probe it carries
+    std::vector<std::pair<btRigidBody*, btRigidBody*>> carried; // released cube and the probe it carries
 
     void Step() {
         world.stepSimulation(kStep, 0);
         // A probe is a child of its cube: it follows a falling cube from the next step on.
         const btTransform below(btQuaternion::getIdentity(), btVector3(0, -0.5f * kCube, 0));
         for (auto [cube, probe] : carried) {
-            if (!cube->isActive()) continue;
+            if (!cube->isActive())
+                continue;
             btTransform t = cube->getWorldTransform() * below;
             probe->setWorldTransform(t);
             probe->activate(true);
@@ -189,8 +198,10 @@ struct RawScene {
 
     ~RawScene() {
         for (auto& o : objects) {
-            if (auto* rb = btRigidBody::upcast(o.get())) world.removeRigidBody(rb);
-            else world.removeCollisionObject(o.get());
+            if (auto* rb = btRigidBody::upcast(o.get()))
+                world.removeRigidBody(rb);
+            else
+                world.removeCollisionObject(o.get());
         }
     }
 
@@ -206,7 +217,8 @@ struct RawScene {
 
     void Configure(btRigidBody* rb, bool kinematic, bool trigger) {
         btVector3 inertia(0, 0, 0);
-        if (!kinematic) rb->getCollisionShape()->calculateLocalInertia(1.f, inertia);
+        if (!kinematic)
+            rb->getCollisionShape()->calculateLocalInertia(1.f, inertia);
         rb->setMassProps(kinematic ? 0.f : 1.f, inertia);
         int flags = (kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : 0) |
                     (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0);
@@ -215,7 +227,7 @@ struct RawScene {
         rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         rb->setGravity(btVector3(0, -9.81f, 0));
         rb->setSleepingThresholds(0.1f, 0.1f);
-        rb->setDamping(0.f, 1.f - std::pow(1.f + 0.05f * kStep, -1.f / kStep));  // the engine's default drag
+        rb->setDamping(0.f, 1.f - std::pow(1.f + 0.05f * kStep, -1.f / kStep)); // the engine's default drag
         if (!kinematic) {
             btVector3 c;
             btScalar r;
@@ -246,9 +258,10 @@ struct RawScene {
         std::vector<btRigidBody*> cubeBodies, probes;
         for (int i = 0; i < cubes; ++i) {
             Vec3 p = CubePosition(i);
-            cubeBodies.push_back(Body(Box(btVector3(1, 1, 1) * (kCube * 0.5f)), btVector3(p.x, p.y, p.z), true, true, 8));
-            probes.push_back(
-                Body(Box(btVector3(0.45f, 0.25f, 0.5f) * kCube), btVector3(p.x, p.y - 0.5f * kCube, p.z), true, true, 0));
+            cubeBodies.push_back(
+                Body(Box(btVector3(1, 1, 1) * (kCube * 0.5f)), btVector3(p.x, p.y, p.z), true, true, 8));
+            probes.push_back(Body(Box(btVector3(0.45f, 0.25f, 0.5f) * kCube),
+                                  btVector3(p.x, p.y - 0.5f * kCube, p.z), true, true, 0));
         }
         auto* ballShape = new btSphereShape(0.15f);
         shapes.emplace_back(ballShape);
@@ -257,7 +270,8 @@ struct RawScene {
         ball->setLinearVelocity(btVector3(6, 0, 0));
         world.stepSimulation(kStep, 0);
         for (int i = 0; i < cubes; ++i) {
-            if (!Released(i)) continue;
+            if (!Released(i))
+                continue;
             btRigidBody* rb = cubeBodies[static_cast<size_t>(i)];
             world.removeRigidBody(rb);
             Configure(rb, false, false);

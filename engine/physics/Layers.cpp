@@ -33,27 +33,35 @@ Matrix& M() {
     static Matrix m;
     return m;
 }
-bool Valid(int layer) { return layer >= 0 && layer < Layers::kCount; }
+bool Valid(int layer) {
+    return layer >= 0 && layer < Layers::kCount;
+}
 } // namespace
 
 int Layers::NameToLayer(std::string_view name) {
-    if (name.empty()) return -1;
+    if (name.empty())
+        return -1;
     const auto& n = Names();
     for (int i = 0; i < kCount; ++i)
-        if (name == n[i]) return i;
+        if (name == n[i])
+            return i;
     return -1;
 }
 
-std::string Layers::LayerToName(int layer) { return Valid(layer) ? Names()[layer] : ""; }
+std::string Layers::LayerToName(int layer) {
+    return Valid(layer) ? Names()[layer] : "";
+}
 
 int Layers::GetMask(std::initializer_list<std::string_view> names) {
     int mask = 0;
-    for (std::string_view n : names) mask |= MaskOf(NameToLayer(n));
+    for (std::string_view n : names)
+        mask |= MaskOf(NameToLayer(n));
     return mask;
 }
 
 bool Layers::Collides(int a, int b) {
-    if (!Valid(a) || !Valid(b)) return false;
+    if (!Valid(a) || !Valid(b))
+        return false;
     return (M().rows[a] >> b) & 1u;
 }
 
@@ -74,8 +82,12 @@ void Layers::SetCollides(int a, int b, bool collide) {
     ++m.version;
 }
 
-int Layers::CollisionMask(int layer) { return Valid(layer) ? static_cast<int>(M().rows[layer]) : 0; }
+int Layers::CollisionMask(int layer) {
+    return Valid(layer) ? static_cast<int>(M().rows[layer]) : 0;
+}
 
-uint64_t Layers::MatrixVersion() { return M().version; }
+uint64_t Layers::MatrixVersion() {
+    return M().version;
+}
 
 } // namespace engine
