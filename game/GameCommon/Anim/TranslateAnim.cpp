@@ -2,20 +2,22 @@
 
 #include <algorithm>
 
-#include "engine/core/SceneObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
 using namespace engine;
 
 HOP_REGISTER(TranslateAnim)
 
-bool TranslateAnim::isRigidBody() const {
-    return false;
-}
-
 void TranslateAnim::SetIsRigidBody(bool value) {
     if (value == isRigidBody())
         return;
+    if (value) {
+        m_RigidBody = Owner()->Add<RigidBody>();
+    } else {
+        GetScene().Destroy(m_RigidBody.Get());
+        m_RigidBody.Reset();
+    }
 }
 
 void TranslateAnim::AddMomentaryForce(Force force) {
@@ -28,7 +30,9 @@ void TranslateAnim::AddVelValueForOneFrame(std::vector<Velocity>& forward, float
         v.tempValue = f;
 }
 
-void TranslateAnim::OnCreate() {}
+void TranslateAnim::OnCreate() {
+    m_RigidBody = Get<RigidBody>();
+}
 
 void TranslateAnim::OnFirstFrame() {
     originalFixedDeltaTime = Time::FixedStep();
@@ -57,7 +61,15 @@ void TranslateAnim::OnPhysicsStep() {
         s += m_MomentaryMoveVec.front();
         m_MomentaryMoveVec.pop_front();
     }
-    GetTransform().SetPosition(GetTransform().Position() + s * fixedStep);
+    if (RigidBody* body = m_RigidBody.Get()) {
+        // An upward push replaces the vertical velocity and a downward one adds to it; otherwise gravity and
+        // collisions keep their hold on it. The horizontal velocity is always replaced.
+        const float vy = body->Velocity().y;
+        const float y = s.y > 0.00001f ? s.y : (s.y < -0.00001f ? vy + s.y : vy);
+        body->SetVelocity({s.x, y, s.z});
+    } else {
+        GetTransform().SetPosition(GetTransform().Position() + s * fixedStep);
+    }
 }
 
 void TranslateAnim::OnDestroyed() {

@@ -8,6 +8,7 @@
 #include "GameCommon/Anim/Force.h"
 #include "GameCommon/Anim/Velocity.h"
 #include "engine/core/Component.h"
+#include "engine/physics/RigidBody.h"
 
 class TranslateAnim : public engine::Component {
     HOP_COMPONENT(TranslateAnim, engine::Component)
@@ -22,7 +23,8 @@ class TranslateAnim : public engine::Component {
     float m = 1;
     float step = 0.001f;
 
-    bool isRigidBody() const;
+    // Whether a rigid body is held; setting true adds one to the object, false destroys the held one.
+    bool isRigidBody() const { return static_cast<bool>(m_RigidBody); }
     void SetIsRigidBody(bool value);
     std::vector<Velocity>& velocityList() { return m_VelocityList; }
 
@@ -37,6 +39,7 @@ class TranslateAnim : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   private:
+    engine::Ref<engine::RigidBody> m_RigidBody;
     std::vector<Velocity> m_VelocityList;
     std::deque<engine::Vec3> m_MomentaryMoveVec;
 };

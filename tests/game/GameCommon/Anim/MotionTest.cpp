@@ -5,6 +5,8 @@
 #include "GameCommon/Anim/RotateAnim.h"
 #include "GameCommon/Anim/SelfRotate.h"
 #include "GameCommon/Anim/TranslateAnim.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
 
 using namespace engine;
 
@@ -178,4 +180,71 @@ TEST_F(MotionTest, SelfRotateTurnsPerFrameAboutItsAxis) {
         EXPECT_EQ(o->GetTransform().Position(), Vec3(5, 1, 0));
         scene.DestroyNow(o);
     }
+}
+
+namespace {
+struct BodyMotionTest : AnimTestScene {
+    SceneObject* obj = nullptr;
+    TranslateAnim* anim = nullptr;
+    RigidBody* body = nullptr;
+    void SetUp() override {
+        AnimTestScene::SetUp();
+        obj = scene.CreateObject("ball");
+        obj->Add<BoxCollider>();
+        body = obj->Add<RigidBody>();
+        body->SetUseGravity(false);
+        anim = obj->Add<TranslateAnim>(); // finds the body on creation
+        scene.Frame(kStep);
+    }
+    Vec3 StepVelocity() {
+        scene.Frame(kStep);
+        return body->Velocity();
+    }
+};
+} // namespace
+
+TEST_F(BodyMotionTest, PushesSetTheBodysVelocity) {
+    ASSERT_TRUE(anim->isRigidBody());
+    struct Case {
+        Vec3 startVelocity;
+        Force force;
+        std::vector<Vec3> velocities; // after each physics step
+    };
+    const Case cases[] = {
+        // Horizontal: replaced; once the entry has died the body keeps the last step's velocity.
+        {{5, 1, 5}, Force({1, 0, 0}, 3), {{3, 1, 0}, {2, 1, 0}, {1, 1, 0}, {1, 1, 0}}},
+        // Upward: the vertical velocity is replaced.
+        {{0, -4, 0}, Force({0, 1, 0}, 2), {{0, 2, 0}, {0, 1, 0}, {0, 1, 0}}},
+        // Downward: it is added each step instead.
+        {{0, 1, 0}, Force({0, -1, 0}, 3), {{0, -2, 0}, {0, -4, 0}, {0, -5, 0}, {0, -5, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.force.dir.y);
+        body->SetVelocity(c.startVelocity);
+        anim->AddMomentaryForce(c.force);
+        for (Vec3 v : c.velocities) {
+            Vec3 got = StepVelocity();
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(got[i], v[i], 1e-4f);
+        }
+        EXPECT_TRUE(anim->velocityList().empty());
+    }
+}
+
+TEST_F(BodyMotionTest, RigidBodySwitch) {
+    anim->SetIsRigidBody(true); // already held: nothing changes
+    EXPECT_EQ(obj->GetAll<RigidBody>().size(), 1u);
+    Ref<RigidBody> held(body);
+    anim->SetIsRigidBody(false);
+    EXPECT_FALSE(anim->isRigidBody());
+    scene.Frame(kStep);
+    EXPECT_FALSE(held);
+    // Without a body the transform moves.
+    anim->AddMomentaryForce(Force({0, 0, 1}, 6));
+    const Vec3 before = obj->GetTransform().Position();
+    scene.Frame(kStep);
+    EXPECT_NEAR(obj->GetTransform().Position().z - before.z, 6 * kStep, 1e-5f);
+    anim->SetIsRigidBody(true);
+    EXPECT_TRUE(anim->isRigidBody());
+    EXPECT_EQ(obj->GetAll<RigidBody>().size(), 1u);
 }
