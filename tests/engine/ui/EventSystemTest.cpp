@@ -85,6 +85,8 @@ TEST_F(EventTest, CoverCanvasSwallowsInputUnlessSwitchedOff) {
 }
 
 TEST_F(EventTest, CanvasOrderCameraDepthThenOverlaysThenSortingOrder) {
+    const UiCameraBridge saved = UiCameraBridge::Get();
+    UiCameraBridge::Get() = UiCameraBridge{}; // only the depth of the stand-in cameras below
     UiCameraBridge::Get().depth = [](const Component& c) { return c.Name() == "deep" ? 5.f : 1.f; };
     SceneObject* shallowCam = scene.CreateObject("shallow");
     SceneObject* deepCam = scene.CreateObject("deep");
@@ -103,7 +105,7 @@ TEST_F(EventTest, CanvasOrderCameraDepthThenOverlaysThenSortingOrder) {
     EXPECT_EQ(HitName(kCentre), "deepCanvas-img"); // deeper camera wins over a higher sorting order
     deep->Owner()->SetActive(false);
     EXPECT_EQ(HitName(kCentre), "shallowCanvas-img");
-    UiCameraBridge::Get() = UiCameraBridge{};
+    UiCameraBridge::Get() = saved;
 }
 
 TEST_F(EventTest, ReleaseGoesToThePressedElementAndClickNeedsTheSameElement) {
