@@ -2,9 +2,12 @@
 // toolkit (an overlay canvas with a panel, a picture, a filled ring, a slider, a toggle, a button and English
 // and Chinese text, plus a canvas drawn by an orthographic UI camera) and writes it as a PNG.
 // Default: headless, 1080x1920, 30 frames, "render-demo.png".
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
@@ -13,8 +16,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
-#include "engine/core/Layers.h"
-#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -72,7 +73,9 @@ std::shared_ptr<Sprite> RingSprite() {
 
 std::shared_ptr<Sprite> DiscSprite() {
     constexpr int n = 128;
-    return Sprite::FromTexture(PaintTexture(n, [](float u, float v) { return Color{1, 1, 1, Disc(u, v, 0.5f, n)}; }));
+    return Sprite::FromTexture(PaintTexture(n, [](float u, float v) {
+        return Color{1, 1, 1, Disc(u, v, 0.5f, n)};
+    }));
 }
 
 // A picture whose orientation can be read: a red top, a blue bottom, a green left third, a white dot at the
@@ -81,14 +84,16 @@ std::shared_ptr<Sprite> Picture() {
     constexpr int n = 128;
     return Sprite::FromTexture(PaintTexture(n, [](float u, float v) {
         Color c = v < 0.5f ? Color{0.9f, 0.15f, 0.15f} : Color{0.15f, 0.3f, 0.95f};
-        if (u < 0.33f) c = Color{0.2f, 0.8f, 0.3f};
-        if (std::hypot(u - 0.85f, v - 0.15f) < 0.1f) c = Color{1, 1, 1};
+        if (u < 0.33f)
+            c = Color{0.2f, 0.8f, 0.3f};
+        if (std::hypot(u - 0.85f, v - 0.15f) < 0.1f)
+            c = Color{1, 1, 1};
         c.a = 1.f - 0.6f * v;
         return c;
     }));
 }
 
-int g_UiLayer = 5;
+const int g_UiLayer = LayerByName("UI");
 
 SceneObject* UiObject(Scene& scene, const char* name, SceneObject* parent) {
     SceneObject* o = scene.CreateObject(name, parent);
@@ -96,11 +101,15 @@ SceneObject* UiObject(Scene& scene, const char* name, SceneObject* parent) {
     return o;
 }
 
-RectTransform* Rect(Component* c) { return c->Owner()->GetExact<RectTransform>(); }
+RectTransform* Rect(Component* c) {
+    return c->Owner()->GetExact<RectTransform>();
+}
 
-template <class G> G* Element(Scene& scene, const char* name, SceneObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
+template <class G>
+G* Element(Scene& scene, const char* name, SceneObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
     SceneObject* o = UiObject(scene, name, parent);
-    if (!o->GetExact<RectTransform>()) o->Add<RectTransform>();
+    if (!o->GetExact<RectTransform>())
+        o->Add<RectTransform>();
     G* g = o->Add<G>();
     RectTransform* rt = o->GetExact<RectTransform>();
     rt->SetAnchors(anchor, anchor);
@@ -214,7 +223,8 @@ void BuildOverlayUi(Scene& scene) {
     check->color = {0.2f, 0.65f, 0.3f, 1};
     toggle->graphic = check;
     toggle->SetIsOn(true);
-    Text* toggleLabel = Element<Text>(scene, "Toggle Label", toggleBox->Owner(), {1, 0.5f}, {130, 0}, {220, 100});
+    Text* toggleLabel =
+        Element<Text>(scene, "Toggle Label", toggleBox->Owner(), {1, 0.5f}, {130, 0}, {220, 100});
     toggleLabel->text = "开关 On";
     toggleLabel->fontSize = 44;
     toggleLabel->alignment = TextAnchor::MiddleLeft;
@@ -269,13 +279,16 @@ void BuildDemo(Scene& scene) {
     g->GetTransform().SetPosition({0, -0.1f, 20});
     g->Get<MeshRenderer>()->SetSharedMaterial(ground);
 
-    const Color palette[] = {{0.95f, 0.45f, 0.35f}, {0.98f, 0.8f, 0.3f}, {0.4f, 0.7f, 0.95f}, {0.75f, 0.5f, 0.9f}};
+    const Color palette[] = {
+        {0.95f, 0.45f, 0.35f}, {0.98f, 0.8f, 0.3f}, {0.4f, 0.7f, 0.95f}, {0.75f, 0.5f, 0.9f}};
     std::shared_ptr<Material> mats[4];
-    for (int i = 0; i < 4; ++i) mats[i] = std::make_shared<Material>(palette[i]);
+    for (int i = 0; i < 4; ++i)
+        mats[i] = std::make_shared<Material>(palette[i]);
     for (int x = -6; x <= 6; ++x)
         for (int z = 0; z < 12; ++z)
             for (int y = 0; y < 2; ++y) {
-                if ((x * 7 + z * 3 + y) % 5 == 0) continue;
+                if ((x * 7 + z * 3 + y) % 5 == 0)
+                    continue;
                 SceneObject* c = CreatePrimitiveObject(scene, PrimitiveKind::Cube);
                 c->GetTransform().SetPosition({x * 0.9f, 0.4f + y * 0.8f, z * 0.9f + 2.f});
                 c->GetTransform().SetLocalScale({0.8f, 0.8f, 0.8f});
@@ -318,7 +331,8 @@ void BuildDemo(Scene& scene) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) args = {"--headless", "--size", "1080x1920", "--frames", "30", "--screenshot", "render-demo.png"};
+    if (args.empty())
+        args = {"--headless", "--size", "1080x1920", "--frames", "30", "--screenshot", "render-demo.png"};
     std::string error;
     auto options = ParseAppOptions(args, error);
     if (!options) {
