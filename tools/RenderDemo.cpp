@@ -93,11 +93,11 @@ std::shared_ptr<Sprite> Picture() {
     }));
 }
 
-const int g_UiLayer = LayerByName("UI");
+const int kUiLayer = LayerByName("UI");
 
 SceneObject* UiObject(Scene& scene, const char* name, SceneObject* parent) {
     SceneObject* o = scene.CreateObject(name, parent);
-    o->SetLayer(g_UiLayer);
+    o->SetLayer(kUiLayer);
     return o;
 }
 
@@ -242,14 +242,14 @@ void BuildOverlayUi(Scene& scene) {
 
 // A banner on a canvas drawn by an orthographic UI camera that sees only the UI layer.
 void BuildCameraUi(Scene& scene, Camera* mainCamera) {
-    mainCamera->cullingMask &= ~static_cast<int>(LayerMask(g_UiLayer));
+    mainCamera->cullingMask &= ~static_cast<int>(LayerMask(kUiLayer));
     SceneObject* camObj = UiObject(scene, "UI Camera", nullptr);
     Camera* uiCam = camObj->Add<Camera>();
     uiCam->orthographic = true;
     uiCam->orthographicSize = 5;
     uiCam->depth = 1;
     uiCam->clearFlags = ClearFlags::DepthOnly;
-    uiCam->cullingMask = static_cast<int>(LayerMask(g_UiLayer));
+    uiCam->cullingMask = static_cast<int>(LayerMask(kUiLayer));
     camObj->GetTransform().SetPosition({0, 100, 0});
 
     Canvas* canvas = MakeCanvas(scene, "Camera Canvas", 0);
