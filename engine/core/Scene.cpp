@@ -484,8 +484,10 @@ void Scene::RunTimedCalls() {
 // ---- routines -----------------------------------------------------------------------------------------------
 
 namespace {
+// The routine being resumed right now (routines may start or stop routines while they run).
 struct RoutineState {
     Routine::Handle running;
+    Handle owner;
     bool stopRunning = false;
 };
 RoutineState g_RoutineState;
@@ -508,19 +510,10 @@ RoutineId Scene::StartRoutine(Component& owner, Routine r) {
     RoutineId id{m_NextRoutineId++};
     ++owner.m_RoutineCount;
     Handle ownerHandle = owner.GetHandle();
-    Routine::Handle prev = g_RoutineState.running;
-    bool prevStop = g_RoutineState.stopRunning;
-    g_RoutineState = {h, false};
-    h.resume();
-    bool stop = g_RoutineState.stopRunning;
-    g_RoutineState = {prev, prevStop};
-    Component* alive = static_cast<Component*>(EngineObject::Resolve(ownerHandle));
-    if (h.done() || stop || !alive || !alive->Owner()->ActiveInHierarchy()) {
+    if (!ResumeStep(h, ownerHandle)) {
         h.destroy();
-        if (alive) --alive->m_RoutineCount;
         return id;
     }
-    ArmWait(h, m_Clock);
     m_Routines.push_back({id, ownerHandle, h});
     return id;
 }
@@ -543,27 +536,21 @@ void Scene::StopRoutinesOf(Component& c) {
     Handle h = c.GetHandle();
     for (auto& e : m_Routines) {
         if (!e.h || !(e.owner == h)) continue;
-        if (e.h == g_RoutineState.running) {
-            g_RoutineState.stopRunning = true;
-            continue;
-        }
+        if (e.h == g_RoutineState.running) continue;  // stopped below, when its step returns
         e.h.destroy();
         e.h = {};
         --c.m_RoutineCount;
     }
-    // A routine that is starting (not yet listed) is stopped through the running flag.
-    if (g_RoutineState.running && c.m_RoutineCount > 0) g_RoutineState.stopRunning = true;
+    // A routine of this component that is starting (not yet listed) is stopped through the running flag.
+    if (g_RoutineState.running && g_RoutineState.owner == h) g_RoutineState.stopRunning = true;
 }
 
-bool Scene::StepRoutine(RoutineEntry& e) {
-    Routine::Handle h = e.h;
-    Handle owner = e.owner;
-    Routine::Handle prev = g_RoutineState.running;
-    bool prevStop = g_RoutineState.stopRunning;
-    g_RoutineState = {h, false};
+bool Scene::ResumeStep(Routine::Handle h, Handle owner) {
+    RoutineState prev = g_RoutineState;
+    g_RoutineState = {h, owner, false};
     h.resume();
     bool stop = g_RoutineState.stopRunning;
-    g_RoutineState = {prev, prevStop};
+    g_RoutineState = prev;
     Component* c = static_cast<Component*>(EngineObject::Resolve(owner));
     if (h.done() || stop || !c || !c->Owner()->ActiveInHierarchy()) {
         if (c) --c->m_RoutineCount;
@@ -587,7 +574,7 @@ void Scene::ResumeRoutines(WaitKind kind) {
         else if (p.wait == WaitKind::RealSeconds) due = m_Clock.realNow + 1e-9 >= p.wakeTime;
         if (!due) continue;
         RoutineEntry e = m_Routines[i];
-        if (!StepRoutine(e)) {
+        if (!ResumeStep(e.h, e.owner)) {
             if (m_Routines[i].h == h) {
                 h.destroy();
                 m_Routines[i].h = {};

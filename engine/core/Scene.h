@@ -152,7 +152,8 @@ private:
     void DestroyComponentNow(Component& c);
     void RunTimedCalls();
     void ResumeRoutines(WaitKind kind);
-    bool StepRoutine(RoutineEntry& e);
+    // Resumes a routine one step; false when it has ended (finished, stopped, owner gone or inactive).
+    bool ResumeStep(Routine::Handle h, Handle owner);
     void StopRoutinesOf(Component& c);
     void FlushDestroyQueue();
     SceneObject* CloneTree(const SceneObject& src, std::vector<std::pair<EngineObject*, EngineObject*>>& map,

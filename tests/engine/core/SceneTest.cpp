@@ -265,3 +265,35 @@ TEST_F(SceneTest, ParentingKeepsWorldPlacementOrLocalValues) {
     EXPECT_EQ(d->GetTransform().SiblingIndex(), 0);
     EXPECT_FALSE(p->GetTransform().SetParent(&c->GetTransform()));  // no cycles
 }
+
+namespace {
+class Killer : public Component {
+    HOP_COMPONENT(Killer, Component)
+public:
+    Ref<SceneObject> victim;
+    int steps = 0;
+    Routine Run(bool stopSelf) {
+        ++steps;
+        if (SceneObject* v = victim.Get()) GetScene().DestroyNow(v);  // ends the victim's routines, not ours
+        if (stopSelf) StopAllRoutines();
+        co_await NextFrame{};
+        ++steps;
+    }
+};
+HOP_REGISTER(Killer)
+} // namespace
+
+TEST_F(SceneTest, ARoutineEndingAnotherObjectsRoutinesKeepsRunningAndCanStopItself) {
+    auto* victim = scene.CreateObject("victim")->Add<Waiter>();
+    victim->StartRoutine(victim->Run());
+    auto* k = scene.CreateObject("k")->Add<Killer>();
+    k->victim = victim->Owner();
+    k->StartRoutine(k->Run(false));
+    Frames(1);
+    EXPECT_EQ(k->steps, 2);
+
+    auto* k2 = scene.CreateObject("k2")->Add<Killer>();
+    k2->StartRoutine(k2->Run(true));
+    Frames(2);
+    EXPECT_EQ(k2->steps, 1);
+}
