@@ -1,1 +1,0 @@
-// The tweening and motion library.
