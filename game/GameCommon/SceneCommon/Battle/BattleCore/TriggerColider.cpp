@@ -1,0 +1,3 @@
+#include "GameCommon/SceneCommon/Battle/BattleCore/TriggerColider.h"
+
+HOP_REGISTER(TriggerColider)

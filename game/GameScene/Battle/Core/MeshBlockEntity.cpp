@@ -1,0 +1,3 @@
+#include "GameScene/Battle/Core/MeshBlockEntity.h"
+
+HOP_REGISTER(MeshBlockEntity)
