@@ -1,0 +1,3 @@
+#include "GameCommon/SceneCommon/GameApp/ConfigChannelData.h"
+
+HOP_REGISTER(ConfigChannelData)

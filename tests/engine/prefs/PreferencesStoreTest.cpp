@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/prefs/PreferencesStore.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+struct PreferencesStoreTest : ::testing::Test {
+    fs::path dir;
+    fs::path file;
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir = fs::temp_directory_path() / ("hopping-prefs-" + std::to_string(::getpid())) / name;
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = dir / "prefs.json";
+    }
+    void TearDown() override {
+        PreferencesStore::SetFaultHook({});
+        fs::remove_all(dir);
+    }
+    static std::string Read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void Write(const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+};
+} // namespace
+
+TEST_F(PreferencesStoreTest, ValuesSurviveARestart) {
+    const struct {
+        const char* key;
+        int32_t value;
+    } ints[] = {{"zero", 0}, {"one", 1}, {"min", INT32_MIN}, {"max", INT32_MAX}, {"neg", -42}};
+    const struct {
+        const char* key;
+        const char* value;
+    } strings[] = {{"empty", ""},
+                   {"json", "{\"id\":0,\"levelStars\":[0,0]}"},
+                   {"utf8", "读取本地数据：场景3"},
+                   {"controls", "line\nbreak\ttab \"quoted\" back\\slash"}};
+    {
+        PreferencesStore store(dir);
+        for (auto& c : ints) store.SetInt(c.key, c.value);
+        for (auto& c : strings) store.SetString(c.key, c.value);
+        store.SetInt("gone", 5);
+        store.DeleteKey("gone");
+        EXPECT_TRUE(store.Flush());
+    }
+    PreferencesStore again(dir);
+    for (auto& c : ints) {
+        EXPECT_TRUE(again.HasKey(c.key)) << c.key;
+        EXPECT_EQ(again.GetInt(c.key, 7), c.value) << c.key;
+    }
+    for (auto& c : strings) EXPECT_EQ(again.GetString(c.key, "x"), c.value) << c.key;
+    EXPECT_FALSE(again.HasKey("gone"));
+    EXPECT_EQ(again.Keys().size(), std::size(ints) + std::size(strings));
+}
+
+TEST_F(PreferencesStoreTest, MissingKeysAndOtherKindsReadAsTheDefault) {
+    PreferencesStore store(dir);
+    store.SetInt("n", 3);
+    store.SetString("s", "text");
+    EXPECT_EQ(store.GetInt("absent", 9), 9);
+    EXPECT_EQ(store.GetString("absent", "d"), "d");
+    EXPECT_EQ(store.GetInt("s", 9), 9);
+    EXPECT_EQ(store.GetString("n", "d"), "d");
+    store.SetString("n", "now text");
+    EXPECT_EQ(store.GetString("n"), "now text");
+    EXPECT_EQ(store.GetInt("n", -1), -1);
+}
+
+TEST_F(PreferencesStoreTest, FirstRunStartsEmptyAndWritesNothingUntilAChange) {
+    LogCapture log;
+    {
+        PreferencesStore store(dir / "not" / "yet");
+        EXPECT_TRUE(store.Keys().empty());
+        EXPECT_FALSE(store.HasPendingChanges());
+    }
+    EXPECT_FALSE(fs::exists(dir / "not"));
+    {
+        PreferencesStore store(dir / "not" / "yet");
+        store.SetInt("a", 1);
+    }
+    EXPECT_TRUE(fs::exists(dir / "not" / "yet" / "prefs.json"));
+    EXPECT_TRUE(log.lines.empty()) << log.All();
+}
+
+TEST_F(PreferencesStoreTest, ChangeIsOnDiskByTheEndOfItsFrame) {
+    Scene scene;
+    PreferencesStore store(dir);
+    scene.Frame(1.f / 60.f);
+    store.SetInt("level", 4);
+    EXPECT_TRUE(store.HasPendingChanges());
+    EXPECT_FALSE(fs::exists(file));
+    scene.Frame(1.f / 60.f);
+    EXPECT_FALSE(store.HasPendingChanges());
+    EXPECT_EQ(PreferencesStore(dir).GetInt("level"), 4);
+}
+
+TEST_F(PreferencesStoreTest, AppPauseWritesPendingChanges) {
+    Scene scene;
+    PreferencesStore store(dir);
+    store.SetString("LocalUserData", "{}");
+    scene.SendAppPaused(true);
+    EXPECT_FALSE(store.HasPendingChanges());
+    EXPECT_EQ(PreferencesStore(dir).GetString("LocalUserData"), "{}");
+}
+
+TEST_F(PreferencesStoreTest, UnchangedValuesCauseNoWrite) {
+    PreferencesStore store(dir);
+    store.SetInt("a", 1);
+    store.SetString("b", "x");
+    ASSERT_TRUE(store.Flush());
+    store.SetInt("a", 1);
+    store.SetString("b", "x");
+    store.DeleteKey("absent");
+    EXPECT_FALSE(store.HasPendingChanges());
+    store.DeleteAll();
+    EXPECT_TRUE(store.HasPendingChanges());
+    ASSERT_TRUE(store.Flush());
+    EXPECT_TRUE(PreferencesStore(dir).Keys().empty());
+}
+
+TEST_F(PreferencesStoreTest, InterruptedWriteLeavesThePreviousFileIntact) {
+    for (PrefsWriteStep failing :
+         {PrefsWriteStep::Open, PrefsWriteStep::Write, PrefsWriteStep::Sync, PrefsWriteStep::Rename}) {
+        SCOPED_TRACE(static_cast<int>(failing));
+        fs::remove_all(dir);
+        {
+            PreferencesStore store(dir);
+            store.SetInt("coin", 10);
+            store.SetString("name", "before");
+        }
+        const std::string before = Read(file);
+        ASSERT_FALSE(before.empty());
+
+        LogCapture log;
+        PreferencesStore::SetFaultHook([&](PrefsWriteStep s) { return s != failing; });
+        PreferencesStore store(dir);
+        store.SetInt("coin", 20);
+        store.SetString("name", "after");
+        EXPECT_FALSE(store.Flush());
+        store.SetInt("coin", 30);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_EQ(Read(file), before);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.All();
+        EXPECT_TRUE(store.HasPendingChanges());
+        {
+            PreferencesStore reader(dir);
+            EXPECT_EQ(reader.GetInt("coin"), 10);
+            EXPECT_EQ(reader.GetString("name"), "before");
+        }
+
+        // Once the fault is gone the pending change is written in full.
+        PreferencesStore::SetFaultHook({});
+        EXPECT_TRUE(store.Flush());
+        PreferencesStore reader(dir);
+        EXPECT_EQ(reader.GetInt("coin"), 30);
+        EXPECT_EQ(reader.GetString("name"), "after");
+    }
+}
+
+TEST_F(PreferencesStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
+    const struct {
+        const char* what;
+        const char* text;
+    } cases[] = {
+        {"truncated object", "{\"coin\": 1"},
+        {"empty file", ""},
+        {"binary junk", "\x01\x02\xff\xfe"},
+        {"array", "[1, 2]"},
+        {"bare string", "\"text\""},
+        {"fraction", "{\"a\": 1.5}"},
+        {"boolean", "{\"a\": true}"},
+        {"nested", "{\"a\": {\"b\": 1}}"},
+        {"null", "{\"a\": null}"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Write(c.text);
+        LogCapture log;
+        {
+            PreferencesStore store(dir);
+            EXPECT_TRUE(store.Keys().empty());
+            EXPECT_TRUE(store.CanPersist());
+            EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.All();
+            EXPECT_TRUE(log.Contains("prefs.json.corrupt")) << log.All();
+            EXPECT_FALSE(fs::exists(file));
+            EXPECT_EQ(Read(dir / "prefs.json.corrupt"), c.text);
+            store.SetInt("fresh", 1);
+        }
+        EXPECT_EQ(Read(dir / "prefs.json.corrupt"), c.text);
+        EXPECT_EQ(PreferencesStore(dir).GetInt("fresh"), 1);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.All();
+    }
+}
+
+TEST_F(PreferencesStoreTest, EarlierDamagedCopiesAreNeverOverwritten) {
+    LogCapture log;
+    Write("first damage");
+    { PreferencesStore store(dir); }
+    Write("second damage");
+    { PreferencesStore store(dir); }
+    EXPECT_EQ(Read(dir / "prefs.json.corrupt"), "first damage");
+    EXPECT_EQ(Read(dir / "prefs.json.corrupt.2"), "second damage");
+}
+
+TEST_F(PreferencesStoreTest, FolderInPlaceOfTheFileIsMovedAside) {
+    fs::create_directories(file / "inner");
+    LogCapture log;
+    PreferencesStore store(dir);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.All();
+    EXPECT_TRUE(fs::is_directory(dir / "prefs.json.corrupt" / "inner"));
+    store.SetInt("a", 2);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(PreferencesStore(dir).GetInt("a"), 2);
+}
+
+TEST_F(PreferencesStoreTest, IntegersBeyond32BitsAreClampedOnLoad) {
+    Write(R"({"big": 99999999999, "small": -99999999999, "huge": 18446744073709551615, "ok": -5})");
+    LogCapture log;
+    PreferencesStore store(dir);
+    EXPECT_EQ(store.GetInt("big"), INT32_MAX);
+    EXPECT_EQ(store.GetInt("small"), INT32_MIN);
+    EXPECT_EQ(store.GetInt("huge"), INT32_MAX);
+    EXPECT_EQ(store.GetInt("ok"), -5);
+    EXPECT_TRUE(log.lines.empty()) << log.All();
+}
+
+TEST_F(PreferencesStoreTest, CurrentIsTheInstalledStoreOrAMemoryOnlyOne) {
+    PreferencesStore::SetCurrent(nullptr);
+    PreferencesStore& memory = PreferencesStore::Current();
+    EXPECT_TRUE(memory.File().empty());
+    memory.SetInt("k", 1);
+    EXPECT_TRUE(memory.Flush());
+    memory.DeleteAll();
+    {
+        PreferencesStore store(dir);
+        PreferencesStore::SetCurrent(&store);
+        EXPECT_EQ(&PreferencesStore::Current(), &store);
+    }
+    EXPECT_EQ(&PreferencesStore::Current(), &memory);
+}
