@@ -5,7 +5,7 @@
 
 #include "GameCommon/Common/Utility/GameDebug.h"
 #include "GameCommon/SceneCommon/Battle/BattleCore/BattleData.h"
-#include "GameCommon/SceneCommon/GameApp/HoppingDataConfig.h"
+#include "GameScene/Game/HoppingDataConfig.h"
 #include "GameScene/Battle/Core/BallEntity.h"
 #include "GameScene/Battle/Core/BattleServices.h"
 #include "GameScene/Battle/Core/FlowTarget.h"

@@ -14,7 +14,7 @@ struct RaycastHit;
 } // namespace engine
 class Battle3DScene;
 class DataConfig;
-struct BattleData;
+class BattleData;
 
 class BattleController : public engine::Component {
     HOP_COMPONENT(BattleController, engine::Component)
