@@ -1,0 +1,61 @@
+#pragma once
+// Base of the colliders: a shape attached to a scene object, solid or a trigger volume. A collider belongs to
+// the nearest rigid body on its object or an ancestor (several make one compound body); without one it is
+// static and follows its transform. Registration with the physics world follows the enable hooks.
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/physics/Bounds.h"
+#include "engine/physics/PhysicsObject.h"
+
+namespace engine {
+
+class RigidBody;
+class PhysicsWorld;
+
+class Collider : public Component {
+    HOP_COMPONENT(Collider, Component)
+public:
+    ~Collider() override;
+
+    bool IsTrigger() const { return m_IsTrigger; }
+    void SetTrigger(bool trigger);
+    Vec3 Center() const { return m_Center; }
+    void SetCenter(Vec3 center);
+    // The rigid body this collider moves with, or null for a static collider.
+    RigidBody* AttachedRigidBody() const { return m_Body; }
+    int Layer() const;
+    // World-space box around the shape, from the current transforms (valid before any physics step).
+    virtual Bounds GetBounds() const;
+    // Whether a world point lies inside the shape (never for a concave mesh).
+    virtual bool ContainsPoint(Vec3 worldPoint) const = 0;
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void Reflect(FieldVisitor& v) override;
+
+    // Builds the shape for a world scale; `convexOnly` when it must move dynamically. Owned by the caller.
+    virtual btCollisionShape* CreateShape(Vec3 worldScale, bool convexOnly) const = 0;
+
+protected:
+    // The box around the shape in the object's local space (centre included).
+    virtual Bounds LocalBox() const = 0;
+    // Called by setters when the shape changed, so the world rebuilds it.
+    void ShapeChanged();
+    // Bad input: logs one line naming the collider and what was refused.
+    void Reject(const std::string& what) const;
+    // World scale with every axis made positive.
+    Vec3 AbsoluteScale() const;
+
+private:
+    friend class PhysicsWorld;
+    bool m_IsTrigger = false;
+    Vec3 m_Center;
+    RigidBody* m_Body = nullptr;
+    PhysicsWorld* m_World = nullptr;
+    uint32_t m_Serial = 0;      // non-zero while registered; new on every registration
+    PhysicsObject m_Own;        // used when static or a trigger riding on a body
+    bool m_UsesOwn = false;
+};
+
+} // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// The physics world's record of one collision object: the Bullet object and shape it owns, the colliders
+// the shape is made of, and the transform it follows with the version it was last synced at. Rigid bodies and
+// colliders that stand alone (static, or a trigger riding on a body with solid colliders) embed one.
+#include <vector>
+
+#include "engine/math/Quat.h"
+
+class btCollisionObject;
+class btCollisionShape;
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+class Transform;
+
+struct PhysicsObject {
+    btCollisionObject* object = nullptr;  // a btRigidBody when this is a rigid body's
+    btCollisionShape* shape = nullptr;    // the only collider's shape, or a compound of the children's
+    RigidBody* body = nullptr;            // the body this object is, or the one a riding trigger belongs to
+    Collider* collider = nullptr;         // set when a single collider makes the shape
+    std::vector<Collider*> children;      // compound children in child-shape order
+    const Transform* transform = nullptr; // the placement this object follows (its body's or collider's)
+    Vec3 offsetPos;                       // shape frame relative to the transform (single-collider shapes)
+    Quat offsetRot;
+    Vec3 builtScale{1, 1, 1};             // world scale the shape was built for
+    unsigned long long syncedVersion = 0;
+    int layer = 0;
+    int listIndex = -1;                   // slot in the world's list, -1 when not in the world
+    bool ownsResponse = true;             // false: every collider in it is a trigger
+
+    // The collider that a contact point's child index names.
+    Collider* ColliderAt(int childIndex) const {
+        if (collider) return collider;
+        if (childIndex >= 0 && childIndex < static_cast<int>(children.size())) return children[childIndex];
+        return children.empty() ? nullptr : children.front();
+    }
+};
+
+} // namespace engine

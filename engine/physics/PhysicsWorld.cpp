@@ -1,0 +1,844 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Contact.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/Rope.h"
+
+namespace engine {
+
+namespace {
+// A new pair counts once the shapes interpenetrate by this much (faces that merely meet do not count); a
+// touching pair stays touching until the shapes are this far apart, so resting contacts do not flicker.
+constexpr float kEnterDistance = -1e-4f;
+constexpr float kKeepDistance = 0.005f;
+constexpr float kPlaceholderRadius = 0.05f;
+
+PhysicsObject* ObjectOf(const btCollisionObject* o) { return static_cast<PhysicsObject*>(o->getUserPointer()); }
+
+bool IsDynamic(const btCollisionObject* o) {
+    return o->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+           !(o->getCollisionFlags() & (btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT));
+}
+
+bool HasShape(const PhysicsObject& po) { return po.collider || !po.children.empty(); }
+
+// Which Bullet pairs are worth testing at all: layers that collide, never two parts of one body, never two
+// solids of which neither can move on its own, never a body's placeholder shape.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const PhysicsObject* a = ObjectOf(o0);
+        const PhysicsObject* b = ObjectOf(o1);
+        if (!a || !b || !HasShape(*a) || !HasShape(*b)) return false;
+        if (a->body && a->body == b->body) return false;
+        if (!Layers::Collides(a->layer, b->layer)) return false;
+        if (!a->ownsResponse || !b->ownsResponse) return true;
+        return IsDynamic(o0) || IsDynamic(o1);
+    }
+};
+
+void DestroyShape(btCollisionShape* s) {
+    if (!s) return;
+    if (s->isCompound()) {
+        auto* c = static_cast<btCompoundShape*>(s);
+        for (int i = 0; i < c->getNumChildShapes(); ++i) delete c->getChildShape(i);
+    }
+    delete s;
+}
+
+Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+btTransform ShapeWorld(const Collider& c) {
+    const Transform& t = c.GetTransform();
+    return ToBt(t.TransformPoint(c.Center()), t.Rotation());
+}
+
+// Converts the engine's drag (velocity shrinks by 1 / (1 + drag * dt) per step) into Bullet's damping.
+float DampingFor(float drag, float dt) {
+    if (drag <= 0.f || dt <= 0.f) return 0.f;
+    return std::clamp(1.f - std::pow(1.f + drag * dt, -1.f / dt), 0.f, 1.f);
+}
+} // namespace
+
+struct PhysicsWorld::Impl {
+    enum Kind : uint8_t { TriggerEntered, TriggerLeft, CollisionEntered, CollisionTouching, CollisionLeft };
+    struct Pair {
+        Ref<Collider> a, b;
+        uint32_t sa, sb;
+        uint64_t stamp;
+        bool trigger;
+    };
+    struct Event {
+        Ref<Collider> a, b;
+        uint32_t sa, sb;
+        Kind kind;
+        Vec3 point;
+        Vec3 normal;  // pointing towards a
+    };
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    PairFilter filter;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<PhysicsObject*> objects;
+    std::vector<RigidBody*> bodies;
+    std::vector<Rope*> ropes;
+    std::unordered_map<uint64_t, Pair> pairs;
+    std::vector<Event> events;
+    std::vector<std::function<void()>> deferred;
+    std::vector<Ref<Component>> receivers;
+    bool locked = false;
+    uint32_t nextSerial = 1;
+    uint64_t stepIndex = 0;
+    uint64_t matrixVersion = 0;
+    Vec3 gravity{0, -9.81f, 0};
+    int substeps = 1;
+    float lastStep = 1.f / 60.f;
+
+    Impl() {
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        world.setGravity(ToBt(gravity));
+        world.setForceUpdateAllAabbs(false);
+        matrixVersion = Layers::MatrixVersion();
+    }
+
+    // ---- membership of the Bullet world ------------------------------------------------------------------
+
+    void Add(PhysicsObject& po) {
+        if (po.listIndex >= 0 || !po.object) return;
+        po.listIndex = static_cast<int>(objects.size());
+        objects.push_back(&po);
+        if (auto* rb = btRigidBody::upcast(po.object)) world.addRigidBody(rb, 1, -1);
+        else world.addCollisionObject(po.object, 1, -1);
+        po.object->activate(true);
+    }
+
+    void Remove(PhysicsObject& po) {
+        if (po.listIndex < 0) return;
+        size_t i = static_cast<size_t>(po.listIndex);
+        objects[i] = objects.back();
+        objects[i]->listIndex = static_cast<int>(i);
+        objects.pop_back();
+        po.listIndex = -1;
+        if (auto* rb = btRigidBody::upcast(po.object)) world.removeRigidBody(rb);
+        else world.removeCollisionObject(po.object);
+    }
+
+    void Release(PhysicsObject& po) {
+        Remove(po);
+        delete po.object;
+        DestroyShape(po.shape);
+        po = PhysicsObject{};
+    }
+
+    static PhysicsObject* ObjectHolding(const Collider& c) {
+        if (c.m_UsesOwn) return const_cast<PhysicsObject*>(&c.m_Own);
+        return c.m_Body ? &c.m_Body->m_Physics : nullptr;
+    }
+
+    static RigidBody* LiveBodyOn(const SceneObject& o) {
+        for (auto& comp : o.Components())
+            if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->m_Serial) return rb;
+        return nullptr;
+    }
+
+    static RigidBody* NearestBody(const Collider& c) {
+        for (const Transform* t = &c.GetTransform(); t; t = t->Parent())
+            if (RigidBody* rb = LiveBodyOn(t->Owner())) return rb;
+        return nullptr;
+    }
+
+    // ---- building -------------------------------------------------------------------------------------------
+
+    // A collider's own object: static, or a trigger riding on `ridingOn` (a body whose other colliders are solid).
+    void BuildOwn(Collider& c, RigidBody* ridingOn) {
+        PhysicsObject& po = c.m_Own;
+        Remove(po);
+        DestroyShape(po.shape);
+        Vec3 scale = c.AbsoluteScale();
+        po.shape = c.CreateShape(scale, false);
+        po.builtScale = scale;
+        po.collider = &c;
+        po.children.clear();
+        po.body = ridingOn;
+        po.transform = &c.GetTransform();
+        po.layer = c.Owner()->Layer();
+        po.ownsResponse = !c.IsTrigger();
+        c.m_UsesOwn = true;
+        if (!po.shape) return;  // nothing to collide with (an empty mesh)
+        if (!po.object) po.object = new btCollisionObject();
+        po.object->setCollisionShape(po.shape);
+        int flags = ridingOn ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        if (c.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        po.object->setCollisionFlags(flags);
+        if (ridingOn) po.object->setActivationState(DISABLE_DEACTIVATION);
+        po.object->setWorldTransform(ShapeWorld(c));
+        po.object->setUserPointer(&po);
+        po.syncedVersion = c.GetTransform().Version();
+        Add(po);
+    }
+
+    void ReleaseOwn(Collider& c) {
+        if (!c.m_UsesOwn) return;
+        Release(c.m_Own);
+        c.m_UsesOwn = false;
+    }
+
+    void BuildBody(RigidBody& b) {
+        PhysicsObject& po = b.m_Physics;
+        auto* rb = btRigidBody::upcast(po.object);
+        // A body that was simulated keeps its motion; one that was kinematic starts from what was set on it.
+        const bool simulated = rb && !rb->isStaticOrKinematicObject();
+        Vec3 keepVelocity = simulated ? FromBt(rb->getLinearVelocity()) : b.m_Velocity;
+        Vec3 keepAngular = simulated ? FromBt(rb->getAngularVelocity()) : b.m_AngularVelocity;
+        Remove(po);
+        DestroyShape(po.shape);
+        po.shape = nullptr;
+        po.collider = nullptr;
+        po.children.clear();
+
+        bool anySolid = false, anyTrigger = false;
+        for (Collider* c : b.m_Colliders) (c->IsTrigger() ? anyTrigger : anySolid) = true;
+        const bool mixed = anySolid && anyTrigger;
+        std::vector<Collider*> inShape;
+        for (Collider* c : b.m_Colliders) {
+            if (mixed && c->IsTrigger()) BuildOwn(*c, &b);
+            else {
+                ReleaseOwn(*c);
+                inShape.push_back(c);
+            }
+        }
+
+        const bool dynamic = !b.m_IsKinematic;
+        const Transform& t = b.GetTransform();
+        const Vec3 p = t.Position();
+        const Quat r = t.Rotation();
+        const Quat rInv = r.Inverse();
+        po.offsetPos = {};
+        po.offsetRot = Quat::Identity();
+        po.builtScale = Abs(t.LossyScale());
+        if (inShape.size() == 1) {
+            Collider& c = *inShape[0];
+            Vec3 scale = c.AbsoluteScale();
+            if (btCollisionShape* s = c.CreateShape(scale, dynamic)) {
+                po.shape = s;
+                po.collider = &c;
+                po.builtScale = scale;
+                po.offsetPos = rInv * (c.GetTransform().TransformPoint(c.Center()) - p);
+                po.offsetRot = (rInv * c.GetTransform().Rotation()).Normalized();
+            }
+        }
+        if (!po.shape && !inShape.empty()) {
+            auto* compound = new btCompoundShape(inShape.size() > 8);
+            for (Collider* c : inShape) {
+                btCollisionShape* s = c->CreateShape(c->AbsoluteScale(), dynamic);
+                if (!s) continue;
+                Vec3 lp = rInv * (c->GetTransform().TransformPoint(c->Center()) - p);
+                Quat lr = (rInv * c->GetTransform().Rotation()).Normalized();
+                compound->addChildShape(ToBt(lp, lr), s);
+                po.children.push_back(c);
+            }
+            if (po.children.empty()) delete compound;
+            else po.shape = compound;
+        }
+        // A body without colliders still moves; a small placeholder sphere gives it inertia and never collides.
+        if (!po.shape) po.shape = new btSphereShape(kPlaceholderRadius);
+        po.ownsResponse = true;
+        if (HasShape(po)) {
+            po.ownsResponse = false;
+            for (Collider* c : inShape)
+                if (!c->IsTrigger()) po.ownsResponse = true;
+        }
+        po.body = &b;
+        po.transform = &t;
+        po.layer = b.Owner()->Layer();
+
+        btTransform world0 = ToBt(p, r) * ToBt(po.offsetPos, po.offsetRot);
+        if (!rb) {
+            btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, po.shape, btVector3(0, 0, 0));
+            info.m_startWorldTransform = world0;
+            rb = new btRigidBody(info);
+            po.object = rb;
+        } else {
+            rb->setCollisionShape(po.shape);
+        }
+        rb->setWorldTransform(world0);
+        rb->setInterpolationWorldTransform(world0);
+        rb->setUserPointer(&po);
+        po.syncedVersion = t.Version();
+        ApplySettings(b);
+        if (dynamic) {
+            rb->setLinearVelocity(ToBt(Vec3::Scale(keepVelocity, LinearFactor(b))));
+            rb->setAngularVelocity(ToBt(Vec3::Scale(keepAngular, AngularFactor(b))));
+        }
+        Add(po);
+    }
+
+    static Vec3 LinearFactor(const RigidBody& b) {
+        return {b.m_FreezePos[0] ? 0.f : 1.f, b.m_FreezePos[1] ? 0.f : 1.f, b.m_FreezePos[2] ? 0.f : 1.f};
+    }
+    static Vec3 AngularFactor(const RigidBody& b) {
+        return {b.m_FreezeRot[0] ? 0.f : 1.f, b.m_FreezeRot[1] ? 0.f : 1.f, b.m_FreezeRot[2] ? 0.f : 1.f};
+    }
+
+    // Pushes the body's settings into its Bullet body without touching its membership of the world.
+    void ApplySettings(RigidBody& b) {
+        auto* rb = btRigidBody::upcast(b.m_Physics.object);
+        if (!rb) return;
+        PhysicsObject& po = b.m_Physics;
+        if (b.m_IsKinematic) {
+            rb->setMassProps(0.f, btVector3(0, 0, 0));
+            rb->setLinearVelocity(btVector3(0, 0, 0));
+            rb->setAngularVelocity(btVector3(0, 0, 0));
+        } else {
+            btVector3 inertia(0, 0, 0);
+            po.shape->calculateLocalInertia(b.m_Mass, inertia);
+            rb->setMassProps(b.m_Mass, inertia);
+        }
+        // setMassProps marks massless bodies static; the flags are set after it.
+        int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        if (b.m_IsKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (!po.ownsResponse) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        rb->setCollisionFlags(flags);
+        rb->updateInertiaTensor();
+        rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rb->setGravity(b.m_UseGravity ? ToBt(gravity) : btVector3(0, 0, 0));
+        rb->setDamping(DampingFor(b.m_Drag, lastStep), DampingFor(b.m_AngularDrag, lastStep));
+        rb->setLinearFactor(ToBt(LinearFactor(b)));
+        rb->setAngularFactor(ToBt(AngularFactor(b)));
+        rb->setSleepingThresholds(0.1f, 0.1f);
+        if (!b.m_IsKinematic && HasShape(po)) {
+            btVector3 centre;
+            btScalar radius;
+            po.shape->getBoundingSphere(centre, radius);
+            rb->setCcdMotionThreshold(radius * 0.5f);
+            rb->setCcdSweptSphereRadius(radius * 0.4f);
+        } else {
+            rb->setCcdMotionThreshold(0.f);
+        }
+        rb->forceActivationState(ACTIVE_TAG);
+        rb->activate(true);
+    }
+
+    void ReleaseBody(RigidBody& b) {
+        if (auto* rb = btRigidBody::upcast(b.m_Physics.object)) {
+            b.m_Velocity = FromBt(rb->getLinearVelocity());
+            b.m_AngularVelocity = FromBt(rb->getAngularVelocity());
+        }
+        Release(b.m_Physics);
+    }
+
+    // ---- registration ---------------------------------------------------------------------------------------
+
+    void AttachCollider(Collider& c) {
+        RigidBody* b = NearestBody(c);
+        c.m_Body = b;
+        if (b) {
+            b->m_Colliders.push_back(&c);
+            BuildBody(*b);
+        } else {
+            BuildOwn(c, nullptr);
+        }
+    }
+
+    void DoRegister(Collider& c, PhysicsWorld& self) {
+        if (c.m_Serial || !c.IsActiveAndEnabled()) return;
+        c.m_World = &self;
+        c.m_Serial = nextSerial++;
+        AttachCollider(c);
+    }
+
+    void DoUnregister(Collider& c) {
+        if (!c.m_Serial) return;
+        ReleaseOwn(c);
+        if (RigidBody* b = c.m_Body) {
+            b->m_Colliders.erase(std::remove(b->m_Colliders.begin(), b->m_Colliders.end(), &c), b->m_Colliders.end());
+            c.m_Body = nullptr;
+            BuildBody(*b);
+        }
+        c.m_Serial = 0;
+    }
+
+    void DoRebuild(Collider& c) {
+        if (!c.m_Serial) return;
+        if (c.m_Body) BuildBody(*c.m_Body);
+        else BuildOwn(c, nullptr);
+    }
+
+    void DoRegister(RigidBody& b, PhysicsWorld& self) {
+        if (b.m_Serial || !b.IsActiveAndEnabled()) return;
+        b.m_World = &self;
+        b.m_Serial = nextSerial++;
+        b.m_BodyIndex = static_cast<int>(bodies.size());
+        bodies.push_back(&b);
+        // Colliders below this body that have no nearer body now move with it.
+        std::vector<RigidBody*> previous;
+        b.Owner()->ForEachInTree(
+            [&](SceneObject& o) {
+                for (auto& comp : o.Components()) {
+                    auto* c = dynamic_cast<Collider*>(comp.get());
+                    if (!c || !c->m_Serial || c->m_Body == &b || NearestBody(*c) != &b) continue;
+                    if (RigidBody* old = c->m_Body) {
+                        old->m_Colliders.erase(std::remove(old->m_Colliders.begin(), old->m_Colliders.end(), c),
+                                               old->m_Colliders.end());
+                        if (std::find(previous.begin(), previous.end(), old) == previous.end()) previous.push_back(old);
+                    }
+                    ReleaseOwn(*c);
+                    c->m_Body = &b;
+                    b.m_Colliders.push_back(c);
+                }
+            },
+            false);
+        BuildBody(b);
+        for (RigidBody* old : previous) BuildBody(*old);
+    }
+
+    void DoUnregister(RigidBody& b) {
+        if (!b.m_Serial) return;
+        for (Rope* r : ropes) r->ForgetBody(b);
+        size_t i = static_cast<size_t>(b.m_BodyIndex);
+        bodies[i] = bodies.back();
+        bodies[i]->m_BodyIndex = static_cast<int>(i);
+        bodies.pop_back();
+        b.m_BodyIndex = -1;
+        auto colliders = std::move(b.m_Colliders);
+        b.m_Colliders.clear();
+        ReleaseBody(b);
+        b.m_Serial = 0;
+        std::vector<RigidBody*> next;
+        for (Collider* c : colliders) {
+            ReleaseOwn(*c);
+            c->m_Body = NearestBody(*c);
+            if (!c->m_Body) BuildOwn(*c, nullptr);
+            else {
+                c->m_Body->m_Colliders.push_back(c);
+                if (std::find(next.begin(), next.end(), c->m_Body) == next.end()) next.push_back(c->m_Body);
+            }
+        }
+        for (RigidBody* nb : next) BuildBody(*nb);
+    }
+
+    // ---- keeping Bullet in step with the transforms ---------------------------------------------------------
+
+    void Sync() {
+        if (Layers::MatrixVersion() != matrixVersion) {
+            matrixVersion = Layers::MatrixVersion();
+            auto all = objects;
+            for (PhysicsObject* po : all) {
+                Remove(*po);
+                Add(*po);
+            }
+        }
+        std::vector<PhysicsObject*> rebuild;
+        for (size_t i = 0; i < objects.size(); ++i) {
+            PhysicsObject& po = *objects[i];
+            const Transform& t = *po.transform;
+            if (t.Owner().Layer() != po.layer) {
+                rebuild.push_back(&po);
+                continue;
+            }
+            if (t.Version() == po.syncedVersion) continue;
+            const bool isBody = po.body && &po.body->m_Physics == &po;
+            Vec3 scale = po.collider ? po.collider->AbsoluteScale() : Abs(t.LossyScale());
+            if (scale != po.builtScale) {
+                rebuild.push_back(&po);
+                continue;
+            }
+            btTransform wt = isBody ? ToBt(t.Position(), t.Rotation()) * ToBt(po.offsetPos, po.offsetRot)
+                                    : ShapeWorld(*po.collider);
+            po.object->setWorldTransform(wt);
+            if (isBody) {
+                auto* rb = static_cast<btRigidBody*>(po.object);
+                // A teleported dynamic body keeps its velocity; a kinematic one gets the velocity of its move.
+                if (!po.body->m_IsKinematic) rb->setInterpolationWorldTransform(wt);
+                rb->activate(true);
+            }
+            world.updateSingleAabb(po.object);
+            po.syncedVersion = t.Version();
+        }
+        for (PhysicsObject* po : rebuild) {
+            if (po->body && &po->body->m_Physics == po) BuildBody(*po->body);
+            else if (po->collider) BuildOwn(*po->collider, po->body);
+        }
+    }
+
+    void ApplyPending() {
+        for (RigidBody* b : bodies) {
+            if (!b->m_HasPending) continue;
+            auto* rb = static_cast<btRigidBody*>(b->m_Physics.object);
+            if (!b->m_IsKinematic) {
+                rb->applyCentralImpulse(ToBt(b->m_PendingImpulse));
+                rb->applyTorqueImpulse(ToBt(b->m_PendingTorqueImpulse));
+                rb->applyCentralForce(ToBt(b->m_PendingForce));
+                rb->activate(true);
+            }
+            b->m_PendingImpulse = b->m_PendingTorqueImpulse = {};
+            if (substeps <= 1) b->m_PendingForce = {};
+            b->m_HasPending = b->m_PendingForce != Vec3{};
+        }
+    }
+
+    void WriteBack() {
+        for (RigidBody* b : bodies) {
+            if (b->m_IsKinematic) continue;
+            PhysicsObject& po = b->m_Physics;
+            if (!po.object->isActive()) continue;
+            btTransform t = po.object->getWorldTransform() * ToBt(po.offsetPos, po.offsetRot).inverse();
+            Vec3 p = FromBt(t.getOrigin());
+            Quat q = FromBt(t.getRotation());
+            if (!p.IsFinite() || !q.IsFinite()) continue;
+            Transform& tr = b->GetTransform();
+            tr.SetPositionAndRotation(p, q);
+            po.syncedVersion = tr.Version();
+        }
+    }
+
+    // ---- contacts -------------------------------------------------------------------------------------------
+
+    static bool HasDynamicBody(const Collider& c) { return c.m_Body && !c.m_Body->m_IsKinematic; }
+
+    static bool Dormant(const Collider& c) {
+        const PhysicsObject* po = ObjectHolding(c);
+        return po && po->object && po->listIndex >= 0 && !po->object->isActive();
+    }
+
+    void Touch(Collider* c0, Collider* c1, const btManifoldPoint& pt) {
+        if (!c0 || !c1 || c0 == c1 || !c0->m_Serial || !c1->m_Serial) return;
+        if (c0->m_Body && c0->m_Body == c1->m_Body) return;
+        const bool trigger = c0->m_IsTrigger || c1->m_IsTrigger;
+        if (!trigger && !HasDynamicBody(*c0) && !HasDynamicBody(*c1)) return;
+        const bool swap = c1->m_Serial < c0->m_Serial;
+        Collider* a = swap ? c1 : c0;
+        Collider* b = swap ? c0 : c1;
+        const uint64_t key = (static_cast<uint64_t>(a->m_Serial) << 32) | b->m_Serial;
+        const float d = pt.getDistance();
+        Vec3 normal = FromBt(pt.m_normalWorldOnB);  // points from body 1 towards body 0
+        if (swap) normal = -normal;
+        const Vec3 point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
+        auto it = pairs.find(key);
+        if (it == pairs.end()) {
+            if (d >= kEnterDistance) return;
+            pairs.emplace(key, Pair{a, b, a->m_Serial, b->m_Serial, stepIndex, trigger});
+            events.push_back({a, b, a->m_Serial, b->m_Serial, trigger ? TriggerEntered : CollisionEntered, point, normal});
+            return;
+        }
+        Pair& p = it->second;
+        if (p.stamp == stepIndex || d >= kKeepDistance) return;
+        p.stamp = stepIndex;
+        if (p.trigger != trigger) {
+            events.push_back({a, b, p.sa, p.sb, p.trigger ? TriggerLeft : CollisionLeft, point, normal});
+            events.push_back({a, b, p.sa, p.sb, trigger ? TriggerEntered : CollisionEntered, point, normal});
+            p.trigger = trigger;
+        } else if (!trigger) {
+            events.push_back({a, b, p.sa, p.sb, CollisionTouching, point, normal});
+        }
+    }
+
+    void FindContacts() {
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const int np = m->getNumContacts();
+            if (np == 0) continue;
+            const btCollisionObject* o0 = m->getBody0();
+            const btCollisionObject* o1 = m->getBody1();
+            if (!o0->isActive() && !o1->isActive()) continue;  // nothing moved: the pair keeps its state
+            const PhysicsObject* p0 = ObjectOf(o0);
+            const PhysicsObject* p1 = ObjectOf(o1);
+            if (!p0 || !p1) continue;
+            if (p0->collider && p1->collider) {
+                int best = 0;
+                for (int j = 1; j < np; ++j)
+                    if (m->getContactPoint(j).getDistance() < m->getContactPoint(best).getDistance()) best = j;
+                Touch(p0->collider, p1->collider, m->getContactPoint(best));
+                continue;
+            }
+            // Compound bodies: each point names the child shapes it joins; take each pair's deepest point.
+            Collider* c0s[4];
+            Collider* c1s[4];
+            int bests[4];
+            int k = 0;
+            for (int j = 0; j < np && j < 4; ++j) {
+                const btManifoldPoint& pt = m->getContactPoint(j);
+                Collider* c0 = p0->ColliderAt(pt.m_index0);
+                Collider* c1 = p1->ColliderAt(pt.m_index1);
+                int slot = 0;
+                while (slot < k && !(c0s[slot] == c0 && c1s[slot] == c1)) ++slot;
+                if (slot == k) {
+                    c0s[k] = c0;
+                    c1s[k] = c1;
+                    bests[k++] = j;
+                } else if (pt.getDistance() < m->getContactPoint(bests[slot]).getDistance()) {
+                    bests[slot] = j;
+                }
+            }
+            for (int s = 0; s < k; ++s) Touch(c0s[s], c1s[s], m->getContactPoint(bests[s]));
+        }
+        // Pairs not seen this step have separated, unless neither side has moved (both asleep).
+        for (auto it = pairs.begin(); it != pairs.end();) {
+            Pair& p = it->second;
+            if (p.stamp == stepIndex) {
+                ++it;
+                continue;
+            }
+            Collider* a = p.a.Get();
+            Collider* b = p.b.Get();
+            if (!a || !b || a->m_Serial != p.sa || b->m_Serial != p.sb) {
+                it = pairs.erase(it);  // a side went away: its contacts end without a notification
+                continue;
+            }
+            if (Dormant(*a) && Dormant(*b)) {
+                p.stamp = stepIndex;
+                if (!p.trigger) events.push_back({p.a, p.b, p.sa, p.sb, CollisionTouching, {}, {}});
+                ++it;
+                continue;
+            }
+            events.push_back({p.a, p.b, p.sa, p.sb, p.trigger ? TriggerLeft : CollisionLeft, {}, {}});
+            it = pairs.erase(it);
+        }
+    }
+
+    static bool StillThere(const Collider* c, uint32_t serial) { return Exists(c) && c->m_Serial == serial; }
+
+    static Vec3 VelocityOf(const Collider& c) { return c.m_Body ? c.m_Body->Velocity() : Vec3{}; }
+
+    void SendTo(SceneObject* o, const Event& e, Collider& self, uint32_t selfSerial, Collider& other,
+                uint32_t otherSerial, const Contact& contact) {
+        if (!Exists(o) || o->IsDestroying()) return;
+        receivers.clear();
+        for (auto& comp : o->Components()) receivers.emplace_back(comp.get());
+        for (size_t i = 0; i < receivers.size(); ++i) {
+            Component* c = receivers[i].Get();
+            if (!c || !c->IsActiveAndEnabled()) continue;
+            if (!StillThere(&self, selfSerial) || !StillThere(&other, otherSerial) || o->IsDestroying()) return;
+            switch (e.kind) {
+            case TriggerEntered: GuardedCall(*c, "OnTriggerEntered", [&] { c->OnTriggerEntered(other); }); break;
+            case TriggerLeft: GuardedCall(*c, "OnTriggerLeft", [&] { c->OnTriggerLeft(other); }); break;
+            case CollisionEntered:
+                GuardedCall(*c, "OnCollisionEntered", [&] { c->OnCollisionEntered(contact); });
+                break;
+            case CollisionTouching:
+                GuardedCall(*c, "OnCollisionTouching", [&] { c->OnCollisionTouching(contact); });
+                break;
+            case CollisionLeft: GuardedCall(*c, "OnCollisionLeft", [&] { c->OnCollisionLeft(contact); }); break;
+            }
+        }
+    }
+
+    void SendSide(const Event& e, Collider& self, uint32_t selfSerial, Collider& other, uint32_t otherSerial,
+                  Vec3 normal) {
+        Contact contact;
+        contact.collider = &other;
+        contact.otherObject = other.m_Body ? other.m_Body->Owner() : other.Owner();
+        contact.point = e.point;
+        contact.normal = normal;
+        contact.relativeVelocity = VelocityOf(self) - VelocityOf(other);
+        SceneObject* own = self.Owner();
+        Ref<SceneObject> bodyObject(self.m_Body && self.m_Body->Owner() != own ? self.m_Body->Owner() : nullptr);
+        SendTo(own, e, self, selfSerial, other, otherSerial, contact);
+        if (SceneObject* bo = bodyObject.Get()) SendTo(bo, e, self, selfSerial, other, otherSerial, contact);
+    }
+
+    void Deliver() {
+        locked = true;
+        for (size_t i = 0; i < events.size(); ++i) {
+            const Event e = events[i];
+            Collider* a = e.a.Get();
+            Collider* b = e.b.Get();
+            if (!StillThere(a, e.sa) || !StillThere(b, e.sb)) continue;
+            SendSide(e, *a, e.sa, *b, e.sb, e.normal);
+            if (!StillThere(a, e.sa) || !StillThere(b, e.sb)) continue;
+            SendSide(e, *b, e.sb, *a, e.sa, -e.normal);
+        }
+        events.clear();
+        receivers.clear();
+        locked = false;
+        while (!deferred.empty()) {
+            auto ops = std::move(deferred);
+            deferred.clear();
+            for (auto& op : ops) op();
+        }
+    }
+};
+
+// ---- the system ---------------------------------------------------------------------------------------------
+
+PhysicsWorld& PhysicsWorld::Of(Scene& scene) { return scene.EnsureSystem<PhysicsWorld>(); }
+
+PhysicsWorld::PhysicsWorld() : m(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Rope* r : m->ropes) {
+        r->Teardown();
+        r->m_World = nullptr;
+    }
+    m->ropes.clear();
+    auto objects = m->objects;
+    for (PhysicsObject* po : objects) {
+        if (po->body && &po->body->m_Physics == po) {
+            po->body->m_Serial = 0;
+            po->body->m_World = nullptr;
+            po->body->m_Colliders.clear();
+        }
+        if (po->collider) {
+            po->collider->m_Serial = 0;
+            po->collider->m_World = nullptr;
+            po->collider->m_Body = nullptr;
+            po->collider->m_UsesOwn = false;
+        }
+        m->Release(*po);
+    }
+}
+
+Vec3 PhysicsWorld::Gravity() const { return m->gravity; }
+
+void PhysicsWorld::SetGravity(Vec3 g) {
+    if (!g.IsFinite()) {
+        LogError("PhysicsWorld: refused a gravity that is not finite");
+        return;
+    }
+    m->gravity = g;
+    m->world.setGravity(ToBt(g));
+    for (RigidBody* b : m->bodies) m->ApplySettings(*b);
+}
+
+int PhysicsWorld::Substeps() const { return m->substeps; }
+
+void PhysicsWorld::SetSubsteps(int n) {
+    if (n < 1 || n > 16) {
+        LogError("PhysicsWorld: refused " + std::to_string(n) + " sub-steps (1 to 16)");
+        return;
+    }
+    m->substeps = n;
+}
+
+size_t PhysicsWorld::ObjectCount() const { return m->objects.size(); }
+size_t PhysicsWorld::TouchingPairCount() const { return m->pairs.size(); }
+float PhysicsWorld::LastStep() const { return m->lastStep; }
+btDiscreteDynamicsWorld& PhysicsWorld::Bullet() { return m->world; }
+
+void PhysicsWorld::Defer(std::function<void()> op) {
+    if (m->locked) m->deferred.push_back(std::move(op));
+    else op();
+}
+
+void PhysicsWorld::Register(Collider& c) {
+    Defer([this, &c] { m->DoRegister(c, *this); });
+}
+void PhysicsWorld::Unregister(Collider& c) {
+    Defer([this, &c] { m->DoUnregister(c); });
+}
+void PhysicsWorld::Rebuild(Collider& c) {
+    Defer([this, &c] { m->DoRebuild(c); });
+}
+void PhysicsWorld::Register(RigidBody& b) {
+    Defer([this, &b] { m->DoRegister(b, *this); });
+}
+void PhysicsWorld::Unregister(RigidBody& b) {
+    Defer([this, &b] { m->DoUnregister(b); });
+}
+void PhysicsWorld::Refresh(RigidBody& b) {
+    Defer([this, &b] {
+        if (b.m_Serial) m->BuildBody(b);
+    });
+}
+void PhysicsWorld::Register(Rope& r) {
+    if (std::find(m->ropes.begin(), m->ropes.end(), &r) == m->ropes.end()) m->ropes.push_back(&r);
+}
+void PhysicsWorld::Unregister(Rope& r) {
+    r.Teardown();
+    m->ropes.erase(std::remove(m->ropes.begin(), m->ropes.end(), &r), m->ropes.end());
+}
+
+void PhysicsWorld::OnPhysicsStep(Scene&, float step) {
+    if (!(step > 0.f)) return;
+    if (step != m->lastStep) {
+        m->lastStep = step;
+        for (RigidBody* b : m->bodies) m->ApplySettings(*b);
+    }
+    ++m->stepIndex;
+    m->Sync();
+    for (Rope* r : m->ropes) r->Prepare(*this);
+    const float h = step / static_cast<float>(m->substeps);
+    for (int i = 0; i < m->substeps; ++i) {
+        m->ApplyPending();
+        m->world.stepSimulation(h, 0);
+    }
+    for (RigidBody* b : m->bodies) {
+        b->m_PendingForce = {};
+        b->m_HasPending = false;
+    }
+    m->WriteBack();
+    for (Rope* r : m->ropes) r->ReadPoints();
+    m->FindContacts();
+    m->Deliver();
+}
+
+// ---- queries ------------------------------------------------------------------------------------------------
+
+namespace {
+struct ClosestHit final : btCollisionWorld::ClosestRayResultCallback {
+    int mask;
+    Vec3 origin;
+    Collider* collider = nullptr;
+    ClosestHit(const btVector3& from, const btVector3& to, int layerMask, Vec3 o)
+        : ClosestRayResultCallback(from, to), mask(layerMask), origin(o) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const PhysicsObject* po = ObjectOf(o);
+        return po && HasShape(*po);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const PhysicsObject* po = ObjectOf(r.m_collisionObject);
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = po ? po->ColliderAt(child) : nullptr;
+        if (!c || !Layers::InMask(c->Layer(), mask) || c->ContainsPoint(origin)) return m_closestHitFraction;
+        collider = c;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+} // namespace
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, RaycastHit& hit) {
+    hit = {};
+    if (!origin.IsFinite() || !direction.IsFinite() || std::isnan(maxDistance)) {
+        LogError("PhysicsWorld: raycast refused an origin, direction or distance that is not finite");
+        return false;
+    }
+    Vec3 d = direction.Normalized();
+    if (d == Vec3{} || !(maxDistance > 0.f)) return false;
+    maxDistance = std::min(maxDistance, 1e6f);
+    m->Sync();
+    btVector3 from = ToBt(origin), to = ToBt(origin + d * maxDistance);
+    ClosestHit cb(from, to, layerMask, origin);
+    m->world.rayTest(from, to, cb);
+    if (!cb.hasHit() || !cb.collider) return false;
+    hit.collider = cb.collider;
+    hit.rigidBody = cb.collider->AttachedRigidBody();
+    hit.point = FromBt(cb.m_hitPointWorld);
+    hit.normal = FromBt(cb.m_hitNormalWorld).Normalized();
+    hit.distance = cb.m_closestHitFraction * maxDistance;
+    return true;
+}
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask) {
+    RaycastHit hit;
+    return Raycast(origin, direction, maxDistance, layerMask, hit);
+}
+
+} // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+// The scene's physics: owns the Bullet world and every Bullet object in it, keeps them in step with the
+// colliders, rigid bodies and ropes of the scene, runs the simulation once per fixed step and then delivers
+// the contact notifications found by comparing this step's touching pairs with the previous step's.
+//
+// Contact rules:
+// - A pair reports when at least one side is a trigger (triggers report against everything: static, kinematic
+//   and dynamic alike), or when both are solid and at least one has a dynamic body. Colliders of one body
+//   never report against each other. The layer collision matrix filters all of it.
+// - Deactivating, disabling or destroying a collider (or its body) ends its contacts inside the physics world
+//   without a leave notification, on both sides: the game's overlap lists keep a stale entry that their own
+//   existence tests skip. A pair that already overlaps when a collider appears or is enabled reports its entry
+//   at the next step.
+// - Notifications go to the live components of the collider's object and, when different, of its body's
+//   object; never to destroyed objects. Changes that handlers make to the world (adding, removing, switching
+//   trigger or kinematic) are queued and applied when delivery ends.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/physics/RaycastHit.h"
+
+class btDiscreteDynamicsWorld;
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+class Rope;
+struct PhysicsObject;
+
+class PhysicsWorld final : public SceneSystem {
+public:
+    // The world of a scene, created on first use.
+    static PhysicsWorld& Of(Scene& scene);
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    Vec3 Gravity() const;
+    void SetGravity(Vec3 gravity);
+    // Simulation sub-steps inside one fixed step (against tunnelling of small fast objects).
+    int Substeps() const;
+    void SetSubsteps(int substeps);
+
+    // Closest hit along the ray within maxDistance against colliders whose object's layer is in layerMask.
+    // Triggers are hit; a collider that contains the origin is not reported.
+    bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, RaycastHit& hit);
+    bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask);
+
+    // Bullet objects in the world (bodies, static colliders, riding triggers; rope segments excluded).
+    size_t ObjectCount() const;
+    // Pairs currently touching.
+    size_t TouchingPairCount() const;
+
+    void OnPhysicsStep(Scene& scene, float step) override;
+
+    // Used by the physics components.
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    void Rebuild(Collider& c);
+    void Register(RigidBody& b);
+    void Unregister(RigidBody& b);
+    void Refresh(RigidBody& b);   // flags, mass, filters after a setting changed
+    void Register(Rope& r);
+    void Unregister(Rope& r);
+    float LastStep() const;
+    btDiscreteDynamicsWorld& Bullet();
+    // Runs `op` now, or after notification delivery when called from a notification handler.
+    void Defer(std::function<void()> op);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
+
+} // namespace engine
