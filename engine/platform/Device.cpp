@@ -1,0 +1,96 @@
+#include "engine/platform/Device.h"
+
+#include <SDL.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+struct DeviceState {
+    int width = 540, height = 960;
+    int sleepTimeout = Device::kSystemSleep;
+    std::string appVersion = "1.0.0";
+    std::optional<LocalDate> dateOverride;
+    std::string dataFolder;
+    Device::ScreenshotHandler screenshot;
+};
+DeviceState& S() {
+    static DeviceState s;
+    return s;
+}
+} // namespace
+
+int Device::ScreenWidth() { return S().width; }
+int Device::ScreenHeight() { return S().height; }
+void Device::SetScreenSize(int width, int height) {
+    if (width < 1 || height < 1) return;
+    S().width = width;
+    S().height = height;
+}
+
+int Device::SleepTimeout() { return S().sleepTimeout; }
+void Device::SetSleepTimeout(int value) {
+    S().sleepTimeout = value;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (value == kNeverSleep) SDL_DisableScreenSaver();
+        else SDL_EnableScreenSaver();
+    }
+}
+
+std::string Device::Model() {
+    const char* platform = SDL_GetPlatform();
+    return std::string(platform ? platform : "Unknown") + " desktop";
+}
+
+std::string Device::AppVersion() { return S().appVersion; }
+void Device::SetAppVersion(std::string version) { S().appVersion = std::move(version); }
+
+LocalDate Device::Today() {
+    if (S().dateOverride) return *S().dateOverride;
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    LocalDate d;
+    d.year = tm.tm_year + 1900;
+    d.month = tm.tm_mon + 1;
+    d.day = tm.tm_mday;
+    d.hour = tm.tm_hour;
+    d.minute = tm.tm_min;
+    d.second = tm.tm_sec;
+    d.weekday = tm.tm_wday;
+    return d;
+}
+void Device::SetDateOverride(std::optional<LocalDate> date) { S().dateOverride = date; }
+
+std::string Device::DataFolder() {
+    std::string& f = S().dataFolder;
+    if (f.empty()) {
+        if (char* p = SDL_GetPrefPath("Hopping", "Hopping")) {
+            f = p;
+            SDL_free(p);
+        } else {
+            f = "./data";
+        }
+    }
+    while (f.size() > 1 && (f.back() == '/' || f.back() == '\\')) f.pop_back();
+    std::error_code ec;
+    std::filesystem::create_directories(f, ec);
+    if (ec) LogError("Device: cannot create the data folder \"" + f + "\": " + ec.message());
+    return f;
+}
+void Device::SetDataFolder(std::string folder) { S().dataFolder = std::move(folder); }
+
+bool Device::RequestScreenshot(const std::string& path) {
+    if (!S().screenshot) {
+        LogError("Device: no renderer, screenshot \"" + path + "\" not taken");
+        return false;
+    }
+    return S().screenshot(path);
+}
+void Device::SetScreenshotHandler(ScreenshotHandler handler) { S().screenshot = std::move(handler); }
+
+} // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// What the game may ask about the device it runs on: screen size in pixels, screen sleep, model, local date,
+// app version, the persistent data folder, and screenshots. The app loop fills in the values; tests set them.
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct LocalDate {
+    int year = 1970, month = 1, day = 1;  // month 1..12, day 1..31
+    int hour = 0, minute = 0, second = 0;
+    int weekday = 4;                      // 0 = Sunday
+};
+
+class Device {
+public:
+    static constexpr int kNeverSleep = -1;
+    static constexpr int kSystemSleep = -2;
+
+    static int ScreenWidth();
+    static int ScreenHeight();
+    static void SetScreenSize(int width, int height);
+
+    // kNeverSleep keeps the screen on (the screen saver is disabled), kSystemSleep follows the system.
+    static int SleepTimeout();
+    static void SetSleepTimeout(int value);
+
+    static std::string Model();
+    static std::string AppVersion();
+    static void SetAppVersion(std::string version);
+
+    // The local date and time, or the fixed value set for a test.
+    static LocalDate Today();
+    static void SetDateOverride(std::optional<LocalDate> date);
+
+    // Folder for saves and the event log, ending without a separator; created on first use.
+    static std::string DataFolder();
+    static void SetDataFolder(std::string folder);
+
+    // Writes a PNG of the next rendered frame, at the screen's own resolution, to `path`. The app takes the
+    // request after its next render; false when nothing can render (the request is then dropped with a log line).
+    static bool RequestScreenshot(const std::string& path);
+    // Installed by the app loop: performs a screenshot request.
+    using ScreenshotHandler = std::function<bool(const std::string& path)>;
+    static void SetScreenshotHandler(ScreenshotHandler handler);
+};
+
+} // namespace engine
