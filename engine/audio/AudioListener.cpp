@@ -1,0 +1,7 @@
+#include "engine/audio/AudioListener.h"
+
+namespace engine {
+
+HOP_REGISTER(AudioListener)
+
+} // namespace engine

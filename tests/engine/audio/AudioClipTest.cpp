@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+
+using namespace engine;
+
+namespace {
+
+void PutU16(std::vector<uint8_t>& b, uint32_t v) {
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+void PutU32(std::vector<uint8_t>& b, uint32_t v) {
+    PutU16(b, v & 0xFFFF);
+    PutU16(b, v >> 16);
+}
+void PutTag(std::vector<uint8_t>& b, const char* tag) {
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<uint8_t>(tag[i]));
+}
+void PutChunk(std::vector<uint8_t>& b, const char* tag, const std::vector<uint8_t>& body) {
+    PutTag(b, tag);
+    PutU32(b, static_cast<uint32_t>(body.size()));
+    b.insert(b.end(), body.begin(), body.end());
+    if (body.size() & 1)
+        b.push_back(0);
+}
+
+struct WavShape {
+    uint16_t format = 1;
+    uint16_t channels = 1;
+    uint32_t rate = 8000;
+    uint16_t bits = 16;
+    bool extensible = false;
+    bool leadingChunk = false; // an odd-sized chunk before the format chunk
+};
+
+std::vector<uint8_t> FormatChunk(const WavShape& s) {
+    std::vector<uint8_t> f;
+    PutU16(f, s.extensible ? 0xFFFE : s.format);
+    PutU16(f, s.channels);
+    PutU32(f, s.rate);
+    PutU32(f, s.rate * s.channels * s.bits / 8);
+    PutU16(f, static_cast<uint16_t>(s.channels * s.bits / 8));
+    PutU16(f, s.bits);
+    if (s.extensible) {
+        PutU16(f, 22);
+        PutU16(f, s.bits);
+        PutU32(f, 0);
+        PutU16(f, s.format);
+        for (int i = 0; i < 14; ++i)
+            f.push_back(0);
+    }
+    return f;
+}
+
+std::vector<uint8_t> MakeWav(const WavShape& s, const std::vector<uint8_t>& pcm) {
+    std::vector<uint8_t> body;
+    PutTag(body, "WAVE");
+    if (s.leadingChunk)
+        PutChunk(body, "LIST", {1, 2, 3});
+    PutChunk(body, "fmt ", FormatChunk(s));
+    PutChunk(body, "data", pcm);
+    std::vector<uint8_t> file;
+    PutTag(file, "RIFF");
+    PutU32(file, static_cast<uint32_t>(body.size()));
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
+}
+
+std::vector<uint8_t> Bytes(std::initializer_list<int> v) {
+    std::vector<uint8_t> b;
+    for (int x : v)
+        b.push_back(static_cast<uint8_t>(x));
+    return b;
+}
+
+std::vector<uint8_t> FloatBytes(std::initializer_list<float> v) {
+    std::vector<uint8_t> b;
+    for (float f : v) {
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        PutU32(b, u);
+    }
+    return b;
+}
+
+} // namespace
+
+TEST(AudioClipTest, DecodesWavEncodings) {
+    struct Case {
+        const char* what;
+        WavShape shape;
+        std::vector<uint8_t> pcm;
+        int channels;
+        std::vector<int16_t> samples;
+    };
+    const Case cases[] = {
+        {"16-bit mono", {}, Bytes({0x00, 0x40, 0x00, 0xC0, 0xFF, 0x7F}), 1, {16384, -16384, 32767}},
+        {"8-bit unsigned", {1, 1, 8000, 8}, Bytes({128, 255, 0}), 1, {0, 32512, -32768}},
+        {"24-bit keeps the high bytes",
+         {1, 1, 8000, 24},
+         Bytes({0x11, 0x00, 0x40, 0x22, 0x00, 0xC0}),
+         1,
+         {16384, -16384}},
+        {"32-bit integer", {1, 1, 8000, 32}, Bytes({0, 0, 0x00, 0x40}), 1, {16384}},
+        {"32-bit float, clamped", {3, 1, 8000, 32}, FloatBytes({0.5f, -1.f, 2.f}), 1, {16384, -32767, 32767}},
+        {"stereo interleaved", {1, 2, 8000, 16}, Bytes({1, 0, 2, 0, 3, 0, 4, 0}), 2, {1, 2, 3, 4}},
+        {"extensible header", {1, 1, 8000, 16, true}, Bytes({5, 0}), 1, {5}},
+        {"chunk before the format, padded", {1, 1, 8000, 16, false, true}, Bytes({7, 0}), 1, {7}},
+        {"partial last frame dropped", {1, 2, 8000, 16}, Bytes({1, 0, 2, 0, 3, 0}), 2, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        std::vector<uint8_t> file = MakeWav(c.shape, c.pcm);
+        auto clip = AudioClip::FromMemory(file.data(), file.size(), "x.wav");
+        ASSERT_TRUE(clip);
+        EXPECT_TRUE(log.lines.empty()) << log.All();
+        EXPECT_EQ(clip->Channels(), c.channels);
+        EXPECT_EQ(clip->SampleRate(), 8000);
+        EXPECT_EQ(clip->Samples(), c.samples);
+        EXPECT_EQ(clip->FrameCount(), c.samples.size() / static_cast<size_t>(c.channels));
+        EXPECT_EQ(clip->assetPath, "x.wav");
+    }
+}
+
+TEST(AudioClipTest, BadFilesGiveNullAndOneErrorLine) {
+    std::vector<uint8_t> good = MakeWav({}, Bytes({1, 0, 2, 0, 3, 0, 4, 0}));
+    std::vector<uint8_t> truncatedData(good.begin(), good.end() - 3);
+    std::vector<uint8_t> truncatedHeader(good.begin(), good.begin() + 10);
+    std::vector<uint8_t> noData(good.begin(), good.begin() + 36); // RIFF header and format chunk only
+    std::vector<uint8_t> noFormat;
+    PutTag(noFormat, "RIFF");
+    PutU32(noFormat, 16);
+    PutTag(noFormat, "WAVE");
+    PutChunk(noFormat, "data", Bytes({0, 0}));
+    std::string text = "just some text, not a sound";
+    std::vector<uint8_t> notText(text.begin(), text.end());
+    std::vector<uint8_t> adpcm = MakeWav({2, 1, 8000, 4}, Bytes({1, 2}));
+    std::vector<uint8_t> noChannels = MakeWav({1, 0, 8000, 16}, Bytes({1, 2}));
+    std::vector<uint8_t> badOgg = Bytes({'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 9, 9, 9});
+
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty", {}, "not a WAV or Ogg Vorbis file"},
+        {"text", notText, "not a WAV or Ogg Vorbis file"},
+        {"header cut short", truncatedHeader, "truncated WAV file"},
+        {"data cut short", truncatedData, "truncated WAV file (data chunk)"},
+        {"no data chunk", noData, "truncated WAV file (no data chunk)"},
+        {"no format chunk", noFormat, "no format chunk"},
+        {"compressed encoding", adpcm, "unsupported WAV encoding (format 2, 4 bits)"},
+        {"zero channels", noChannels, "unsupported WAV channel count 0"},
+        {"broken Ogg stream", badOgg, "cannot decode the Ogg Vorbis stream"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        EXPECT_FALSE(AudioClip::FromMemory(c.bytes.data(), c.bytes.size(), "Sound/bad"));
+        ASSERT_EQ(log.lines.size(), 1u) << log.All();
+        EXPECT_EQ(log.lines[0].level, LogLevel::Error);
+        EXPECT_NE(log.lines[0].text.find("\"Sound/bad\""), std::string::npos) << log.lines[0].text;
+        EXPECT_NE(log.lines[0].text.find(c.reason), std::string::npos) << log.lines[0].text;
+    }
+}
+
+TEST(AudioClipTest, LoadsFromAFileAndReportsAMissingOne) {
+    std::string path = ::testing::TempDir() + "audio_clip_test.wav";
+    std::vector<uint8_t> file = MakeWav({1, 1, 22050, 16}, Bytes({0, 0x40, 0, 0x40}));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    auto clip = AudioClip::LoadFile(path);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->FrameCount(), 2u);
+    EXPECT_DOUBLE_EQ(clip->Length(), 2.0 / 22050);
+    EXPECT_FLOAT_EQ(clip->Sample(1, 0), 0.5f);
+    std::remove(path.c_str());
+
+    LogCapture log;
+    EXPECT_FALSE(AudioClip::LoadFile(path));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.Contains("cannot open the file"));
+}
+
+TEST(AudioClipTest, FromSamplesRefusesInvalidShapes) {
+    EXPECT_TRUE(AudioClip::FromSamples({1, 2, 3, 4}, 2, 100));
+    EXPECT_FALSE(AudioClip::FromSamples({1, 2, 3}, 2, 100));
+    EXPECT_FALSE(AudioClip::FromSamples({1}, 0, 100));
+    EXPECT_FALSE(AudioClip::FromSamples({1}, 1, 0));
+}
+
+TEST(AudioClipTest, DecodesOggVorbis) {
+    const std::string dir = std::string(HOPPING_SOURCE_DIR);
+    LogCapture log;
+    auto ogg = AudioClip::LoadFile(dir + "/tests/engine/audio/fixtures/jump.ogg");
+    auto wav = AudioClip::LoadFile(dir + "/assets/Resources/B_Battle/Battle/SceneSound/sound_jump.wav");
+    ASSERT_TRUE(ogg) << log.All();
+    ASSERT_TRUE(wav);
+    EXPECT_EQ(ogg->Channels(), 1);
+    EXPECT_EQ(ogg->SampleRate(), 44100);
+    ASSERT_EQ(ogg->FrameCount(), wav->FrameCount());
+    // The fixture was encoded from the jump sound: the lossy copy stays close to the original.
+    double error = 0, signal = 0;
+    for (size_t i = 0; i < wav->FrameCount(); ++i) {
+        double d = ogg->Sample(i, 0) - wav->Sample(i, 0);
+        error += d * d;
+        signal += static_cast<double>(wav->Sample(i, 0)) * wav->Sample(i, 0);
+    }
+    EXPECT_LT(error, 0.01 * signal);
+}
