@@ -21,7 +21,7 @@ PropertyNames& Names() {
 bool ReadColor(const Json& v, Color& out, std::string& error, const std::string& where) {
     struct Ctx : LoadContext {
         EngineObject* ResolveRef(const Json&, const TypeInfo*) override { return nullptr; }
-        std::shared_ptr<void> LoadAsset(const std::string&, const char*) override { return nullptr; }
+        std::shared_ptr<Asset> LoadAsset(const std::string&, const char*) override { return nullptr; }
     } ctx;
     if (!detail::LoadColor(out, v, ctx)) {
         error = where + ": " + ctx.error;

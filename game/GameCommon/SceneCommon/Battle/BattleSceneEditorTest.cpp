@@ -17,6 +17,8 @@ void BattleSceneEditorTest::Reflect(engine::FieldVisitor& v) {
     v.Field("testUIPref", testUIPref);
 }
 
+EditorTestUI* BattleSceneEditorTest::ui() const { return m_UI.Get(); }
+
 Battle3DScene* BattleSceneEditorTest::battle3DScene() const { return Owner()->Get<Battle3DScene>(); }
 
 void BattleSceneEditorTest::OnFirstFrame() {

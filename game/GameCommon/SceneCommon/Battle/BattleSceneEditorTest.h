@@ -20,7 +20,7 @@ public:
 
     BattleController* battleController() const { return m_Controller.Get(); }
     Battle3DScene* backup() const { return m_Backup.Get(); }
-    EditorTestUI* ui() const { return m_UI.Get(); }
+    EditorTestUI* ui() const;
     void Restart();
     void End();
 

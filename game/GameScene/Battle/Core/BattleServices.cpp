@@ -1,9 +1,16 @@
 #include "GameScene/Battle/Core/BattleServices.h"
 
+#if __has_include("engine/input/Input.h")
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#define HOP_HAS_INPUT 1
+#endif
+#if __has_include("engine/platform/Haptics.h")
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/SocialSdk.h"
+#define HOP_HAS_PLATFORM 1
+#endif
 
 BattleServices::SoundHook& BattleServices::playBattleSound() {
     static SoundHook hook;
@@ -14,6 +21,7 @@ void BattleServices::PlayBattleSound(std::string_view audio, engine::Vec3 positi
     if (auto& hook = playBattleSound()) hook(audio, position);
 }
 
+#ifdef HOP_HAS_PLATFORM
 void BattleServices::HeavyImpactHaptic() { engine::Haptics::HeavyImpact(); }
 
 void BattleServices::AnalyticsGameStarted(const std::string& levelLabel) { engine::Analytics::GameStarted(levelLabel); }
@@ -28,7 +36,20 @@ void BattleServices::SocialActivateApp() {
 }
 
 void BattleServices::SocialLogAppEvent(const std::string& name) { engine::SocialSdk::LogAppEvent(name); }
+#else
+void BattleServices::HeavyImpactHaptic() {}
+void BattleServices::AnalyticsGameStarted(const std::string&) {}
+void BattleServices::AnalyticsGameFinished(bool, float, const std::string&) {}
+void BattleServices::SocialActivateApp() {}
+void BattleServices::SocialLogAppEvent(const std::string&) {}
+#endif
 
+#ifdef HOP_HAS_INPUT
 bool BattleServices::PointerWentDown() { return engine::Input::Current().PointerWentDown(); }
 bool BattleServices::PointerWentUp() { return engine::Input::Current().PointerWentUp(); }
 engine::Vec2 BattleServices::PointerPosition() { return engine::Input::Current().PointerPosition(); }
+#else
+bool BattleServices::PointerWentDown() { return false; }
+bool BattleServices::PointerWentUp() { return false; }
+engine::Vec2 BattleServices::PointerPosition() { return {}; }
+#endif

@@ -33,7 +33,7 @@ void BombEntity::OnTriggerEntered(engine::Collider& other) {
 }
 
 engine::Routine BombEntity::TurnBig() {
-    engine::SceneObject* s = engine::CreatePrimitive(GetScene(), engine::PrimitiveType::Sphere);
+    engine::SceneObject* s = engine::Primitives::CreateSphere(GetScene());
     if (auto* r = s->Get<engine::Renderer>()) GetScene().DestroyNow(r);
     s->GetTransform().SetPosition(GetTransform().Position());
     s->GetTransform().SetLocalScale(engine::Vec3::Zero());

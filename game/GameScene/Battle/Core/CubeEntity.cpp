@@ -17,6 +17,9 @@ void CubeEntity::Reflect(engine::FieldVisitor& v) {
     v.Field("detecterColSize", detecterColSize);
 }
 
+OverlapDetecter* CubeEntity::detecter() const { return m_Detecter.Get(); }
+BlockEntity* CubeEntity::block() const { return m_Block.Get(); }
+
 void CubeEntity::OnFirstFrame() {
     m_Rigidbody = Owner()->Get<engine::RigidBody>();
     m_Collider = Owner()->Get<engine::Collider>();

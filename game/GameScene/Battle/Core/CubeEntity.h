@@ -21,8 +21,8 @@ public:
     engine::Vec3 detecterColSize{0.9f, 0.5f, 1.f};
 
     void BeHit(BallEntity* ball);
-    OverlapDetecter* detecter() const { return m_Detecter.Get(); }
-    BlockEntity* block() const { return m_Block.Get(); }
+    OverlapDetecter* detecter() const;
+    BlockEntity* block() const;
 
     void OnFirstFrame() override;
     void OnFrame() override;

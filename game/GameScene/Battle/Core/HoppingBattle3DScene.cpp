@@ -1,4 +1,5 @@
 #include "GameScene/Battle/Core/HoppingBattle3DScene.h"
+#include "engine/core/SceneObject.h"
 
 HOP_REGISTER(HoppingBattle3DScene)
 

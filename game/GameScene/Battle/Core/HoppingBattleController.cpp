@@ -50,6 +50,9 @@ float HoppingBattleController::minZ() const { auto* s = hoppingBattle3DScene(); 
 float HoppingBattleController::maxX() const { auto* s = hoppingBattle3DScene(); return s ? CornerCoord(s->rightTop, false) : 0; }
 float HoppingBattleController::maxZ() const { auto* s = hoppingBattle3DScene(); return s ? CornerCoord(s->rightTop, true) : 0; }
 
+PlayerControl* HoppingBattleController::playerControl() const { return m_PlayerControl.Get(); }
+FlowTarget* HoppingBattleController::flowTarget() const { return m_flowTarget.Get(); }
+
 std::vector<BallEntity*> HoppingBattleController::ball() const {
     std::vector<BallEntity*> out;
     for (auto& b : m_Ball)
@@ -92,7 +95,7 @@ void HoppingBattleController::LateInit(const BattleData* battleData) {
             scene->Owner()->ForEachInTree([&](engine::SceneObject& o) {
                 if (m_newpeopleControl) return;
                 for (auto& c : o.Components())
-                    if (c->Type().IsA(*tutorial) && !c->IsDestroying()) { m_newpeopleControl = c.get(); return; }
+                    if (c->Type().IsA(*tutorial) && c->Alive()) { m_newpeopleControl = c.get(); return; }
             });
         }
     for (ViewEntity* e : entities)

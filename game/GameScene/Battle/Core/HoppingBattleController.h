@@ -26,9 +26,9 @@ public:
     float minZ() const;
     float maxX() const;
     float maxZ() const;
-    PlayerControl* playerControl() const { return m_PlayerControl.Get(); }
+    PlayerControl* playerControl() const;
     std::vector<BallEntity*> ball() const;
-    FlowTarget* flowTarget() const { return m_flowTarget.Get(); }
+    FlowTarget* flowTarget() const;
     engine::Component* newpeoplecontrol() const { return m_newpeopleControl.Get(); }
     bool battleFinished() const override;
     bool isPointerDown() const { return isdown; }

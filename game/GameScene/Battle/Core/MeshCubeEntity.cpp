@@ -1,6 +1,7 @@
 #include "GameScene/Battle/Core/MeshCubeEntity.h"
 
 #include "GameScene/Battle/Core/MeshBlockEntity.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
 
 HOP_REGISTER(MeshCubeEntity)

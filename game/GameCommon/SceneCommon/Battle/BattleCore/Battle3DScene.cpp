@@ -22,6 +22,9 @@ void Battle3DScene::Reflect(engine::FieldVisitor& v) {
     v.Field("gameStartCamMoveTime", gameStartCamMoveTime);
 }
 
+BattleController* Battle3DScene::battleController() const { return m_BattleController.Get(); }
+engine::Camera* Battle3DScene::mainCamera() const { return m_Camera.Get(); }
+
 engine::Transform* Battle3DScene::logicItemsParent() const {
     engine::SceneObject* o = m_LogicItemsParent.Get();
     return o ? &o->GetTransform() : nullptr;

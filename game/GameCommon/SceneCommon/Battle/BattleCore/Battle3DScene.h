@@ -34,9 +34,9 @@ public:
     int targetScore() const { return m_TargetScore; }
     void targetScore(int v) { m_TargetScore = v; }
 
-    BattleController* battleController() const { return m_BattleController.Get(); }
+    BattleController* battleController() const;
     engine::Component* audioManager() const { return m_AudioManager.Get(); }
-    engine::Camera* mainCamera() const { return m_Camera.Get(); }
+    engine::Camera* mainCamera() const;
     engine::Transform* logicItemsParent() const;
 
     // The audio manager is held as a plain component so that the battle does not depend on its class.

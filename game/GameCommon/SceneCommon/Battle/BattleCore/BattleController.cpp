@@ -31,6 +31,8 @@ engine::Transform* BattleController::dynamicWisgetsNode() const {
     return o ? &o->GetTransform() : nullptr;
 }
 
+Battle3DScene* BattleController::battle3DScene() const { return m_Battle3DScene.Get(); }
+
 float BattleController::time() const {
     if (m_State == State_NotStarted) return 0;
     return static_cast<float>(engine::Time::Now()) - m_GameStartTime;

@@ -36,7 +36,7 @@ public:
     float time() const;
     float deltaTime() const;
     int frameCount() const;
-    Battle3DScene* battle3DScene() const { return m_Battle3DScene.Get(); }
+    Battle3DScene* battle3DScene() const;
 
     static int layerDefault();
     static int layerTransparentFX();

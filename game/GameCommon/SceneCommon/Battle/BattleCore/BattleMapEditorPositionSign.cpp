@@ -1,4 +1,5 @@
 #include "GameCommon/SceneCommon/Battle/BattleCore/BattleMapEditorPositionSign.h"
+#include "engine/core/SceneObject.h"
 
 HOP_REGISTER(BattleMapEditorPositionSign)
 

@@ -1,5 +1,6 @@
 #include "GameCommon/SceneCommon/Battle/BattleCore/ColliderTrigger.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Contact.h"
 
 HOP_REGISTER(ColliderTrigger)

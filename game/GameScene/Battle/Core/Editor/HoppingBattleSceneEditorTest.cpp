@@ -1,4 +1,5 @@
 #include "GameScene/Battle/Core/Editor/HoppingBattleSceneEditorTest.h"
+#include "engine/core/SceneObject.h"
 
 #include "GameCommon/Common/Utility/GameDebug.h"
 #include "GameCommon/SceneCommon/Battle/BattleCore/Battle3DScene.h"
