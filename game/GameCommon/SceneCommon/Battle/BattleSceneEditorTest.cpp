@@ -17,6 +17,8 @@ void BattleSceneEditorTest::Reflect(engine::FieldVisitor& v) {
     v.Field("testUIPref", testUIPref);
 }
 
+BattleController* BattleSceneEditorTest::battleController() const { return m_Controller.Get(); }
+Battle3DScene* BattleSceneEditorTest::backup() const { return m_Backup.Get(); }
 EditorTestUI* BattleSceneEditorTest::ui() const { return m_UI.Get(); }
 
 Battle3DScene* BattleSceneEditorTest::battle3DScene() const { return Owner()->Get<Battle3DScene>(); }

@@ -18,8 +18,8 @@ public:
     static constexpr int testPlayerId = 0;
     TemplateObject testUIPref;
 
-    BattleController* battleController() const { return m_Controller.Get(); }
-    Battle3DScene* backup() const { return m_Backup.Get(); }
+    BattleController* battleController() const;
+    Battle3DScene* backup() const;
     EditorTestUI* ui() const;
     void Restart();
     void End();

@@ -1,10 +1,7 @@
 #include "GameScene/Battle/Core/BattleServices.h"
 
-#if __has_include("engine/input/Input.h")
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
-#define HOP_HAS_INPUT 1
-#endif
 #if __has_include("engine/platform/Haptics.h")
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Haptics.h"
@@ -44,12 +41,6 @@ void BattleServices::SocialActivateApp() {}
 void BattleServices::SocialLogAppEvent(const std::string&) {}
 #endif
 
-#ifdef HOP_HAS_INPUT
 bool BattleServices::PointerWentDown() { return engine::Input::Current().PointerWentDown(); }
 bool BattleServices::PointerWentUp() { return engine::Input::Current().PointerWentUp(); }
 engine::Vec2 BattleServices::PointerPosition() { return engine::Input::Current().PointerPosition(); }
-#else
-bool BattleServices::PointerWentDown() { return false; }
-bool BattleServices::PointerWentUp() { return false; }
-engine::Vec2 BattleServices::PointerPosition() { return {}; }
-#endif
