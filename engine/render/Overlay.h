@@ -33,7 +33,9 @@ struct OverlayList {
 // Modules that draw screen-space geometry (the UI toolkit) register a provider; the renderer calls every
 // provider once per rendered frame.
 using OverlayProvider = std::function<void(Scene&, int screenWidth, int screenHeight, std::vector<OverlayList>&)>;
-void RegisterOverlayProvider(OverlayProvider provider);
+// Returns an id for UnregisterOverlayProvider.
+int RegisterOverlayProvider(OverlayProvider provider);
+void UnregisterOverlayProvider(int id);
 const std::vector<OverlayProvider>& OverlayProviders();
 
 } // namespace engine

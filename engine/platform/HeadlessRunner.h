@@ -1,0 +1,29 @@
+#pragma once
+// A live scene advanced frame by frame on the virtual clock (exactly 1/60 s per frame), with no window,
+// audio device or renderer: for tests, benchmarks and headless runs.
+#include <memory>
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class HeadlessRunner {
+public:
+    static constexpr float kFrameSeconds = 1.f / 60.f;
+    // Sets the device's screen size to `width` x `height`.
+    explicit HeadlessRunner(int width = 1080, int height = 1920);
+    Scene& GetScene() { return *m_Scene; }
+
+    // One frame: the frame-begin hooks, then the scene's frame.
+    void Frame();
+    void RunFrames(int count);
+    // Runs the frames that cover `seconds` (rounded up to whole frames).
+    void RunSeconds(double seconds);
+    int FramesRun() const { return m_Frames; }
+
+private:
+    std::unique_ptr<Scene> m_Scene;
+    int m_Frames = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,52 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+std::unique_ptr<Window> Window::Open(int width, int height, bool visible, std::string& error) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    SDL_Window* w = SDL_CreateWindow("Hopping", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!w) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GLContext c = SDL_GL_CreateContext(w);
+    if (!c) {
+        error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
+        SDL_DestroyWindow(w);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(w, c);
+    SDL_GL_SetSwapInterval(1);
+    std::unique_ptr<Window> win(new Window());
+    win->m_Window = w;
+    win->m_Context = c;
+    return win;
+}
+
+Window::~Window() {
+    if (m_Context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_Context));
+    if (m_Window) SDL_DestroyWindow(static_cast<SDL_Window*>(m_Window));
+}
+
+void Window::DrawableSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(m_Window), &width, &height);
+}
+
+void Window::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window)); }
+
+void Window::ToggleFullscreen() {
+    m_Fullscreen = !m_Fullscreen;
+    SDL_SetWindowFullscreen(static_cast<SDL_Window*>(m_Window), m_Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+unsigned Window::Id() const { return SDL_GetWindowID(static_cast<SDL_Window*>(m_Window)); }
+
+} // namespace engine
