@@ -2,12 +2,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
-#if __has_include("engine/platform/Haptics.h")
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/SocialSdk.h"
-#define HOP_HAS_PLATFORM 1
-#endif
 
 BattleServices::SoundHook& BattleServices::playBattleSound() {
     static SoundHook hook;
@@ -18,7 +15,6 @@ void BattleServices::PlayBattleSound(std::string_view audio, engine::Vec3 positi
     if (auto& hook = playBattleSound()) hook(audio, position);
 }
 
-#ifdef HOP_HAS_PLATFORM
 void BattleServices::HeavyImpactHaptic() { engine::Haptics::HeavyImpact(); }
 
 void BattleServices::AnalyticsGameStarted(const std::string& levelLabel) { engine::Analytics::GameStarted(levelLabel); }
@@ -33,13 +29,6 @@ void BattleServices::SocialActivateApp() {
 }
 
 void BattleServices::SocialLogAppEvent(const std::string& name) { engine::SocialSdk::LogAppEvent(name); }
-#else
-void BattleServices::HeavyImpactHaptic() {}
-void BattleServices::AnalyticsGameStarted(const std::string&) {}
-void BattleServices::AnalyticsGameFinished(bool, float, const std::string&) {}
-void BattleServices::SocialActivateApp() {}
-void BattleServices::SocialLogAppEvent(const std::string&) {}
-#endif
 
 bool BattleServices::PointerWentDown() { return engine::Input::Current().PointerWentDown(); }
 bool BattleServices::PointerWentUp() { return engine::Input::Current().PointerWentUp(); }
