@@ -11,6 +11,9 @@ class HoppingEditorTestUI : public EditorTestUI {
 public:
     engine::Ref<BattleJoinPad> touchPad;
 
+    // Builds the test UI in a storage scene: a full-screen touch surface with its pad and a result label.
+    static engine::SceneObject* BuildTemplate(engine::Scene& storage);
+
     void TestShowResult(const BattleResult& result) override;
     void OnCreate() override;
     void Reflect(engine::FieldVisitor& v) override;
