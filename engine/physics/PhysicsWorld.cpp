@@ -122,7 +122,7 @@ struct PhysicsWorld::Impl {
         if (po.listIndex >= 0 || !po.object) return;
         po.listIndex = static_cast<int>(objects.size());
         objects.push_back(&po);
-        if (auto* rb = btRigidBody::upcast(po.object)) world.addRigidBody(rb, 1, -1);
+        if (auto* rb = AsBody(po.object)) world.addRigidBody(rb, 1, -1);
         else world.addCollisionObject(po.object, 1, -1);
         po.object->activate(true);
     }
@@ -134,7 +134,7 @@ struct PhysicsWorld::Impl {
         objects[i]->listIndex = static_cast<int>(i);
         objects.pop_back();
         po.listIndex = -1;
-        if (auto* rb = btRigidBody::upcast(po.object)) world.removeRigidBody(rb);
+        if (auto* rb = AsBody(po.object)) world.removeRigidBody(rb);
         else world.removeCollisionObject(po.object);
     }
 
@@ -200,7 +200,7 @@ struct PhysicsWorld::Impl {
 
     void BuildBody(RigidBody& b) {
         PhysicsObject& po = b.m_Physics;
-        auto* rb = btRigidBody::upcast(po.object);
+        auto* rb = AsBody(po.object);
         // A body that was simulated keeps its motion; one that was kinematic starts from what was set on it.
         const bool simulated = rb && !rb->isStaticOrKinematicObject();
         Vec3 keepVelocity = simulated ? FromBt(rb->getLinearVelocity()) : b.m_Velocity;
@@ -297,7 +297,7 @@ struct PhysicsWorld::Impl {
 
     // Pushes the body's settings into its Bullet body without touching its membership of the world.
     void ApplySettings(RigidBody& b) {
-        auto* rb = btRigidBody::upcast(b.m_Physics.object);
+        auto* rb = AsBody(b.m_Physics.object);
         if (!rb) return;
         PhysicsObject& po = b.m_Physics;
         if (b.m_IsKinematic) {
@@ -336,7 +336,7 @@ struct PhysicsWorld::Impl {
     }
 
     void ReleaseBody(RigidBody& b) {
-        if (auto* rb = btRigidBody::upcast(b.m_Physics.object)) {
+        if (auto* rb = AsBody(b.m_Physics.object)) {
             b.m_Velocity = FromBt(rb->getLinearVelocity());
             b.m_AngularVelocity = FromBt(rb->getAngularVelocity());
         }
@@ -778,6 +778,7 @@ void PhysicsWorld::OnPhysicsStep(Scene&, float step) {
     for (int i = 0; i < m->substeps; ++i) {
         m->ApplyPending();
         m->world.stepSimulation(h, 0);
+        for (Rope* r : m->ropes) r->Tether();
     }
     for (RigidBody* b : m->bodies) {
         b->m_PendingForce = {};

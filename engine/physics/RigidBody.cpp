@@ -54,7 +54,7 @@ void RigidBody::OnDisabled() {
 }
 
 namespace {
-btRigidBody* BulletBody(const PhysicsObject& po) { return btRigidBody::upcast(po.object); }
+btRigidBody* BulletBody(const PhysicsObject& po) { return AsBody(po.object); }
 
 void RejectBody(const RigidBody& b, const std::string& what) {
     LogError("RigidBody on \"" + b.Name() + "\": refused " + what + "; the previous value is kept");

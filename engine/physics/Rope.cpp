@@ -52,14 +52,15 @@ void Rope::Prepare(PhysicsWorld& world) {
     RigidBody* e = end.Get();
     RigidBody* a = anchor.Get();
     if (!e || !e->m_Serial || (a && !a->m_Serial)) return;
-    btRigidBody* endBody = btRigidBody::upcast(e->m_Physics.object);
-    btRigidBody* anchorBody = a ? btRigidBody::upcast(a->m_Physics.object) : nullptr;
+    btRigidBody* endBody = AsBody(e->m_Physics.object);
+    btRigidBody* anchorBody = a ? AsBody(a->m_Physics.object) : nullptr;
     if (!endBody || (a && !anchorBody)) return;
 
     const Vec3 p0 = a ? a->GetTransform().Position() : GetTransform().Position();
     const Vec3 p1 = e->GetTransform().Position();
     const int n = segmentCount;
     m_Length = Vec3::Distance(p0, p1);
+    m_AnchorPoint = p0;
     m_AnchorBody = anchorBody;
     m_EndBody = endBody;
     m_SegmentShape = new btSphereShape(segmentRadius);
@@ -98,13 +99,29 @@ void Rope::ReadPoints() {
     m_Points.clear();
     if (m_Segments.empty()) return;
     RigidBody* a = anchor.Get();
-    m_Points.push_back(a ? a->GetTransform().Position() : GetTransform().Position());
+    m_Points.push_back(a ? a->GetTransform().Position() : m_AnchorPoint);
     for (btRigidBody* s : m_Segments) m_Points.push_back(FromBt(s->getWorldTransform().getOrigin()));
     if (RigidBody* e = end.Get()) m_Points.push_back(e->GetTransform().Position());
 }
 
+void Rope::Tether() {
+    if (m_Segments.empty() || !m_EndBody || m_EndBody->isStaticOrKinematicObject()) return;
+    RigidBody* anchorBody = anchor.Get();
+    btVector3 a = ToBt(anchorBody ? anchorBody->GetTransform().Position() : m_AnchorPoint);
+    btTransform t = m_EndBody->getWorldTransform();
+    btVector3 d = t.getOrigin() - a;
+    btScalar len = d.length();
+    if (len <= m_Length || len <= SIMD_EPSILON) return;
+    btVector3 n = d / len;
+    t.setOrigin(a + n * m_Length);
+    m_EndBody->setWorldTransform(t);
+    btVector3 v = m_EndBody->getLinearVelocity();
+    btScalar outward = v.dot(n);
+    if (outward > 0) m_EndBody->setLinearVelocity(v - n * outward);
+}
+
 void Rope::ForgetBody(RigidBody& b) {
-    btRigidBody* rb = btRigidBody::upcast(b.m_Physics.object);
+    btRigidBody* rb = AsBody(b.m_Physics.object);
     if (rb && (rb == m_AnchorBody || rb == m_EndBody)) Teardown();
 }
 

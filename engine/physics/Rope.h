@@ -2,7 +2,8 @@
 // A rope: a chain of small rigid segments joined end to end, hanging from `anchor` (a rigid body, or the
 // rope's own position when unset) down to the rope end `end` (a rigid body). The chain is laid out straight
 // between the two at the first physics step after the rope and both bodies are active, so the end can be
-// placed while the rig is inactive and then flies and trails with the velocity and impulses given to it.
+// placed while the rig is inactive and then flies and trails with the velocity and impulses given to it; the
+// end never gets farther from the anchor than the rope's laid-out length.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -40,6 +41,8 @@ private:
     friend class PhysicsWorld;
     void Prepare(PhysicsWorld& world);
     void ReadPoints();
+    // Holds the end within the rope's length of the anchor: a light chain alone stretches under a heavy end.
+    void Tether();
     void Teardown();
     void ForgetBody(RigidBody& b);
 
@@ -51,6 +54,7 @@ private:
     btRigidBody* m_EndBody = nullptr;
     std::vector<Vec3> m_Points;
     float m_Length = 0;
+    Vec3 m_AnchorPoint;  // where the chain hangs from when there is no anchor body
 };
 
 } // namespace engine

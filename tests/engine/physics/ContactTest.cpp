@@ -1,0 +1,332 @@
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Layers.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace physics_test {
+
+HOP_REGISTER(ContactLog)
+
+namespace {
+
+struct TriggerPairCase {
+    const char* name;
+    Kind aKind;
+    bool aTrigger;
+    Kind bKind;
+    bool bTrigger;
+};
+
+// The trigger pairs the gameplay relies on: probes and cubes (kinematic against kinematic), goal zones and
+// trackers (static triggers) against the ball and cubes, a bomb cube against the ball, a pointer without body.
+const TriggerPairCase kTriggerPairs[] = {
+    {"KinematicTriggerVsKinematicTrigger", Kind::Kinematic, true, Kind::Kinematic, true},
+    {"KinematicTriggerVsKinematicSolid", Kind::Kinematic, true, Kind::Kinematic, false},
+    {"KinematicTriggerVsDynamicSolid", Kind::Kinematic, true, Kind::Dynamic, false},
+    {"StaticTriggerVsDynamicSolid", Kind::Static, true, Kind::Dynamic, false},
+    {"StaticTriggerVsKinematicTrigger", Kind::Static, true, Kind::Kinematic, true},
+    {"StaticTriggerVsDynamicTrigger", Kind::Static, true, Kind::Dynamic, true},
+    {"StaticTriggerVsStaticSolid", Kind::Static, true, Kind::Static, false},
+    {"StaticSolidVsKinematicTrigger", Kind::Static, false, Kind::Kinematic, true},
+};
+
+struct TriggerPairs : PhysicsTest, ::testing::WithParamInterface<TriggerPairCase> {};
+
+TEST_P(TriggerPairs, EnterOnceAndLeaveOnceOnBothSides) {
+    const auto& p = GetParam();
+    SceneObject* a = Make("a", p.aKind, {0, 0, 0}, p.aTrigger);
+    SceneObject* b = Make("b", p.bKind, {3, 0, 0}, p.bTrigger);
+    Frames(2);
+    EXPECT_TRUE(log.empty()) << Log();
+
+    b->GetTransform().SetPosition({0.5f, 0, 0});
+    Frames(1);
+    EXPECT_EQ(Count("a trigger+ b"), 1) << Log();
+    EXPECT_EQ(Count("b trigger+ a"), 1) << Log();
+    Frames(5);
+    EXPECT_EQ(log.size(), 2u) << Log();
+
+    b->GetTransform().SetPosition({3, 0, 0});
+    Frames(2);
+    EXPECT_EQ(Count("a trigger- b"), 1) << Log();
+    EXPECT_EQ(Count("b trigger- a"), 1) << Log();
+    EXPECT_EQ(log.size(), 4u) << Log();
+    (void)a;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, TriggerPairs, ::testing::ValuesIn(kTriggerPairs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CollisionPairCase {
+    const char* name;
+    Kind groundKind;
+};
+
+const CollisionPairCase kCollisionPairs[] = {
+    {"DynamicOnStatic", Kind::Static},
+    {"DynamicOnKinematic", Kind::Kinematic},
+    {"DynamicOnDynamic", Kind::Dynamic},
+};
+
+struct CollisionPairs : PhysicsTest, ::testing::WithParamInterface<CollisionPairCase> {};
+
+TEST_P(CollisionPairs, EnterTouchEveryStepThenLeave) {
+    SceneObject* ground = Make("ground", GetParam().groundKind, {0, 0, 0}, false);
+    ground->GetTransform().SetLocalScale({4, 1, 4});
+    if (auto* rb = ground->Get<RigidBody>(); rb && !rb->IsKinematic()) rb->FreezeAll();
+    SceneObject* ball = Make("ball", Kind::Dynamic, {0, 1.2f, 0}, false, true, true);
+    Frames(60);
+    EXPECT_EQ(Count("ball hit+ ground"), 1) << Log();
+    EXPECT_EQ(Count("ground hit+ ball"), 1) << Log();
+    EXPECT_GT(Count("ball hit= ground"), 10) << Log();
+    EXPECT_EQ(Count("ball hit- ground"), 0) << Log();
+    EXPECT_NEAR(ball->GetTransform().Position().y, 1.f, 0.05f);
+
+    const Contact& c = ball->Get<ContactLog>()->last;
+    EXPECT_EQ(c.otherObject, ground);
+    EXPECT_GT(c.normal.y, 0.9f);  // from the ground towards the ball
+
+    ball->GetTransform().SetPosition({10, 5, 0});
+    log.clear();
+    Frames(2);
+    EXPECT_EQ(Count("ball hit- ground"), 1) << Log();
+    EXPECT_EQ(Count("ground hit- ball"), 1) << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, CollisionPairs, ::testing::ValuesIn(kCollisionPairs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, SolidsThatCannotMoveDoNotReportEachOther) {
+    Make("a", Kind::Static, {0, 0, 0}, false);
+    Make("b", Kind::Kinematic, {0.5f, 0, 0}, false);
+    Make("c", Kind::Static, {0, 0.5f, 0}, false);
+    Frames(3);
+    EXPECT_TRUE(log.empty()) << Log();
+}
+
+TEST_F(PhysicsTest, OverlapAtCreationOrEnableReportsAtTheNextStep) {
+    Make("a", Kind::Kinematic, {0, 0, 0}, true);
+    SceneObject* b = Make("b", Kind::Static, {0.2f, 0, 0}, true);
+    EXPECT_TRUE(log.empty());
+    Frames(1);
+    EXPECT_EQ(Count("a trigger+ b"), 1) << Log();
+    EXPECT_EQ(Count("b trigger+ a"), 1) << Log();
+
+    // Disabling ends the contact without a notification; enabling again reports a new entry.
+    log.clear();
+    b->Get<BoxCollider>()->SetEnabled(false);
+    Frames(2);
+    EXPECT_TRUE(log.empty()) << Log();
+    b->Get<BoxCollider>()->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(Count("a trigger+ b"), 1) << Log();
+    EXPECT_EQ(Count("b trigger+ a"), 1) << Log();
+}
+
+struct EndCase {
+    const char* name;
+    void (*end)(Scene&, SceneObject*);
+};
+const EndCase kEnds[] = {
+    {"Deactivate", [](Scene&, SceneObject* o) { o->SetActive(false); }},
+    {"DisableCollider", [](Scene&, SceneObject* o) { o->Get<Collider>()->SetEnabled(false); }},
+    {"DestroyAtEndOfFrame", [](Scene& s, SceneObject* o) { s.Destroy(o); }},
+    {"DestroyNow", [](Scene& s, SceneObject* o) { s.DestroyNow(o); }},
+    {"DestroyCollider", [](Scene& s, SceneObject* o) { s.DestroyNow(o->Get<Collider>()); }},
+};
+
+struct EndingContacts : PhysicsTest, ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(EndingContacts, EndSilentlyOnBothSides) {
+    SceneObject* probe = Make("probe", Kind::Kinematic, {0, 0, 0}, true);
+    SceneObject* cube = Make("cube", Kind::Kinematic, {0, 0.5f, 0}, true);
+    SceneObject* ball = Make("ball", Kind::Dynamic, {0.3f, -0.6f, 0}, false, true);
+    Frames(1);
+    ASSERT_EQ(Count("probe trigger+ cube"), 1) << Log();
+    ASSERT_EQ(Count("ball trigger+ probe"), 1) << Log();
+    log.clear();
+    GetParam().end(scene, probe);
+    Frames(3);
+    EXPECT_TRUE(log.empty()) << Log();
+    // The world no longer sees the probe: moving the others apart reports only their own pair.
+    ball->GetTransform().SetPosition({0, 0.5f, 0});
+    Frames(1);
+    EXPECT_EQ(Count("ball trigger+ cube"), 1) << Log();
+    EXPECT_EQ(log.size(), 2u) << Log();
+    (void)cube;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, EndingContacts, ::testing::ValuesIn(kEnds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Destroys or deactivates the other party from inside a notification.
+class Breaker : public Component {
+    HOP_COMPONENT(Breaker, Component)
+public:
+    bool destroy = true;
+    bool makeSolid = false;
+    void OnTriggerEntered(Collider& other) override {
+        if (makeSolid) Get<Collider>()->SetTrigger(false);
+        if (destroy) GetScene().DestroyNow(other.Owner());
+        else other.Owner()->SetActive(false);
+    }
+};
+HOP_REGISTER(Breaker)
+
+TEST_F(PhysicsTest, NothingIsDeliveredToAnObjectDestroyedByAnEarlierHandler) {
+    for (bool destroy : {true, false}) {
+        SCOPED_TRACE(destroy ? "destroy" : "deactivate");
+        log.clear();
+        SceneObject* a = Make("a", Kind::Kinematic, {0, 0, 0}, true);
+        a->Add<Breaker>()->destroy = destroy;
+        SceneObject* b = Make("b", Kind::Kinematic, {0.6f, 0, 0}, true);
+        SceneObject* c = Make("c", Kind::Static, {-0.6f, 0, 0}, true);
+        Frames(1);
+        EXPECT_EQ(Count("a trigger+ b"), 1) << Log();
+        EXPECT_EQ(Count("a trigger+ c"), 1) << Log();
+        EXPECT_EQ(Count("b trigger+ a"), 0) << Log();
+        EXPECT_EQ(Count("c trigger+ a"), 0) << Log();
+        Frames(2);
+        EXPECT_EQ(log.size(), 2u) << Log();
+        scene.DestroyNow(a);
+        scene.DestroyNow(b);
+        scene.DestroyNow(c);
+    }
+}
+
+TEST_F(PhysicsTest, ChangesMadeByHandlersApplyAfterDelivery) {
+    SceneObject* a = Make("a", Kind::Kinematic, {0, 0, 0}, true);
+    auto* breaker = a->Add<Breaker>();
+    breaker->destroy = false;
+    breaker->makeSolid = true;
+    SceneObject* b = Make("b", Kind::Dynamic, {0.6f, 0, 0}, false, true);
+    SceneObject* c = Make("c", Kind::Dynamic, {-0.6f, 0, 0}, false, true);
+    Frames(1);
+    // Turning the collider solid inside the first handler does not cancel the second entry of the step.
+    EXPECT_EQ(Count("a trigger+ b"), 1) << Log();
+    EXPECT_EQ(Count("a trigger+ c"), 1) << Log();
+    EXPECT_FALSE(b->ActiveSelf());
+    EXPECT_FALSE(c->ActiveSelf());
+    EXPECT_TRUE(a->Get<Collider>()->IsTrigger() == false);
+    Frames(2);
+    EXPECT_EQ(log.size(), 2u) << Log();
+    // The queued switch was applied: a ball moved in now collides.
+    Make("d", Kind::Dynamic, {0.9f, 0, 0}, false, true);
+    Frames(1);
+    EXPECT_EQ(Count("d hit+ a"), 1) << Log();
+    EXPECT_EQ(Count("a hit+ d"), 1) << Log();
+}
+
+class Thrower : public Component {
+    HOP_COMPONENT(Thrower, Component)
+public:
+    void OnTriggerEntered(Collider&) override { throw std::runtime_error("boom"); }
+};
+HOP_REGISTER(Thrower)
+
+TEST_F(PhysicsTest, AThrowingHandlerIsLoggedAndDeliveryGoesOn) {
+    LogCapture capture;
+    SceneObject* a = Make("a", Kind::Kinematic, {0, 0, 0}, true);
+    a->Add<Thrower>();
+    Make("b", Kind::Static, {0.2f, 0, 0}, true);
+    Frames(1);
+    EXPECT_TRUE(capture.Contains("OnTriggerEntered")) << capture.All();
+    EXPECT_EQ(Count("a trigger+ b"), 1) << Log();
+    EXPECT_EQ(Count("b trigger+ a"), 1) << Log();
+}
+
+TEST_F(PhysicsTest, CompoundNotifiesTheColliderObjectAndTheBodyObject) {
+    SceneObject* body = scene.CreateObject("body");
+    body->Add<ContactLog>();
+    auto* rb = body->Add<RigidBody>();
+    rb->SetKinematic(true);
+    SceneObject* left = scene.CreateObject("left", body);
+    left->GetTransform().SetLocalPosition({-1, 0, 0});
+    left->Add<ContactLog>();
+    left->Add<BoxCollider>()->SetTrigger(true);
+    SceneObject* right = scene.CreateObject("right", body);
+    right->GetTransform().SetLocalPosition({1, 0, 0});
+    right->Add<BoxCollider>()->SetTrigger(true);
+    EXPECT_EQ(left->Get<Collider>()->AttachedRigidBody(), rb);
+    EXPECT_EQ(right->Get<Collider>()->AttachedRigidBody(), rb);
+
+    Make("zone", Kind::Static, {-1, 0.3f, 0}, true);
+    Frames(1);
+    EXPECT_EQ(Count("left trigger+ zone"), 1) << Log();
+    EXPECT_EQ(Count("body trigger+ left"), 0) << Log();
+    EXPECT_EQ(Count("body trigger+ zone"), 1) << Log();
+    EXPECT_EQ(Count("zone trigger+ left"), 1) << Log();
+    EXPECT_EQ(Count("zone trigger+ right"), 0) << Log();
+    // Moving the body moves both colliders.
+    body->GetTransform().SetPosition({-2, 0, 0});
+    Frames(1);
+    EXPECT_EQ(Count("zone trigger- left"), 1) << Log();
+    EXPECT_EQ(Count("zone trigger+ right"), 1) << Log();
+}
+
+TEST_F(PhysicsTest, ABodyAddedLaterTakesTheCollidersAndAChildBodyStaysIndependent) {
+    // A cube with its probe underneath, built the way the blocks build them: the probe object gets its
+    // body first, then its box collider, and overlaps its own cube and the cube below.
+    SceneObject* below = Make("below", Kind::Kinematic, {0, -1, 0}, true);
+    SceneObject* cube = scene.CreateObject("cube");
+    cube->Add<BoxCollider>()->SetTrigger(true);
+    EXPECT_EQ(cube->Get<Collider>()->AttachedRigidBody(), nullptr);
+    auto* cubeBody = cube->Add<RigidBody>();
+    cubeBody->SetKinematic(true);
+    EXPECT_EQ(cube->Get<Collider>()->AttachedRigidBody(), cubeBody);
+    Frames(1);
+    log.clear();
+
+    SceneObject* probe = scene.CreateObject("probe", cube);
+    probe->GetTransform().SetLocalPosition({0, -0.5f, 0});
+    probe->Add<ContactLog>();
+    auto* probeBody = probe->Add<RigidBody>();
+    probeBody->SetKinematic(true);
+    auto* box = probe->Add<BoxCollider>();
+    box->SetSize({0.9f, 0.5f, 1});
+    box->SetTrigger(true);
+    EXPECT_EQ(box->AttachedRigidBody(), probeBody);
+    Frames(1);
+    EXPECT_EQ(Count("probe trigger+ cube"), 1) << Log();
+    EXPECT_EQ(Count("probe trigger+ below"), 1) << Log();
+
+    // Kinematic bodies follow their transforms, also when a parent moves.
+    cube->GetTransform().SetPosition({0, 3, 0});
+    Frames(1);
+    EXPECT_EQ(Count("probe trigger- below"), 1) << Log();
+    EXPECT_EQ(Count("probe trigger- cube"), 0) << Log();
+    (void)below;
+}
+
+TEST_F(PhysicsTest, LayerMatrixFiltersPairs) {
+    SceneObject* a = Make("a", Kind::Kinematic, {0, 0, 0}, true);
+    SceneObject* b = Make("b", Kind::Static, {0.2f, 0, 0}, true);
+    a->SetLayer(Layers::NameToLayer("Cube"));
+    b->SetLayer(Layers::NameToLayer("Wall"));
+    Layers::SetCollides(8, 10, false);
+    Frames(2);
+    EXPECT_TRUE(log.empty()) << Log();
+    Layers::SetCollides(8, 10, true);
+    Frames(1);
+    EXPECT_EQ(Count("a trigger+ b"), 1) << Log();
+}
+
+TEST_F(PhysicsTest, TriggerFlagSwitchesAtRunTime) {
+    for (bool solid : {false, true}) {
+        SCOPED_TRACE(solid ? "solid" : "trigger");
+        SceneObject* floor = Make("floor", Kind::Static, {0, 0, 0}, true);
+        floor->GetTransform().SetLocalScale({5, 1, 5});
+        SceneObject* ball = Make("ball", Kind::Dynamic, {0, 2, 0}, false, true, true);
+        Frames(1);
+        floor->Get<Collider>()->SetTrigger(!solid);
+        Frames(90);
+        if (solid) EXPECT_NEAR(ball->GetTransform().Position().y, 1.f, 0.05f);
+        else EXPECT_LT(ball->GetTransform().Position().y, -1.f);
+        scene.DestroyNow(floor);
+        scene.DestroyNow(ball);
+    }
+}
+
+} // namespace
+} // namespace physics_test
