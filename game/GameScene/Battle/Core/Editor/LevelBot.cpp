@@ -16,8 +16,9 @@
 HOP_REGISTER(LevelBot)
 
 namespace {
-constexpr float kStillSpeed = 0.25f;     // metres per second that still count as lying
-constexpr double kStillTime = 0.35;      // seconds of lying still before the bot presses
+constexpr float kStillSpeed = 0.6f;      // metres per second that count as having landed
+constexpr double kStillTime = 0.2;       // seconds of that before the bot presses
+constexpr double kMaxExtraHold = 1.5;    // seconds the bot waits past its hold for a good point
 engine::Vec2 PressPoint() {
     return engine::Vec2(static_cast<float>(engine::Device::ScreenWidth()) * 0.5f,
                         static_cast<float>(engine::Device::ScreenHeight()) * 0.4f);
@@ -25,9 +26,24 @@ engine::Vec2 PressPoint() {
 } // namespace
 
 double LevelBot::ChooseHold(float gap, double unit) {
-    // About 1.2 s for the usual gap of a segment ahead, a little more when it looks farther.
-    double base = 1.2 + 0.12 * (std::clamp(gap, 2.f, 8.f) - 3.5);
-    return std::clamp(base + (unit - 0.5) * 0.6, 0.7, 2.2);
+    // About 0.9 s for the usual gap of a segment ahead, a little more when it looks farther.
+    double base = 0.9 + 0.12 * (std::clamp(gap, 2.f, 8.f) - 3.5);
+    return std::clamp(base + (unit - 0.5) * 0.6, 0.5, 2.0);
+}
+
+bool LevelBot::GoodReleasePoint() {
+    HoppingBattleController* c = Controller();
+    PlayerControl* pc = c ? c->playerControl() : nullptr;
+    NorSwingControl* nor = pc ? pc->_norSwingControl.Get() : nullptr;
+    engine::SceneObject* ball = nor ? nor->m_Ball.Get() : nullptr;
+    if (!ball || !nor->Owner()->ActiveInHierarchy()) return true;
+    engine::Vec3 offset = ball->GetTransform().Position() - nor->GetTransform().Position();
+    float r = offset.Magnitude();
+    if (r < 1e-4f) return true;
+    // Rising on the front of the circle, between about 30 degrees past the bottom and level with the pivot,
+    // and no lower than where the ball lay (the circle starts where the ball landed).
+    engine::Vec3 p = ball->GetTransform().Position();
+    return offset.z > 0.5f * r && offset.y < 0 && p.y >= m_PressPos.y - 0.02f;
 }
 
 double LevelBot::Unit() { return static_cast<double>(m_Rng()) / 4294967296.0; }
@@ -89,6 +105,7 @@ void LevelBot::OnFrame() {
         if (m_StillSince < 0) m_StillSince = now;
         if (now - m_StillSince < kStillTime) return;
         m_Hold = fixedHold >= 0 ? fixedHold : ChooseHold(GapAhead(p), Unit());
+        m_PressPos = p;
         input.Queue(engine::InputEvent::Down(PressPoint()));
         ++m_Presses;
         m_Phase = Phase::Holding;
@@ -97,6 +114,7 @@ void LevelBot::OnFrame() {
     }
     case Phase::Holding:
         if (now - m_PhaseStart + 1e-6 < m_Hold) return;
+        if (fixedHold < 0 && !GoodReleasePoint() && now - m_PhaseStart < m_Hold + kMaxExtraHold) return;
         input.Queue(engine::InputEvent::Up(PressPoint()));
         m_Phase = Phase::Flying;
         m_StillSince = -1;

@@ -1,7 +1,8 @@
 #pragma once
 // An automatic player: presses, holds and releases through the same input path as a finger (the input
-// service's queue, then the UI event system and the touch surface). It waits until the ball lies still,
-// then holds for a time chosen from the gap it sees ahead, with a seeded variation; or a fixed hold.
+// service's queue, then the UI event system and the touch surface). It presses once the ball has landed and
+// slowed down, holds at least a time chosen from the gap it sees ahead (with a seeded variation), and then
+// lets go when it sees the ball rising at the front of its circle. A fixed hold releases after exactly that.
 #include <cstdint>
 #include <random>
 
@@ -28,6 +29,8 @@ private:
     enum class Phase { Waiting, Holding, Flying };
     HoppingBattleController* Controller();
     bool VisibleBall(engine::Vec3& position);
+    // Whether the swinging ball is in the front, rising part of its circle.
+    bool GoodReleasePoint();
     float GapAhead(engine::Vec3 ball);
     double Unit();
 
@@ -35,6 +38,7 @@ private:
     std::mt19937 m_Rng{1};
     engine::Ref<HoppingBattleController> m_Controller;
     engine::Vec3 m_LastPos;
+    engine::Vec3 m_PressPos;
     bool m_HasLast = false;
     double m_StillSince = -1;
     double m_PhaseStart = 0;
