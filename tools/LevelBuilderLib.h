@@ -33,7 +33,9 @@ constexpr float kStartBallY = 1.04f;        // ball centre at the start: on the 
 // The rope that trails the ball.
 constexpr int kRopeSegments = 8;
 constexpr float kRopeLength = 0.9f;
-constexpr float kRopeMass = 0.2f;           // the whole rope
+constexpr float kRopeSegmentMass = 0.02f;
+constexpr float kRopeTailMass = 0.05f;
+constexpr float kRopeTailDrag = 1.f;
 constexpr float kRopeWidth = 0.035f;
 
 // Swing and throw settings stored on the rigs (the HUD sets MaxSpeed, Vertical and forwardVecFactor again).
@@ -257,16 +259,21 @@ inline Json Body(double mass, bool kinematic) {
     b["isKinematic"] = kinematic;
     return b;
 }
+// A particle emitter: a burst at the start of each cycle plus an optional steady rate.
 inline Json Particles(const char* color, double size, double speed, double lifetime, int burst, double rate, bool loop) {
     Json p = Comp("ParticleSystem");
-    p["startColor"] = color;
-    p["startSize"] = Round(size);
-    p["startSpeed"] = Round(speed);
-    p["startLifetime"] = Round(lifetime);
-    p["burstCount"] = burst;
-    p["rateOverTime"] = Round(rate);
-    p["loop"] = loop;
+    p["material"] = MaterialPath("Particle");
     p["playOnAwake"] = true;
+    p["loop"] = loop;
+    p["duration"] = loop ? 1.0 : Round(lifetime);
+    p["burstCount"] = burst;
+    p["rate"] = Round(rate);
+    p["lifetime"] = Round(lifetime);
+    p["speed"] = Round(speed);
+    p["startSize"] = Round(size);
+    p["startColor"] = color;
+    p["endColor"] = std::string(color) + "00";
+    p["gravity"] = loop ? 0.0 : 4.0;
     return p;
 }
 
@@ -348,6 +355,7 @@ public:
             mat("Goal_" + std::to_string(z.value), z.color);
         }
         mat("Rope", "#FFB703", false);
+        mat("Particle", "#FFFFFF", false, true);
     }
 
     void Cubes() {
@@ -709,19 +717,13 @@ public:
         end["rotation"] = V3(0, 180, 0);
         Json body = Body(kBallMass, false);
         body["drag"] = Round(kBallDrag);
-        body["freezeRotation"] = Json::array({true, true, true});
+        // The ball keeps the rotation it was thrown with, so the next pivot stays above it.
+        for (const char* axis : {"freezeRotationX", "freezeRotationY", "freezeRotationZ"}) body[axis] = true;
         Add(end, body);
         Json sc = Comp("SphereCollider");
         sc["radius"] = Round(kBallRadius);
         Add(end, sc);
         Add(end, Comp("BallEntity"));
-        Json rope = Comp("Rope");
-        rope["segments"] = kRopeSegments;
-        rope["length"] = Round(kRopeLength);
-        rope["mass"] = Round(kRopeMass);
-        rope["width"] = Round(kRopeWidth);
-        rope["material"] = MaterialPath("Rope");
-        Add(end, rope);
         Json pivot = Object("NextPivot");
         pivot["position"] = V3(0, kPivotOffset, 0);
         AddChild(end, std::move(pivot));
@@ -731,7 +733,27 @@ public:
         AddChild(end, std::move(mesh));
         Json winds{{"template", EffectPath("WindsEffect")}, {"id", "winds"}, {"active", false}};
         AddChild(end, std::move(winds));
+        // The rope trails from the ball to a light tail; the tail rides with the ball while the rig is placed.
+        Json tail = Object("RopeTail");
+        tail["id"] = "ropeTail";
+        tail["position"] = V3(0, 0, kRopeLength);
+        Json tb = Body(kRopeTailMass, false);
+        tb["drag"] = Round(kRopeTailDrag);
+        Add(tail, tb);
+        AddChild(end, std::move(tail));
         AddChild(o, std::move(end));
+        Json rope = Comp("Rope");
+        rope["anchor"] = Ref("ropeTail");
+        rope["end"] = Ref("ropeEnd");
+        rope["segmentCount"] = kRopeSegments;
+        rope["segmentRadius"] = Round(kRopeWidth * 0.5);
+        rope["segmentMass"] = Round(kRopeSegmentMass);
+        Add(o, rope);
+        Json line = Comp("LineRenderer");
+        line["material"] = MaterialPath("Rope");
+        line["width"] = Round(kRopeWidth);
+        line["worldSpace"] = true;
+        Add(o, line);
         return o;
     }
 
