@@ -25,9 +25,13 @@ using Json = nlohmann::ordered_json;
 constexpr float kBallRadius = 0.16f;
 constexpr float kBallMass = 20.f;           // the throw leaves with dir * (Vertical + ForceValue / mass)
 constexpr float kBallDrag = 0.05f;
-constexpr float kSwingRadius = 0.9f;        // pivot to ball on the normal swing
-constexpr float kSwingLift = 0.5f;          // a picked-up ball swings this much above where it lay
-constexpr float kPivotOffset = kSwingRadius + kSwingLift;  // rope end to the next pivot, along the rope end's up
+constexpr float kSwingRadius = 0.6f;        // pivot to ball on the normal swing
+constexpr float kSwingLift = 0.6f;          // a picked-up ball swings this much above where it lay
+constexpr float kPivotOffset = kSwingRadius + kSwingLift;  // rope end to the next pivot
+// The ball keeps the rotation of its release, which turns the next pivot around it: the pivot is tilted
+// back by this angle (degrees, about the swing axis) so that it stands above the ball after the usual
+// releases (the ball rising forward at 20 to 110 degrees past the bottom of the swing).
+constexpr float kPivotTilt = -40.f;
 constexpr float kStartZ = 0.f;              // where the ball starts (rope end z)
 constexpr float kStartBallY = 1.04f;        // ball centre at the start: on the first segment's floor height
 // The rope that trails the ball.
@@ -714,7 +718,8 @@ public:
         end["id"] = "ropeEnd";
         end["layer"] = "Player";
         end["position"] = V3(0, kStartBallY, kStartZ);
-        end["rotation"] = V3(0, 180, 0);
+        // Turned so that the first pivot stands straight above the ball.
+        end["rotation"] = V3(-kPivotTilt, 180, 0);
         Json body = Body(kBallMass, false);
         body["drag"] = Round(kBallDrag);
         // The ball keeps the rotation it was thrown with, so the next pivot stays above it.
@@ -725,7 +730,8 @@ public:
         Add(end, sc);
         Add(end, Comp("BallEntity"));
         Json pivot = Object("NextPivot");
-        pivot["position"] = V3(0, kPivotOffset, 0);
+        const double tilt = kPivotTilt * 3.14159265358979 / 180.0;
+        pivot["position"] = V3(0, kPivotOffset * std::cos(tilt), kPivotOffset * std::sin(tilt));
         AddChild(end, std::move(pivot));
         Json mesh = Object("BallMesh");
         mesh["scale"] = V3(kBallRadius * 2, kBallRadius * 2, kBallRadius * 2);
@@ -733,7 +739,7 @@ public:
         AddChild(end, std::move(mesh));
         Json winds{{"template", EffectPath("WindsEffect")}, {"id", "winds"}, {"active", false}};
         AddChild(end, std::move(winds));
-        // The rope trails from the ball to a light tail; the tail rides with the ball while the rig is placed.
+        // The rope hangs from the ball down to a light tail; the tail rides with the ball while the rig is placed.
         Json tail = Object("RopeTail");
         tail["id"] = "ropeTail";
         tail["position"] = V3(0, 0, kRopeLength);
@@ -743,8 +749,8 @@ public:
         AddChild(end, std::move(tail));
         AddChild(o, std::move(end));
         Json rope = Comp("Rope");
-        rope["anchor"] = Ref("ropeTail");
-        rope["end"] = Ref("ropeEnd");
+        rope["anchor"] = Ref("ropeEnd");
+        rope["end"] = Ref("ropeTail");
         rope["segmentCount"] = kRopeSegments;
         rope["segmentRadius"] = Round(kRopeWidth * 0.5);
         rope["segmentMass"] = Round(kRopeSegmentMass);
