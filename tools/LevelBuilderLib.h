@@ -25,15 +25,21 @@ using Json = nlohmann::ordered_json;
 constexpr float kBallRadius = 0.16f;
 constexpr float kBallMass = 20.f;           // the throw leaves with dir * (Vertical + ForceValue / mass)
 constexpr float kBallDrag = 0.05f;
-constexpr float kSwingRadius = 0.9f;        // pivot to ball on the normal swing
-constexpr float kSwingLift = 0.5f;          // a picked-up ball swings this much above where it lay
-constexpr float kPivotOffset = kSwingRadius + kSwingLift;  // rope end to the next pivot, along the rope end's up
+constexpr float kSwingRadius = 0.6f;        // pivot to ball on the normal swing
+constexpr float kSwingLift = 0.6f;          // a picked-up ball swings this much above where it lay
+constexpr float kPivotOffset = kSwingRadius + kSwingLift;  // rope end to the next pivot
+// The ball keeps the rotation of its release, which turns the next pivot around it: the pivot is tilted
+// back by this angle (degrees, about the swing axis) so that it stands above the ball after the usual
+// releases (the ball rising forward at 20 to 110 degrees past the bottom of the swing).
+constexpr float kPivotTilt = -40.f;
 constexpr float kStartZ = 0.f;              // where the ball starts (rope end z)
 constexpr float kStartBallY = 1.04f;        // ball centre at the start: on the first segment's floor height
 // The rope that trails the ball.
 constexpr int kRopeSegments = 8;
 constexpr float kRopeLength = 0.9f;
-constexpr float kRopeMass = 0.2f;           // the whole rope
+constexpr float kRopeSegmentMass = 0.02f;
+constexpr float kRopeTailMass = 0.05f;
+constexpr float kRopeTailDrag = 1.f;
 constexpr float kRopeWidth = 0.035f;
 
 // Swing and throw settings stored on the rigs (the HUD sets MaxSpeed, Vertical and forwardVecFactor again).
@@ -257,16 +263,21 @@ inline Json Body(double mass, bool kinematic) {
     b["isKinematic"] = kinematic;
     return b;
 }
+// A particle emitter: a burst at the start of each cycle plus an optional steady rate.
 inline Json Particles(const char* color, double size, double speed, double lifetime, int burst, double rate, bool loop) {
     Json p = Comp("ParticleSystem");
-    p["startColor"] = color;
-    p["startSize"] = Round(size);
-    p["startSpeed"] = Round(speed);
-    p["startLifetime"] = Round(lifetime);
-    p["burstCount"] = burst;
-    p["rateOverTime"] = Round(rate);
-    p["loop"] = loop;
+    p["material"] = MaterialPath("Particle");
     p["playOnAwake"] = true;
+    p["loop"] = loop;
+    p["duration"] = loop ? 1.0 : Round(lifetime);
+    p["burstCount"] = burst;
+    p["rate"] = Round(rate);
+    p["lifetime"] = Round(lifetime);
+    p["speed"] = Round(speed);
+    p["startSize"] = Round(size);
+    p["startColor"] = color;
+    p["endColor"] = std::string(color) + "00";
+    p["gravity"] = loop ? 0.0 : 4.0;
     return p;
 }
 
@@ -348,6 +359,7 @@ public:
             mat("Goal_" + std::to_string(z.value), z.color);
         }
         mat("Rope", "#FFB703", false);
+        mat("Particle", "#FFFFFF", false, true);
     }
 
     void Cubes() {
@@ -706,24 +718,20 @@ public:
         end["id"] = "ropeEnd";
         end["layer"] = "Player";
         end["position"] = V3(0, kStartBallY, kStartZ);
-        end["rotation"] = V3(0, 180, 0);
+        // Turned so that the first pivot stands straight above the ball.
+        end["rotation"] = V3(-kPivotTilt, 180, 0);
         Json body = Body(kBallMass, false);
         body["drag"] = Round(kBallDrag);
-        body["freezeRotation"] = Json::array({true, true, true});
+        // The ball keeps the rotation it was thrown with, so the next pivot stays above it.
+        for (const char* axis : {"freezeRotationX", "freezeRotationY", "freezeRotationZ"}) body[axis] = true;
         Add(end, body);
         Json sc = Comp("SphereCollider");
         sc["radius"] = Round(kBallRadius);
         Add(end, sc);
         Add(end, Comp("BallEntity"));
-        Json rope = Comp("Rope");
-        rope["segments"] = kRopeSegments;
-        rope["length"] = Round(kRopeLength);
-        rope["mass"] = Round(kRopeMass);
-        rope["width"] = Round(kRopeWidth);
-        rope["material"] = MaterialPath("Rope");
-        Add(end, rope);
         Json pivot = Object("NextPivot");
-        pivot["position"] = V3(0, kPivotOffset, 0);
+        const double tilt = kPivotTilt * 3.14159265358979 / 180.0;
+        pivot["position"] = V3(0, kPivotOffset * std::cos(tilt), kPivotOffset * std::sin(tilt));
         AddChild(end, std::move(pivot));
         Json mesh = Object("BallMesh");
         mesh["scale"] = V3(kBallRadius * 2, kBallRadius * 2, kBallRadius * 2);
@@ -731,7 +739,27 @@ public:
         AddChild(end, std::move(mesh));
         Json winds{{"template", EffectPath("WindsEffect")}, {"id", "winds"}, {"active", false}};
         AddChild(end, std::move(winds));
+        // The rope hangs from the ball down to a light tail; the tail rides with the ball while the rig is placed.
+        Json tail = Object("RopeTail");
+        tail["id"] = "ropeTail";
+        tail["position"] = V3(0, 0, kRopeLength);
+        Json tb = Body(kRopeTailMass, false);
+        tb["drag"] = Round(kRopeTailDrag);
+        Add(tail, tb);
+        AddChild(end, std::move(tail));
         AddChild(o, std::move(end));
+        Json rope = Comp("Rope");
+        rope["anchor"] = Ref("ropeEnd");
+        rope["end"] = Ref("ropeTail");
+        rope["segmentCount"] = kRopeSegments;
+        rope["segmentRadius"] = Round(kRopeWidth * 0.5);
+        rope["segmentMass"] = Round(kRopeSegmentMass);
+        Add(o, rope);
+        Json line = Comp("LineRenderer");
+        line["material"] = MaterialPath("Rope");
+        line["width"] = Round(kRopeWidth);
+        line["worldSpace"] = true;
+        Add(o, line);
         return o;
     }
 
