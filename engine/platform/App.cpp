@@ -207,7 +207,9 @@ int App::Run(const std::function<void(Scene&)>& buildScene) {
 
     if (!m_Options.screenshot.empty()) Capture(m_Options.screenshot);
     RunQuitHandlers();
-    return QuitExitCode();
+    const int code = QuitExitCode();
+    ResetQuitRequest();
+    return code;
 }
 
 int RunApp(const AppOptions& options, const std::function<void(Scene&)>& buildScene) {

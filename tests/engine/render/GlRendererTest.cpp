@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "engine/core/Scene.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderWorld.h"
+
+using namespace engine;
+
+namespace {
+// Draws into an offscreen GL context and reads pixels back: checks what the eye would.
+struct GlRendererTest : ::testing::Test {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlRenderer> gl;
+    void SetUp() override {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        std::string error;
+        window = Window::Open(64, 64, false, error);
+        ASSERT_TRUE(window) << error;
+        gl = std::make_unique<GlRenderer>();
+        ASSERT_TRUE(gl->Ok());
+    }
+    void TearDown() override {
+        gl.reset();
+        window.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Device::SetScreenSize(540, 960);
+    }
+    static const uint8_t* Pixel(const std::vector<uint8_t>& rgba, int w, int x, int yFromTop) {
+        return &rgba[(static_cast<size_t>(yFromTop) * w + x) * 4];
+    }
+};
+} // namespace
+
+TEST_F(GlRendererTest, CubeOverlayAndClearLandWhereExpected) {
+    const int w = 64, h = 96;
+    Device::SetScreenSize(w, h);
+    Scene scene;
+    SceneObject* camObj = scene.CreateObject("cam");
+    camObj->GetTransform().SetPosition({0, 0, -5});
+    Camera* cam = camObj->Add<Camera>();
+    cam->clearFlags = ClearFlags::SolidColor;
+    cam->backgroundColor = {1, 0, 0, 1};
+    SceneObject* cube = CreatePrimitiveObject(scene, PrimitiveKind::Cube);
+    cube->Get<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>(Color{0, 1, 0}, Shading::Unlit));
+
+    // A 2x1 texture, left texel blue and right texel white, on a quad over the top-left corner.
+    auto tex = std::make_shared<Texture>();
+    tex->width = 2;
+    tex->height = 1;
+    tex->rgba = {0, 0, 255, 255, 255, 255, 255, 255};
+    tex->smooth = false;
+    int id = RegisterOverlayProvider([&](Scene&, int sw, int sh, std::vector<OverlayList>& out) {
+        OverlayList l;
+        OverlayBatch b;
+        b.texture = tex;
+        float x0 = 0, x1 = 16, y0 = static_cast<float>(sh - 8), y1 = static_cast<float>(sh);
+        Color c = Color::White();
+        OverlayVertex v[4] = {{x0, y0, 0, 1, c}, {x1, y0, 1, 1, c}, {x1, y1, 1, 0, c}, {x0, y1, 0, 0, c}};
+        for (int i : {0, 1, 2, 0, 2, 3}) b.vertices.push_back(v[i]);
+        l.batches.push_back(b);
+        out.push_back(l);
+        (void)sw;
+    });
+    const FrameDrawList& frame = scene.EnsureSystem<RenderWorld>().BuildFrame(scene, w, h);
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(gl->Capture(frame, px));
+    UnregisterOverlayProvider(id);
+    ASSERT_EQ(px.size(), static_cast<size_t>(w * h * 4));
+
+    const uint8_t* centre = Pixel(px, w, w / 2, h / 2);
+    EXPECT_EQ(centre[0], 0);
+    EXPECT_EQ(centre[1], 255);  // the cube's front face (culling keeps it)
+    const uint8_t* bottom = Pixel(px, w, w / 2, h - 2);
+    EXPECT_EQ(bottom[0], 255);  // background
+    EXPECT_EQ(bottom[1], 0);
+    const uint8_t* left = Pixel(px, w, 3, 3);
+    EXPECT_EQ(left[2], 255);
+    EXPECT_EQ(left[0], 0);  // blue texel at the top-left of the image
+    const uint8_t* right = Pixel(px, w, 12, 3);
+    EXPECT_EQ(right[0], 255);
+    EXPECT_EQ(right[1], 255);
+    EXPECT_EQ(gl->LastDrawCalls(), 2);
+}
