@@ -33,7 +33,7 @@ Vec3 Collider::AbsoluteScale() const {
 void Collider::SetTrigger(bool trigger) {
     if (trigger == m_IsTrigger) return;
     m_IsTrigger = trigger;
-    ShapeChanged();
+    TriggerChanged();
 }
 
 void Collider::SetCenter(Vec3 center) {
@@ -47,6 +47,10 @@ void Collider::SetCenter(Vec3 center) {
 
 void Collider::ShapeChanged() {
     if (m_World && m_Serial) m_World->Rebuild(*this);
+}
+
+void Collider::TriggerChanged() {
+    if (m_World && m_Serial) m_World->TriggerChanged(*this);
 }
 
 Bounds Collider::GetBounds() const {

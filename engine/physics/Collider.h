@@ -3,6 +3,7 @@
 // the nearest rigid body on its object or an ancestor (several make one compound body); without one it is
 // static and follows its transform. Registration with the physics world follows the enable hooks.
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/physics/Bounds.h"
@@ -36,12 +37,15 @@ public:
 
     // Builds the shape for a world scale; `convexOnly` when it must move dynamically. Owned by the caller.
     virtual btCollisionShape* CreateShape(Vec3 worldScale, bool convexOnly) const = 0;
+    // Whether the shape differs between a static or kinematic body (concave) and a dynamic one (convex).
+    virtual bool CreatesConcaveShape() const { return false; }
 
 protected:
     // The box around the shape in the object's local space (centre included).
     virtual Bounds LocalBox() const = 0;
     // Called by setters when the shape changed, so the world rebuilds it.
     void ShapeChanged();
+    void TriggerChanged();
     // Bad input: logs one line naming the collider and what was refused.
     void Reject(const std::string& what) const;
     // World scale with every axis made positive.
@@ -54,8 +58,7 @@ private:
     RigidBody* m_Body = nullptr;
     PhysicsWorld* m_World = nullptr;
     uint32_t m_Serial = 0;      // non-zero while registered; new on every registration
-    PhysicsObject m_Own;        // used when static or a trigger riding on a body
-    bool m_UsesOwn = false;
+    std::unique_ptr<PhysicsObject> m_Own;  // when static, or a trigger riding on a body of solid colliders
 };
 
 } // namespace engine

@@ -21,6 +21,7 @@ public:
 
     bool ContainsPoint(Vec3 worldPoint) const override;
     btCollisionShape* CreateShape(Vec3 worldScale, bool convexOnly) const override;
+    bool CreatesConcaveShape() const override { return !m_Convex && !m_Triangles.empty(); }
     void Reflect(FieldVisitor& v) override;
 
 protected:

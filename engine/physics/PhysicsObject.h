@@ -28,6 +28,7 @@ struct PhysicsObject {
     unsigned long long syncedVersion = 0;
     int layer = 0;
     int listIndex = -1;                   // slot in the world's list, -1 when not in the world
+    int dirtyIndex = -1;                  // slot in the world's list of objects to build, -1 when built
     bool ownsResponse = true;             // false: every collider in it is a trigger
 
     // The collider that a contact point's child index names.

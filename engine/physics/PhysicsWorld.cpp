@@ -22,18 +22,16 @@ namespace {
 constexpr float kEnterDistance = -1e-4f;
 constexpr float kKeepDistance = 0.005f;
 constexpr float kPlaceholderRadius = 0.05f;
+// Contact points are kept up to this share of a shape's size apart (Bullet's usual relative rule).
+constexpr float kBreakingFactor = 0.02f;
 
 PhysicsObject* ObjectOf(const btCollisionObject* o) { return static_cast<PhysicsObject*>(o->getUserPointer()); }
 
-bool IsDynamic(const btCollisionObject* o) {
-    return o->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
-           !(o->getCollisionFlags() & (btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT));
-}
-
 bool HasShape(const PhysicsObject& po) { return po.collider || !po.children.empty(); }
 
-// Which Bullet pairs are worth testing at all: layers that collide, never two parts of one body, never two
-// solids of which neither can move on its own, never a body's placeholder shape.
+// Which Bullet pairs are worth testing at all: layers that collide, never two parts of one body, never a
+// body's placeholder shape. Pairs of solids that cannot move are tested but not reported, so switching a
+// body between kinematic and dynamic needs no refiltering.
 struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
@@ -42,9 +40,18 @@ struct PairFilter final : btOverlapFilterCallback {
         const PhysicsObject* b = ObjectOf(o1);
         if (!a || !b || !HasShape(*a) || !HasShape(*b)) return false;
         if (a->body && a->body == b->body) return false;
-        if (!Layers::Collides(a->layer, b->layer)) return false;
-        if (!a->ownsResponse || !b->ownsResponse) return true;
-        return IsDynamic(o0) || IsDynamic(o1);
+        return Layers::Collides(a->layer, b->layer);
+    }
+};
+
+// Gives each new contact manifold a breaking threshold relative to the two shapes' sizes.
+struct ContactDispatcher final : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override {
+        btPersistentManifold* m = btCollisionDispatcher::getNewManifold(b0, b1);
+        m->setContactBreakingThreshold(std::min(b0->getCollisionShape()->getContactBreakingThreshold(kBreakingFactor),
+                                                b1->getCollisionShape()->getContactBreakingThreshold(kBreakingFactor)));
+        return m;
     }
 };
 
@@ -88,13 +95,20 @@ struct PhysicsWorld::Impl {
     };
 
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    ContactDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
+    struct Pending {
+        Ref<RigidBody> body;
+        Vec3 impulse, force, torque;
+    };
+
     std::vector<PhysicsObject*> objects;
+    std::vector<PhysicsObject*> dirty;
+    std::vector<Pending> pending;
     std::vector<RigidBody*> bodies;
     std::vector<Rope*> ropes;
     std::unordered_map<uint64_t, Pair> pairs;
@@ -113,6 +127,10 @@ struct PhysicsWorld::Impl {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(ToBt(gravity));
         world.setForceUpdateAllAabbs(false);
+        // Bullet widens every box in the broadphase by this global, and a box that grows gets a further 0.05
+        // on every side: on 0.09 cubes that makes each cube a pair of about sixty neighbours. With it at zero a
+        // still box keeps its exact bounds; contact points keep their own threshold (ContactDispatcher).
+        gContactBreakingThreshold = 0.f;
         matrixVersion = Layers::MatrixVersion();
     }
 
@@ -138,7 +156,23 @@ struct PhysicsWorld::Impl {
         else world.removeCollisionObject(po.object);
     }
 
+    void MarkDirty(PhysicsObject& po) {
+        if (po.dirtyIndex >= 0) return;
+        po.dirtyIndex = static_cast<int>(dirty.size());
+        dirty.push_back(&po);
+    }
+
+    void Unmark(PhysicsObject& po) {
+        if (po.dirtyIndex < 0) return;
+        size_t i = static_cast<size_t>(po.dirtyIndex);
+        dirty[i] = dirty.back();
+        dirty[i]->dirtyIndex = static_cast<int>(i);
+        dirty.pop_back();
+        po.dirtyIndex = -1;
+    }
+
     void Release(PhysicsObject& po) {
+        Unmark(po);
         Remove(po);
         delete po.object;
         DestroyShape(po.shape);
@@ -146,9 +180,11 @@ struct PhysicsWorld::Impl {
     }
 
     static PhysicsObject* ObjectHolding(const Collider& c) {
-        if (c.m_UsesOwn) return const_cast<PhysicsObject*>(&c.m_Own);
+        if (c.m_Own) return c.m_Own.get();
         return c.m_Body ? &c.m_Body->m_Physics : nullptr;
     }
+
+    static bool IsBodyObject(const PhysicsObject& po) { return po.body && &po.body->m_Physics == &po; }
 
     static RigidBody* LiveBodyOn(const SceneObject& o) {
         for (auto& comp : o.Components())
@@ -162,40 +198,63 @@ struct PhysicsWorld::Impl {
         return nullptr;
     }
 
-    // ---- building -------------------------------------------------------------------------------------------
+    // Installs a freshly built shape: swapped in place when Bullet's pair algorithms stay valid (a convex shape
+    // of the same kind), otherwise by taking the object out of the world and back in.
+    void InstallShape(PhysicsObject& po, btCollisionShape* shape) {
+        btCollisionShape* old = po.shape;
+        const bool inPlace = po.listIndex >= 0 && old && shape && old->isConvex() && shape->isConvex() &&
+                             old->getShapeType() == shape->getShapeType();
+        if (!inPlace) Remove(po);
+        po.shape = shape;
+        if (po.object) po.object->setCollisionShape(shape);
+        DestroyShape(old);
+    }
+
+    // ---- building (deferred to the next step or query, so that a frame's changes cost one build) ------------
 
     // A collider's own object: static, or a trigger riding on `ridingOn` (a body whose other colliders are solid).
-    void BuildOwn(Collider& c, RigidBody* ridingOn) {
-        PhysicsObject& po = c.m_Own;
-        Remove(po);
-        DestroyShape(po.shape);
-        Vec3 scale = c.AbsoluteScale();
-        po.shape = c.CreateShape(scale, false);
-        po.builtScale = scale;
+    void PrepareOwn(Collider& c, RigidBody* ridingOn) {
+        if (!c.m_Own) c.m_Own = std::make_unique<PhysicsObject>();
+        PhysicsObject& po = *c.m_Own;
         po.collider = &c;
-        po.children.clear();
         po.body = ridingOn;
         po.transform = &c.GetTransform();
+        MarkDirty(po);
+    }
+
+    void BuildOwn(Collider& c) {
+        PhysicsObject& po = *c.m_Own;
+        Vec3 scale = c.AbsoluteScale();
+        btCollisionShape* shape = c.CreateShape(scale, false);
+        InstallShape(po, shape);
+        po.builtScale = scale;
+        po.children.clear();
         po.layer = c.Owner()->Layer();
         po.ownsResponse = !c.IsTrigger();
-        c.m_UsesOwn = true;
-        if (!po.shape) return;  // nothing to collide with (an empty mesh)
-        if (!po.object) po.object = new btCollisionObject();
-        po.object->setCollisionShape(po.shape);
-        int flags = ridingOn ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        if (!po.shape) {  // nothing to collide with (an empty mesh)
+            Remove(po);
+            return;
+        }
+        if (!po.object) {
+            po.object = new btCollisionObject();
+            po.object->setCollisionShape(po.shape);
+        }
+        int flags = po.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         if (c.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         po.object->setCollisionFlags(flags);
-        if (ridingOn) po.object->setActivationState(DISABLE_DEACTIVATION);
+        if (po.body) po.object->setActivationState(DISABLE_DEACTIVATION);
         po.object->setWorldTransform(ShapeWorld(c));
         po.object->setUserPointer(&po);
         po.syncedVersion = c.GetTransform().Version();
-        Add(po);
+        if (po.listIndex >= 0) world.updateSingleAabb(po.object);
+        else Add(po);
+        po.object->activate(true);
     }
 
     void ReleaseOwn(Collider& c) {
-        if (!c.m_UsesOwn) return;
-        Release(c.m_Own);
-        c.m_UsesOwn = false;
+        if (!c.m_Own) return;
+        Release(*c.m_Own);
+        c.m_Own.reset();
     }
 
     void BuildBody(RigidBody& b) {
@@ -205,19 +264,17 @@ struct PhysicsWorld::Impl {
         const bool simulated = rb && !rb->isStaticOrKinematicObject();
         Vec3 keepVelocity = simulated ? FromBt(rb->getLinearVelocity()) : b.m_Velocity;
         Vec3 keepAngular = simulated ? FromBt(rb->getAngularVelocity()) : b.m_AngularVelocity;
-        Remove(po);
-        DestroyShape(po.shape);
-        po.shape = nullptr;
-        po.collider = nullptr;
-        po.children.clear();
 
         bool anySolid = false, anyTrigger = false;
         for (Collider* c : b.m_Colliders) (c->IsTrigger() ? anyTrigger : anySolid) = true;
         const bool mixed = anySolid && anyTrigger;
         std::vector<Collider*> inShape;
         for (Collider* c : b.m_Colliders) {
-            if (mixed && c->IsTrigger()) BuildOwn(*c, &b);
-            else {
+            if (mixed && c->IsTrigger()) {
+                PrepareOwn(*c, &b);
+                BuildOwn(*c);
+                Unmark(*c->m_Own);
+            } else {
                 ReleaseOwn(*c);
                 inShape.push_back(c);
             }
@@ -231,18 +288,20 @@ struct PhysicsWorld::Impl {
         po.offsetPos = {};
         po.offsetRot = Quat::Identity();
         po.builtScale = Abs(t.LossyScale());
+        po.collider = nullptr;
+        po.children.clear();
+        btCollisionShape* shape = nullptr;
         if (inShape.size() == 1) {
             Collider& c = *inShape[0];
             Vec3 scale = c.AbsoluteScale();
-            if (btCollisionShape* s = c.CreateShape(scale, dynamic)) {
-                po.shape = s;
+            if ((shape = c.CreateShape(scale, dynamic))) {
                 po.collider = &c;
                 po.builtScale = scale;
                 po.offsetPos = rInv * (c.GetTransform().TransformPoint(c.Center()) - p);
                 po.offsetRot = (rInv * c.GetTransform().Rotation()).Normalized();
             }
         }
-        if (!po.shape && !inShape.empty()) {
+        if (!shape && !inShape.empty()) {
             auto* compound = new btCompoundShape(inShape.size() > 8);
             for (Collider* c : inShape) {
                 btCollisionShape* s = c->CreateShape(c->AbsoluteScale(), dynamic);
@@ -253,16 +312,12 @@ struct PhysicsWorld::Impl {
                 po.children.push_back(c);
             }
             if (po.children.empty()) delete compound;
-            else po.shape = compound;
+            else shape = compound;
         }
         // A body without colliders still moves; a small placeholder sphere gives it inertia and never collides.
-        if (!po.shape) po.shape = new btSphereShape(kPlaceholderRadius);
-        po.ownsResponse = true;
-        if (HasShape(po)) {
-            po.ownsResponse = false;
-            for (Collider* c : inShape)
-                if (!c->IsTrigger()) po.ownsResponse = true;
-        }
+        if (!shape) shape = new btSphereShape(kPlaceholderRadius);
+        InstallShape(po, shape);
+        po.ownsResponse = !HasShape(po) || anySolid;
         po.body = &b;
         po.transform = &t;
         po.layer = b.Owner()->Layer();
@@ -273,8 +328,6 @@ struct PhysicsWorld::Impl {
             info.m_startWorldTransform = world0;
             rb = new btRigidBody(info);
             po.object = rb;
-        } else {
-            rb->setCollisionShape(po.shape);
         }
         rb->setWorldTransform(world0);
         rb->setInterpolationWorldTransform(world0);
@@ -285,7 +338,17 @@ struct PhysicsWorld::Impl {
             rb->setLinearVelocity(ToBt(Vec3::Scale(keepVelocity, LinearFactor(b))));
             rb->setAngularVelocity(ToBt(Vec3::Scale(keepAngular, AngularFactor(b))));
         }
-        Add(po);
+        if (po.listIndex >= 0) world.updateSingleAabb(rb);
+        else Add(po);
+    }
+
+    void Flush() {
+        while (!dirty.empty()) {
+            PhysicsObject* po = dirty.back();
+            Unmark(*po);
+            if (IsBodyObject(*po)) BuildBody(*po->body);
+            else if (po->collider) BuildOwn(*po->collider);
+        }
     }
 
     static Vec3 LinearFactor(const RigidBody& b) {
@@ -300,14 +363,20 @@ struct PhysicsWorld::Impl {
         auto* rb = AsBody(b.m_Physics.object);
         if (!rb) return;
         PhysicsObject& po = b.m_Physics;
+        const bool wasKinematic = rb->isKinematicObject();
         if (b.m_IsKinematic) {
             rb->setMassProps(0.f, btVector3(0, 0, 0));
             rb->setLinearVelocity(btVector3(0, 0, 0));
             rb->setAngularVelocity(btVector3(0, 0, 0));
+            rb->setInterpolationWorldTransform(rb->getWorldTransform());
         } else {
             btVector3 inertia(0, 0, 0);
             po.shape->calculateLocalInertia(b.m_Mass, inertia);
             rb->setMassProps(b.m_Mass, inertia);
+            if (wasKinematic) {
+                rb->setLinearVelocity(ToBt(Vec3::Scale(b.m_Velocity, LinearFactor(b))));
+                rb->setAngularVelocity(ToBt(Vec3::Scale(b.m_AngularVelocity, AngularFactor(b))));
+            }
         }
         // setMassProps marks massless bodies static; the flags are set after it.
         int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -335,6 +404,12 @@ struct PhysicsWorld::Impl {
         rb->activate(true);
     }
 
+    static bool HasMesh(const RigidBody& b) {
+        for (Collider* c : b.m_Colliders)
+            if (c->CreatesConcaveShape()) return true;
+        return false;
+    }
+
     void ReleaseBody(RigidBody& b) {
         if (auto* rb = AsBody(b.m_Physics.object)) {
             b.m_Velocity = FromBt(rb->getLinearVelocity());
@@ -345,22 +420,18 @@ struct PhysicsWorld::Impl {
 
     // ---- registration ---------------------------------------------------------------------------------------
 
-    void AttachCollider(Collider& c) {
-        RigidBody* b = NearestBody(c);
-        c.m_Body = b;
-        if (b) {
-            b->m_Colliders.push_back(&c);
-            BuildBody(*b);
-        } else {
-            BuildOwn(c, nullptr);
-        }
-    }
-
     void DoRegister(Collider& c, PhysicsWorld& self) {
         if (c.m_Serial || !c.IsActiveAndEnabled()) return;
         c.m_World = &self;
         c.m_Serial = nextSerial++;
-        AttachCollider(c);
+        RigidBody* b = NearestBody(c);
+        c.m_Body = b;
+        if (b) {
+            b->m_Colliders.push_back(&c);
+            MarkDirty(b->m_Physics);
+        } else {
+            PrepareOwn(c, nullptr);
+        }
     }
 
     void DoUnregister(Collider& c) {
@@ -369,15 +440,45 @@ struct PhysicsWorld::Impl {
         if (RigidBody* b = c.m_Body) {
             b->m_Colliders.erase(std::remove(b->m_Colliders.begin(), b->m_Colliders.end(), &c), b->m_Colliders.end());
             c.m_Body = nullptr;
-            BuildBody(*b);
+            // The body's shape still names this collider until it is rebuilt: forget it now.
+            PhysicsObject& po = b->m_Physics;
+            if (po.collider == &c) po.collider = nullptr;
+            std::replace(po.children.begin(), po.children.end(), &c, static_cast<Collider*>(nullptr));
+            MarkDirty(po);
         }
         c.m_Serial = 0;
     }
 
     void DoRebuild(Collider& c) {
         if (!c.m_Serial) return;
-        if (c.m_Body) BuildBody(*c.m_Body);
-        else BuildOwn(c, nullptr);
+        if (c.m_Body) MarkDirty(c.m_Body->m_Physics);
+        else if (c.m_Own) MarkDirty(*c.m_Own);
+    }
+
+    void DoTriggerChanged(Collider& c) {
+        if (!c.m_Serial) return;
+        PhysicsObject* po = ObjectHolding(c);
+        // A collider that makes its object alone only changes how Bullet responds; anything else is rebuilt.
+        const bool alone = po && po->collider == &c && po->dirtyIndex < 0 && po->object &&
+                           (!c.m_Body || (IsBodyObject(*po) && c.m_Body->m_Colliders.size() == 1));
+        if (!alone) {
+            if (c.m_Body) MarkDirty(c.m_Body->m_Physics);
+            else if (po) MarkDirty(*po);
+            return;
+        }
+        po->ownsResponse = !c.IsTrigger();
+        int flags = po->object->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (c.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        po->object->setCollisionFlags(flags);
+        po->object->activate(true);
+    }
+
+    void DoRefresh(RigidBody& b) {
+        if (!b.m_Serial) return;
+        PhysicsObject& po = b.m_Physics;
+        // Mesh colliders change shape between kinematic (concave) and dynamic (convex): rebuild those.
+        if (!po.object || po.dirtyIndex >= 0 || HasMesh(b)) MarkDirty(po);
+        else ApplySettings(b);
     }
 
     void DoRegister(RigidBody& b, PhysicsWorld& self) {
@@ -386,8 +487,9 @@ struct PhysicsWorld::Impl {
         b.m_Serial = nextSerial++;
         b.m_BodyIndex = static_cast<int>(bodies.size());
         bodies.push_back(&b);
+        b.m_Physics.body = &b;
+        b.m_Physics.transform = &b.GetTransform();
         // Colliders below this body that have no nearer body now move with it.
-        std::vector<RigidBody*> previous;
         b.Owner()->ForEachInTree(
             [&](SceneObject& o) {
                 for (auto& comp : o.Components()) {
@@ -396,7 +498,10 @@ struct PhysicsWorld::Impl {
                     if (RigidBody* old = c->m_Body) {
                         old->m_Colliders.erase(std::remove(old->m_Colliders.begin(), old->m_Colliders.end(), c),
                                                old->m_Colliders.end());
-                        if (std::find(previous.begin(), previous.end(), old) == previous.end()) previous.push_back(old);
+                        PhysicsObject& opo = old->m_Physics;
+                        if (opo.collider == c) opo.collider = nullptr;
+                        std::replace(opo.children.begin(), opo.children.end(), c, static_cast<Collider*>(nullptr));
+                        MarkDirty(opo);
                     }
                     ReleaseOwn(*c);
                     c->m_Body = &b;
@@ -404,8 +509,7 @@ struct PhysicsWorld::Impl {
                 }
             },
             false);
-        BuildBody(b);
-        for (RigidBody* old : previous) BuildBody(*old);
+        MarkDirty(b.m_Physics);
     }
 
     void DoUnregister(RigidBody& b) {
@@ -419,23 +523,61 @@ struct PhysicsWorld::Impl {
         auto colliders = std::move(b.m_Colliders);
         b.m_Colliders.clear();
         ReleaseBody(b);
+        ClearPending(b);
         b.m_Serial = 0;
-        std::vector<RigidBody*> next;
         for (Collider* c : colliders) {
             ReleaseOwn(*c);
             c->m_Body = NearestBody(*c);
-            if (!c->m_Body) BuildOwn(*c, nullptr);
+            if (!c->m_Body) PrepareOwn(*c, nullptr);
             else {
                 c->m_Body->m_Colliders.push_back(c);
-                if (std::find(next.begin(), next.end(), c->m_Body) == next.end()) next.push_back(c->m_Body);
+                MarkDirty(c->m_Body->m_Physics);
             }
         }
-        for (RigidBody* nb : next) BuildBody(*nb);
+    }
+
+    // ---- impulses and forces waiting for the next step ------------------------------------------------------
+
+    void AddPending(RigidBody& b, Vec3 impulse, Vec3 force, Vec3 torque) {
+        for (Pending& p : pending)
+            if (p.body.Get() == &b) {
+                p.impulse += impulse;
+                p.force += force;
+                p.torque += torque;
+                return;
+            }
+        pending.push_back({&b, impulse, force, torque});
+        b.m_HasPending = true;
+    }
+
+    void ClearPending(RigidBody& b) {
+        if (!b.m_HasPending) return;
+        pending.erase(std::remove_if(pending.begin(), pending.end(), [&](const Pending& p) { return p.body.Get() == &b; }),
+                      pending.end());
+        b.m_HasPending = false;
+    }
+
+    void ApplyPending(bool last) {
+        for (Pending& p : pending) {
+            RigidBody* b = p.body.Get();
+            auto* rb = b ? AsBody(b->m_Physics.object) : nullptr;
+            if (!rb || b->m_IsKinematic || !b->m_Serial) continue;
+            rb->applyCentralImpulse(ToBt(p.impulse));
+            rb->applyTorqueImpulse(ToBt(p.torque));
+            rb->applyCentralForce(ToBt(p.force));
+            rb->activate(true);
+            p.impulse = p.torque = {};
+        }
+        if (!last) return;
+        for (Pending& p : pending)
+            if (RigidBody* b = p.body.Get()) b->m_HasPending = false;
+        pending.clear();
     }
 
     // ---- keeping Bullet in step with the transforms ---------------------------------------------------------
 
     void Sync() {
+        Flush();
         if (Layers::MatrixVersion() != matrixVersion) {
             matrixVersion = Layers::MatrixVersion();
             auto all = objects;
@@ -444,19 +586,16 @@ struct PhysicsWorld::Impl {
                 Add(*po);
             }
         }
-        std::vector<PhysicsObject*> rebuild;
+        std::vector<PhysicsObject*> refilter;
         for (size_t i = 0; i < objects.size(); ++i) {
             PhysicsObject& po = *objects[i];
             const Transform& t = *po.transform;
-            if (t.Owner().Layer() != po.layer) {
-                rebuild.push_back(&po);
-                continue;
-            }
+            if (t.Owner().Layer() != po.layer) refilter.push_back(&po);
             if (t.Version() == po.syncedVersion) continue;
-            const bool isBody = po.body && &po.body->m_Physics == &po;
+            const bool isBody = IsBodyObject(po);
             Vec3 scale = po.collider ? po.collider->AbsoluteScale() : Abs(t.LossyScale());
             if (scale != po.builtScale) {
-                rebuild.push_back(&po);
+                MarkDirty(po);
                 continue;
             }
             btTransform wt = isBody ? ToBt(t.Position(), t.Rotation()) * ToBt(po.offsetPos, po.offsetRot)
@@ -466,38 +605,24 @@ struct PhysicsWorld::Impl {
                 auto* rb = static_cast<btRigidBody*>(po.object);
                 // A teleported dynamic body keeps its velocity; a kinematic one gets the velocity of its move.
                 if (!po.body->m_IsKinematic) rb->setInterpolationWorldTransform(wt);
-                rb->activate(true);
             }
+            po.object->activate(true);
             world.updateSingleAabb(po.object);
             po.syncedVersion = t.Version();
         }
-        for (PhysicsObject* po : rebuild) {
-            if (po->body && &po->body->m_Physics == po) BuildBody(*po->body);
-            else if (po->collider) BuildOwn(*po->collider, po->body);
+        for (PhysicsObject* po : refilter) {
+            po->layer = po->transform->Owner().Layer();
+            Remove(*po);
+            Add(*po);
         }
-    }
-
-    void ApplyPending() {
-        for (RigidBody* b : bodies) {
-            if (!b->m_HasPending) continue;
-            auto* rb = static_cast<btRigidBody*>(b->m_Physics.object);
-            if (!b->m_IsKinematic) {
-                rb->applyCentralImpulse(ToBt(b->m_PendingImpulse));
-                rb->applyTorqueImpulse(ToBt(b->m_PendingTorqueImpulse));
-                rb->applyCentralForce(ToBt(b->m_PendingForce));
-                rb->activate(true);
-            }
-            b->m_PendingImpulse = b->m_PendingTorqueImpulse = {};
-            if (substeps <= 1) b->m_PendingForce = {};
-            b->m_HasPending = b->m_PendingForce != Vec3{};
-        }
+        Flush();
     }
 
     void WriteBack() {
         for (RigidBody* b : bodies) {
             if (b->m_IsKinematic) continue;
             PhysicsObject& po = b->m_Physics;
-            if (!po.object->isActive()) continue;
+            if (!po.object || !po.object->isActive()) continue;
             btTransform t = po.object->getWorldTransform() * ToBt(po.offsetPos, po.offsetRot).inverse();
             Vec3 p = FromBt(t.getOrigin());
             Quat q = FromBt(t.getRotation());
@@ -695,13 +820,14 @@ PhysicsWorld::~PhysicsWorld() {
             po->body->m_World = nullptr;
             po->body->m_Colliders.clear();
         }
-        if (po->collider) {
-            po->collider->m_Serial = 0;
-            po->collider->m_World = nullptr;
-            po->collider->m_Body = nullptr;
-            po->collider->m_UsesOwn = false;
-        }
+        Collider* c = po->collider;
         m->Release(*po);
+        if (c && c->m_Own.get() == po) c->m_Own.reset();
+        if (c) {
+            c->m_Serial = 0;
+            c->m_World = nullptr;
+            c->m_Body = nullptr;
+        }
     }
 }
 
@@ -753,10 +879,15 @@ void PhysicsWorld::Unregister(RigidBody& b) {
     Defer([this, &b] { m->DoUnregister(b); });
 }
 void PhysicsWorld::Refresh(RigidBody& b) {
-    Defer([this, &b] {
-        if (b.m_Serial) m->BuildBody(b);
-    });
+    Defer([this, &b] { m->DoRefresh(b); });
 }
+void PhysicsWorld::TriggerChanged(Collider& c) {
+    Defer([this, &c] { m->DoTriggerChanged(c); });
+}
+void PhysicsWorld::AddPending(RigidBody& b, Vec3 impulse, Vec3 force, Vec3 angularImpulse) {
+    m->AddPending(b, impulse, force, angularImpulse);
+}
+void PhysicsWorld::ClearPending(RigidBody& b) { m->ClearPending(b); }
 void PhysicsWorld::Register(Rope& r) {
     if (std::find(m->ropes.begin(), m->ropes.end(), &r) == m->ropes.end()) m->ropes.push_back(&r);
 }
@@ -776,13 +907,9 @@ void PhysicsWorld::OnPhysicsStep(Scene&, float step) {
     for (Rope* r : m->ropes) r->Prepare(*this);
     const float h = step / static_cast<float>(m->substeps);
     for (int i = 0; i < m->substeps; ++i) {
-        m->ApplyPending();
+        m->ApplyPending(i + 1 == m->substeps);
         m->world.stepSimulation(h, 0);
         for (Rope* r : m->ropes) r->Tether();
-    }
-    for (RigidBody* b : m->bodies) {
-        b->m_PendingForce = {};
-        b->m_HasPending = false;
     }
     m->WriteBack();
     for (Rope* r : m->ropes) r->ReadPoints();

@@ -60,9 +60,12 @@ public:
     void Register(Collider& c);
     void Unregister(Collider& c);
     void Rebuild(Collider& c);
+    void TriggerChanged(Collider& c);
     void Register(RigidBody& b);
     void Unregister(RigidBody& b);
-    void Refresh(RigidBody& b);   // flags, mass, filters after a setting changed
+    void Refresh(RigidBody& b);   // mass, flags, damping, locks after a setting changed
+    void AddPending(RigidBody& b, Vec3 impulse, Vec3 force, Vec3 angularImpulse);
+    void ClearPending(RigidBody& b);
     void Register(Rope& r);
     void Unregister(Rope& r);
     float LastStep() const;

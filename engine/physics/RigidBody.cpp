@@ -99,8 +99,7 @@ void RigidBody::SetKinematic(bool kinematic) {
     if (kinematic) {
         // Stops where it is: the transform already holds the last simulated pose.
         m_Velocity = m_AngularVelocity = {};
-        m_PendingImpulse = m_PendingForce = m_PendingTorqueImpulse = {};
-        m_HasPending = false;
+        if (m_World) m_World->ClearPending(*this);
     } else {
         m_Velocity = m_AngularVelocity = {};
     }
@@ -151,8 +150,7 @@ void RigidBody::AddImpulse(Vec3 impulse) {
         RejectBody(*this, "an impulse that is not finite");
         return;
     }
-    m_PendingImpulse += impulse;
-    m_HasPending = true;
+    PhysicsWorld::Of(GetScene()).AddPending(*this, impulse, {}, {});
 }
 
 void RigidBody::AddForce(Vec3 force) {
@@ -160,8 +158,7 @@ void RigidBody::AddForce(Vec3 force) {
         RejectBody(*this, "a force that is not finite");
         return;
     }
-    m_PendingForce += force;
-    m_HasPending = true;
+    PhysicsWorld::Of(GetScene()).AddPending(*this, {}, force, {});
 }
 
 void RigidBody::AddTorqueImpulse(Vec3 angularImpulse) {
@@ -169,8 +166,7 @@ void RigidBody::AddTorqueImpulse(Vec3 angularImpulse) {
         RejectBody(*this, "an angular impulse that is not finite");
         return;
     }
-    m_PendingTorqueImpulse += angularImpulse;
-    m_HasPending = true;
+    PhysicsWorld::Of(GetScene()).AddPending(*this, {}, {}, angularImpulse);
 }
 
 void RigidBody::WakeUp() {

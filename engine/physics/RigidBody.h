@@ -71,12 +71,9 @@ private:
     bool m_FreezePos[3] = {false, false, false};
     bool m_FreezeRot[3] = {false, false, false};
 
-    Vec3 m_Velocity;
+    Vec3 m_Velocity;         // what was set, for a body not simulated yet or kinematic
     Vec3 m_AngularVelocity;
-    Vec3 m_PendingImpulse;
-    Vec3 m_PendingForce;
-    Vec3 m_PendingTorqueImpulse;
-    bool m_HasPending = false;
+    bool m_HasPending = false;  // impulses or forces wait in the world for the next step
 
     PhysicsWorld* m_World = nullptr;
     uint32_t m_Serial = 0;     // non-zero while registered

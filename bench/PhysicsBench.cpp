@@ -1,0 +1,267 @@
+// One physics step of a block scene: kinematic trigger cubes in a grid, each with a kinematic trigger probe
+// reaching half into the cube below, a tenth of them released to fall, and a ball flying through. The engine
+// version goes through scene objects, components and contact notifications; the raw version builds the same
+// bodies and filters with Bullet directly. Both rebuild the scene every kStepsPerScene steps (untimed).
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kStepsPerScene = 120;
+constexpr float kCube = 0.09f;
+constexpr float kStep = 1.f / 60.f;
+constexpr int kGridX = 20, kGridY = 15, kGridZ = 10;
+
+Vec3 CubePosition(int i) {
+    int x = i % kGridX, y = (i / kGridX) % kGridY, z = i / (kGridX * kGridY);
+    return {x * kCube, 0.5f + y * kCube, z * kCube};
+}
+bool Released(int i) { return i % 10 == 0; }
+
+size_t HeapInUse() { return mallinfo2().uordblks; }
+
+// The probe's side, as the blocks use it: a list of the cube colliders it overlaps.
+class BenchProbe : public Component {
+    HOP_COMPONENT(BenchProbe, Component)
+public:
+    std::vector<Ref<Collider>> overlaps;
+    int cubeLayer = 8;
+    void OnTriggerEntered(Collider& c) override {
+        if (c.Layer() != cubeLayer) return;
+        if (std::find(overlaps.begin(), overlaps.end(), &c) == overlaps.end()) overlaps.emplace_back(&c);
+    }
+    void OnTriggerLeft(Collider& c) override {
+        overlaps.erase(std::remove(overlaps.begin(), overlaps.end(), &c), overlaps.end());
+    }
+};
+HOP_REGISTER(BenchProbe)
+
+// The ball's side: counts what it touches.
+class BenchBall : public Component {
+    HOP_COMPONENT(BenchBall, Component)
+public:
+    int touched = 0;
+    void OnTriggerEntered(Collider&) override { ++touched; }
+    void OnCollisionEntered(const Contact&) override { ++touched; }
+};
+HOP_REGISTER(BenchBall)
+
+void BuildEngineScene(Scene& scene, int cubes) {
+    scene.GetClock().fixedStep = kStep;
+    const int cubeLayer = Layers::NameToLayer("Cube");
+    SceneObject* floor = scene.CreateObject("floor");
+    floor->GetTransform().SetPosition({0.9f, -0.5f, 0.45f});
+    floor->GetTransform().SetLocalScale({20, 1, 20});
+    floor->Add<BoxCollider>();
+    for (int i = 0; i < cubes; ++i) {
+        SceneObject* cube = scene.CreateObject("cube");
+        cube->SetLayer(cubeLayer);
+        cube->GetTransform().SetPosition(CubePosition(i));
+        cube->GetTransform().SetLocalScale(Vec3::One() * kCube);
+        cube->Add<BoxCollider>()->SetTrigger(true);
+        cube->Add<RigidBody>()->SetKinematic(true);
+        SceneObject* probe = scene.CreateObject("DownChecker", cube);
+        probe->GetTransform().SetLocalPosition({0, -0.5f, 0});
+        probe->Add<BenchProbe>();
+        probe->Add<RigidBody>()->SetKinematic(true);
+        auto* box = probe->Add<BoxCollider>();
+        box->SetSize({0.9f, 0.5f, 1});
+        box->SetTrigger(true);
+    }
+    SceneObject* ball = scene.CreateObject("ball");
+    ball->SetLayer(Layers::NameToLayer("Player"));
+    ball->GetTransform().SetPosition({-1, 1.1f, 0.4f});
+    ball->GetTransform().SetLocalScale(Vec3::One() * 0.3f);
+    ball->Add<BenchBall>();
+    ball->Add<SphereCollider>();
+    ball->Add<RigidBody>()->SetUseGravity(false);
+    ball->Get<RigidBody>()->SetVelocity({6, 0, 0});
+    scene.Frame(kStep);  // the probes find their cubes
+    for (int i = 0; i < cubes; ++i) {
+        if (!Released(i)) continue;
+        SceneObject* cube = scene.Roots()[static_cast<size_t>(i) + 1];
+        cube->Get<BoxCollider>()->SetTrigger(false);
+        cube->Get<RigidBody>()->SetKinematic(false);
+    }
+}
+
+void BM_PhysicsStep_Engine(benchmark::State& state) {
+    const int cubes = static_cast<int>(state.range(0));
+    std::unique_ptr<Scene> scene;
+    size_t bytes = 0;
+    int steps = kStepsPerScene;
+    for (auto _ : state) {
+        if (steps == kStepsPerScene) {
+            state.PauseTiming();
+            scene.reset();
+            size_t before = HeapInUse();
+            scene = std::make_unique<Scene>();
+            BuildEngineScene(*scene, cubes);
+            bytes = HeapInUse() - before;
+            steps = 0;
+            state.ResumeTiming();
+        }
+        scene->Frame(kStep);
+        ++steps;
+    }
+    state.counters["bytes_per_cube"] = static_cast<double>(bytes) / cubes;
+    state.counters["pairs"] = static_cast<double>(PhysicsWorld::Of(*scene).TouchingPairCount());
+}
+BENCHMARK(BM_PhysicsStep_Engine)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// ---- the same scene on Bullet alone ---------------------------------------------------------------------
+
+// Configured as the engine configures Bullet: no broadphase widening, contact thresholds relative to size.
+struct RawDispatcher final : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override {
+        btPersistentManifold* m = btCollisionDispatcher::getNewManifold(b0, b1);
+        m->setContactBreakingThreshold(std::min(b0->getCollisionShape()->getContactBreakingThreshold(0.02f),
+                                                b1->getCollisionShape()->getContactBreakingThreshold(0.02f)));
+        return m;
+    }
+};
+
+struct RawScene {
+    btDefaultCollisionConfiguration config;
+    RawDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+    ~RawScene() {
+        for (auto& o : objects) {
+            if (auto* rb = btRigidBody::upcast(o.get())) world.removeRigidBody(rb);
+            else world.removeCollisionObject(o.get());
+        }
+    }
+
+    btRigidBody* Body(btCollisionShape* shape, btVector3 pos, bool kinematic, bool trigger, int layer) {
+        btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, shape, btVector3(0, 0, 0));
+        info.m_startWorldTransform.setOrigin(pos);
+        auto* rb = new btRigidBody(info);
+        objects.emplace_back(rb);
+        Configure(rb, kinematic, trigger);
+        world.addRigidBody(rb, 1 << layer, -1);
+        return rb;
+    }
+
+    void Configure(btRigidBody* rb, bool kinematic, bool trigger) {
+        btVector3 inertia(0, 0, 0);
+        if (!kinematic) rb->getCollisionShape()->calculateLocalInertia(1.f, inertia);
+        rb->setMassProps(kinematic ? 0.f : 1.f, inertia);
+        int flags = (kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : 0) |
+                    (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0);
+        rb->setCollisionFlags(flags);
+        rb->updateInertiaTensor();
+        rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rb->setGravity(btVector3(0, -9.81f, 0));
+        rb->setSleepingThresholds(0.1f, 0.1f);
+        rb->setDamping(0.f, 1.f - std::pow(1.f + 0.05f * kStep, -1.f / kStep));  // the engine's default drag
+        if (!kinematic) {
+            btVector3 c;
+            btScalar r;
+            rb->getCollisionShape()->getBoundingSphere(c, r);
+            rb->setCcdMotionThreshold(r * 0.5f);
+            rb->setCcdSweptSphereRadius(r * 0.4f);
+        }
+        rb->forceActivationState(ACTIVE_TAG);
+    }
+
+    btBoxShape* Box(btVector3 half) {
+        auto* b = new btBoxShape(half);
+        b->setMargin(std::min(0.04f, 0.1f * half.minAxis()));
+        shapes.emplace_back(b);
+        return b;
+    }
+
+    void Build(int cubes) {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);
+        gContactBreakingThreshold = 0.f;
+        auto* floor = new btCollisionObject();
+        floor->setCollisionShape(Box(btVector3(10, 0.5f, 10)));
+        floor->getWorldTransform().setOrigin(btVector3(0.9f, -0.5f, 0.45f));
+        floor->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        objects.emplace_back(floor);
+        world.addCollisionObject(floor, 1, -1);
+        std::vector<btRigidBody*> cubeBodies;
+        for (int i = 0; i < cubes; ++i) {
+            Vec3 p = CubePosition(i);
+            cubeBodies.push_back(Body(Box(btVector3(1, 1, 1) * (kCube * 0.5f)), btVector3(p.x, p.y, p.z), true, true, 8));
+            Body(Box(btVector3(0.45f, 0.25f, 0.5f) * kCube), btVector3(p.x, p.y - 0.5f * kCube, p.z), true, true, 0);
+        }
+        auto* ballShape = new btSphereShape(0.15f);
+        shapes.emplace_back(ballShape);
+        btRigidBody* ball = Body(ballShape, btVector3(-1, 1.1f, 0.4f), false, false, 9);
+        ball->setGravity(btVector3(0, 0, 0));
+        ball->setLinearVelocity(btVector3(6, 0, 0));
+        world.stepSimulation(kStep, 0);
+        for (int i = 0; i < cubes; ++i) {
+            if (!Released(i)) continue;
+            btRigidBody* rb = cubeBodies[static_cast<size_t>(i)];
+            world.removeRigidBody(rb);
+            Configure(rb, false, false);
+            world.addRigidBody(rb, 1 << 8, -1);
+        }
+    }
+};
+
+void BM_PhysicsStep_RawBullet(benchmark::State& state) {
+    const int cubes = static_cast<int>(state.range(0));
+    std::unique_ptr<RawScene> scene;
+    size_t bytes = 0;
+    int steps = kStepsPerScene;
+    for (auto _ : state) {
+        if (steps == kStepsPerScene) {
+            state.PauseTiming();
+            scene.reset();
+            size_t before = HeapInUse();
+            scene = std::make_unique<RawScene>();
+            scene->Build(cubes);
+            bytes = HeapInUse() - before;
+            steps = 0;
+            state.counters["pairs0"] = scene->world.getPairCache()->getNumOverlappingPairs();
+            state.ResumeTiming();
+        }
+        scene->world.stepSimulation(kStep, 0);
+        if (steps == 1) state.counters["pairs1"] = scene->world.getPairCache()->getNumOverlappingPairs();
+        if (steps == 30) state.counters["pairs30"] = scene->world.getPairCache()->getNumOverlappingPairs();
+        ++steps;
+    }
+    state.counters["bytes_per_cube"] = static_cast<double>(bytes) / cubes;
+    state.counters["manifolds"] = scene->dispatcher.getNumManifolds();
+    state.counters["bpairs"] = scene->world.getPairCache()->getNumOverlappingPairs();
+    {
+        btVector3 a, b;
+        auto* o = scene->objects[2].get();
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), a, b);
+        state.counters["aabbx"] = b.x() - a.x();
+        btBroadphaseProxy* p = o->getBroadphaseHandle();
+        state.counters["proxyx"] = p->m_aabbMax.x() - p->m_aabbMin.x();
+        state.counters["proxyy"] = p->m_aabbMax.y() - p->m_aabbMin.y();
+        state.counters["proxyz"] = p->m_aabbMax.z() - p->m_aabbMin.z();
+        state.counters["py"] = o->getWorldTransform().getOrigin().y();
+        state.counters["thr"] = gContactBreakingThreshold;
+    }
+}
+BENCHMARK(BM_PhysicsStep_RawBullet)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
