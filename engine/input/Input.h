@@ -30,7 +30,7 @@ struct PointerChange {
 };
 
 class Input : public SceneSystem {
-public:
+  public:
     // The input service of a scene (created on first use), and that of the current scene.
     static Input& Of(Scene& scene);
     static Input& Current();
@@ -76,7 +76,7 @@ public:
     // Losing focus releases everything held, so that nothing stays pressed across a pause.
     void OnAppPaused(Scene& scene, bool paused) override;
 
-private:
+  private:
     using KeySet = std::array<bool, static_cast<size_t>(Key::Count)>;
     static bool Flag(const KeySet& s, Key k) { return s[static_cast<size_t>(k)]; }
     void Apply(const InputEvent& e);
@@ -90,7 +90,7 @@ private:
     std::vector<Touch> m_Touches;
     Vec2 m_MousePosition;
     bool m_MouseHeld = false;
-    int m_PrimaryTouch = -100;  // id of the touch acting as the primary pointer, -100 for none
+    int m_PrimaryTouch = -100; // id of the touch acting as the primary pointer, -100 for none
     Vec2 m_PointerPosition;
     bool m_PointerDown = false, m_PointerUp = false, m_PointerHeld = false;
     bool m_MultiTouch = true;

@@ -28,8 +28,10 @@ std::vector<InputEvent> ScriptedInput::TakeDue(int frame, double realNow) {
     rest.reserve(m_Entries.size());
     for (const Entry& e : m_Entries) {
         bool isDue = e.byFrame ? e.frame <= frame : e.time <= realNow + 1e-9;
-        if (isDue) due.push_back(e.event);
-        else rest.push_back(e);
+        if (isDue)
+            due.push_back(e.event);
+        else
+            rest.push_back(e);
     }
     m_Entries = std::move(rest);
     return due;

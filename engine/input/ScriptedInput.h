@@ -8,7 +8,7 @@
 namespace engine {
 
 class ScriptedInput {
-public:
+  public:
     // Due at the start of frame `frame` (the scene's frame counter, 1 for the first frame).
     ScriptedInput& AtFrame(int frame, InputEvent e);
     // Due at the first frame whose real clock has reached `seconds`.
@@ -23,7 +23,7 @@ public:
     bool Empty() const { return m_Entries.empty(); }
     void Clear() { m_Entries.clear(); }
 
-private:
+  private:
     struct Entry {
         bool byFrame;
         int frame;

@@ -10,9 +10,12 @@ void Button::Reflect(FieldVisitor& v) {
 }
 
 void Button::Press() {
-    if (IsInteractable()) onClick.Invoke();
+    if (IsInteractable())
+        onClick.Invoke();
 }
 
-void Button::OnPointerClick(const PointerEvent&) { Press(); }
+void Button::OnPointerClick(const PointerEvent&) {
+    Press();
+}
 
 } // namespace engine

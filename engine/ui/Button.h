@@ -8,7 +8,7 @@ namespace engine {
 
 class Button : public UiControl, public PointerClickReceiver {
     HOP_COMPONENT(Button, UiControl)
-public:
+  public:
     UiSignal<> onClick;
 
     // Clicks the button from code (ignored while it is not interactable).

@@ -17,8 +17,12 @@ namespace {
 int g_ScreenWidth = 1080;
 int g_ScreenHeight = 1920;
 
-bool Near(float a, float b) { return std::fabs(a - b) <= 1e-6f * std::max(1.f, std::fabs(a)); }
-bool Near(Vec3 a, Vec3 b) { return Near(a.x, b.x) && Near(a.y, b.y) && Near(a.z, b.z); }
+bool Near(float a, float b) {
+    return std::fabs(a - b) <= 1e-6f * std::max(1.f, std::fabs(a));
+}
+bool Near(Vec3 a, Vec3 b) {
+    return Near(a.x, b.x) && Near(a.y, b.y) && Near(a.z, b.z);
+}
 } // namespace
 
 UiCameraBridge& UiCameraBridge::Get() {
@@ -32,8 +36,12 @@ void Canvas::SetScreenSize(int width, int height) {
         g_ScreenHeight = height;
     }
 }
-int Canvas::ScreenWidth() { return g_ScreenWidth; }
-int Canvas::ScreenHeight() { return g_ScreenHeight; }
+int Canvas::ScreenWidth() {
+    return g_ScreenWidth;
+}
+int Canvas::ScreenHeight() {
+    return g_ScreenHeight;
+}
 
 void Canvas::Reflect(FieldVisitor& v) {
     Super::Reflect(v);
@@ -44,37 +52,44 @@ void Canvas::Reflect(FieldVisitor& v) {
 }
 
 void Canvas::OnCreate() {
-    if (!Owner()->GetExact<RectTransform>()) Owner()->Add<RectTransform>();
+    if (!Owner()->GetExact<RectTransform>())
+        Owner()->Add<RectTransform>();
 }
 
 void Canvas::OnEnabled() {
     UiEventSystem::Of(GetScene()).AddCanvas(this);
-    if (IsRootCanvas()) PlaceRoot();
+    if (IsRootCanvas())
+        PlaceRoot();
 }
 
 void Canvas::SetRenderMode(CanvasRenderMode mode) {
     m_RenderMode = mode;
-    if (IsRootCanvas()) PlaceRoot();
+    if (IsRootCanvas())
+        PlaceRoot();
 }
 
 void Canvas::SetWorldCamera(Component* camera) {
     m_WorldCamera = camera;
-    if (IsRootCanvas()) PlaceRoot();
+    if (IsRootCanvas())
+        PlaceRoot();
 }
 
 void Canvas::SetPlaneDistance(float d) {
     m_PlaneDistance = d;
-    if (IsRootCanvas()) PlaceRoot();
+    if (IsRootCanvas())
+        PlaceRoot();
 }
 
 Component* Canvas::DrawingCamera() const {
-    if (m_RenderMode != CanvasRenderMode::ScreenSpaceCamera) return nullptr;
+    if (m_RenderMode != CanvasRenderMode::ScreenSpaceCamera)
+        return nullptr;
     return m_WorldCamera.Get();
 }
 
 bool Canvas::IsRootCanvas() const {
     for (const Transform* t = GetTransform().Parent(); t; t = t->Parent())
-        if (Canvas* c = t->Owner().GetExact<Canvas>(); c && c->Enabled()) return false;
+        if (Canvas* c = t->Owner().GetExact<Canvas>(); c && c->Enabled())
+            return false;
     return true;
 }
 
@@ -92,16 +107,18 @@ UiRect Canvas::CanvasRect() const {
 
 Affine2 Canvas::RootToScreen() const {
     float sf = ScaleFactor();
-    return {sf, 0, 0, sf, static_cast<float>(g_ScreenWidth) * 0.5f, static_cast<float>(g_ScreenHeight) * 0.5f};
+    return {
+        sf, 0, 0, sf, static_cast<float>(g_ScreenWidth) * 0.5f, static_cast<float>(g_ScreenHeight) * 0.5f};
 }
 
 Affine2 Canvas::ElementToScreen(const Transform& element) const {
     Affine2 m;
     for (const Transform* t = &element; t; t = t->Parent()) {
-        if (&t->Owner() == Owner()) return RootToScreen() * m;
+        if (&t->Owner() == Owner())
+            return RootToScreen() * m;
         m = Affine2::FromLocal(t->LocalPosition(), t->LocalRotation(), t->LocalScale()) * m;
     }
-    return m;  // not under this canvas
+    return m; // not under this canvas
 }
 
 void Canvas::PlaceRoot() {
@@ -112,27 +129,35 @@ void Canvas::PlaceRoot() {
     float unit = sf;
     const UiCameraBridge& bridge = UiCameraBridge::Get();
     float worldPerPixel = 1;
-    if (Component* cam = DrawingCamera(); cam && bridge.screenPlane &&
-                                          bridge.screenPlane(*cam, g_ScreenWidth, g_ScreenHeight, m_PlaneDistance,
-                                                             center, rotation, worldPerPixel))
+    if (Component* cam = DrawingCamera();
+        cam && bridge.screenPlane &&
+        bridge.screenPlane(*cam, g_ScreenWidth, g_ScreenHeight, m_PlaneDistance, center, rotation,
+                           worldPerPixel))
         unit = sf * worldPerPixel;
     Transform& t = GetTransform();
     Vec3 scale{unit, unit, unit};
     if (Transform* p = t.Parent()) {
         Vec3 ps = p->LossyScale();
-        scale = {ps.x != 0 ? unit / ps.x : unit, ps.y != 0 ? unit / ps.y : unit, ps.z != 0 ? unit / ps.z : unit};
-        if (!Near(t.Position(), center)) t.SetPosition(center);
-        if (Quat::Dot(t.Rotation(), rotation) < 0.999999f) t.SetRotation(rotation);
+        scale = {ps.x != 0 ? unit / ps.x : unit, ps.y != 0 ? unit / ps.y : unit,
+                 ps.z != 0 ? unit / ps.z : unit};
+        if (!Near(t.Position(), center))
+            t.SetPosition(center);
+        if (Quat::Dot(t.Rotation(), rotation) < 0.999999f)
+            t.SetRotation(rotation);
     } else {
-        if (!Near(t.LocalPosition(), center)) t.SetLocalPosition(center);
-        if (Quat::Dot(t.LocalRotation(), rotation) < 0.999999f) t.SetLocalRotation(rotation);
+        if (!Near(t.LocalPosition(), center))
+            t.SetLocalPosition(center);
+        if (Quat::Dot(t.LocalRotation(), rotation) < 0.999999f)
+            t.SetLocalRotation(rotation);
     }
-    if (!Near(t.LocalScale(), scale)) t.SetLocalScale(scale);
+    if (!Near(t.LocalScale(), scale))
+        t.SetLocalScale(scale);
 }
 
 void Canvas::Layout() {
     m_Entries.clear();
-    if (!IsActiveAndEnabled() || !IsRootCanvas()) return;
+    if (!IsActiveAndEnabled() || !IsRootCanvas())
+        return;
     PlaceRoot();
     m_LayoutScale = ScaleFactor();
     SceneObject& root = *Owner();
@@ -149,29 +174,39 @@ void Canvas::Layout() {
 void Canvas::LayoutChildren(SceneObject& o, const Affine2& parentToScreen, const UiRect& parentRect) {
     for (Transform* ct : o.GetTransform().Children()) {
         SceneObject& child = ct->Owner();
-        if (!child.ActiveInHierarchy()) continue;
+        if (!child.ActiveInHierarchy())
+            continue;
         RectTransform* rt = nullptr;
         Graphic* g = nullptr;
         for (auto& c : child.Components()) {
-            if (!c->Alive()) continue;
+            if (!c->Alive())
+                continue;
             const TypeInfo& type = c->Type();
-            if (&type == &RectTransform::StaticType()) rt = static_cast<RectTransform*>(c.get());
-            else if (!g && c->Enabled() && type.IsA(Graphic::StaticType())) g = static_cast<Graphic*>(c.get());
+            if (&type == &RectTransform::StaticType())
+                rt = static_cast<RectTransform*>(c.get());
+            else if (!g && c->Enabled() && type.IsA(Graphic::StaticType()))
+                g = static_cast<Graphic*>(c.get());
         }
         UiRect rect = rt ? rt->LayoutIn(parentRect) : UiRect{};
-        Affine2 toScreen = parentToScreen * Affine2::FromLocal(ct->LocalPosition(), ct->LocalRotation(), ct->LocalScale());
-        if (g) m_Entries.push_back({g, toScreen, rect});
-        if (!ct->Children().empty()) LayoutChildren(child, toScreen, rect);
+        Affine2 toScreen =
+            parentToScreen * Affine2::FromLocal(ct->LocalPosition(), ct->LocalRotation(), ct->LocalScale());
+        if (g)
+            m_Entries.push_back({g, toScreen, rect});
+        if (!ct->Children().empty())
+            LayoutChildren(child, toScreen, rect);
     }
 }
 
 Graphic* Canvas::Raycast(Vec2 screen) const {
     for (auto it = m_Entries.rbegin(); it != m_Entries.rend(); ++it) {
         Graphic* g = it->graphic;
-        if (!g->raycastTarget || !g->Alive() || !g->Enabled() || !g->Owner()->ActiveInHierarchy()) continue;
+        if (!g->raycastTarget || !g->Alive() || !g->Enabled() || !g->Owner()->ActiveInHierarchy())
+            continue;
         Affine2 inv;
-        if (!it->toScreen.Invert(inv)) continue;
-        if (g->HitsLocal(inv.Apply(screen), it->rect)) return g;
+        if (!it->toScreen.Invert(inv))
+            continue;
+        if (g->HitsLocal(inv.Apply(screen), it->rect))
+            return g;
     }
     return nullptr;
 }
@@ -180,11 +215,14 @@ void Canvas::BuildOverlay(std::vector<OverlayBatch>& out) const {
     UiMesh mesh;
     for (const Entry& e : m_Entries) {
         Graphic* g = e.graphic;
-        if (!g->Alive()) continue;
+        if (!g->Alive())
+            continue;
         mesh.Clear();
         g->Populate(mesh, e.rect, m_LayoutScale);
-        if (mesh.vertices.empty()) continue;
-        if (out.empty() || out.back().texture != mesh.texture) out.push_back({mesh.texture, {}});
+        if (mesh.vertices.empty())
+            continue;
+        if (out.empty() || out.back().texture != mesh.texture)
+            out.push_back({mesh.texture, {}});
         auto& verts = out.back().vertices;
         for (OverlayVertex v : mesh.vertices) {
             Vec2 p = e.toScreen.Apply({v.x, v.y});

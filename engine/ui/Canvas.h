@@ -18,7 +18,7 @@ enum class CanvasRenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1 };
 
 class Canvas : public Component {
     HOP_COMPONENT(Canvas, Component)
-public:
+  public:
     CanvasRenderMode RenderMode() const { return m_RenderMode; }
     void SetRenderMode(CanvasRenderMode mode);
     // The camera of a camera canvas, kept as a plain component so that the UI depends on no renderer.
@@ -57,7 +57,7 @@ public:
     void OnEnabled() override;
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     struct Entry {
         Graphic* graphic;
         Affine2 toScreen;

@@ -8,13 +8,17 @@ namespace engine {
 HOP_REGISTER(CanvasScaler)
 
 float CanvasScaler::ComputeScaleFactor(int screenWidth, int screenHeight) const {
-    if (uiScaleMode == UiScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.f;
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0) return 1.f;
+    if (uiScaleMode == UiScaleMode::ConstantPixelSize)
+        return scaleFactor > 0 ? scaleFactor : 1.f;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0)
+        return 1.f;
     const float sx = static_cast<float>(screenWidth) / referenceResolution.x;
     const float sy = static_cast<float>(screenHeight) / referenceResolution.y;
     switch (screenMatchMode) {
-    case ScreenMatchMode::Expand: return std::min(sx, sy);
-    case ScreenMatchMode::Shrink: return std::max(sx, sy);
+    case ScreenMatchMode::Expand:
+        return std::min(sx, sy);
+    case ScreenMatchMode::Shrink:
+        return std::max(sx, sy);
     default: {
         // Blend in log space, so that a half match of a 2x and a 0.5x screen gives 1.
         const float t = Clamp01(matchWidthOrHeight);

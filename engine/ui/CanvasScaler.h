@@ -10,12 +10,12 @@ enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
 
 class CanvasScaler : public Component {
     HOP_COMPONENT(CanvasScaler, Component)
-public:
+  public:
     UiScaleMode uiScaleMode = UiScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution{1080, 1920};
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
-    float matchWidthOrHeight = 0;  // 0 matches the width, 1 the height
-    float scaleFactor = 1;         // for a constant pixel size
+    float matchWidthOrHeight = 0; // 0 matches the width, 1 the height
+    float scaleFactor = 1;        // for a constant pixel size
 
     // Window pixels per canvas unit for a screen of this size.
     float ComputeScaleFactor(int screenWidth, int screenHeight) const;

@@ -17,24 +17,41 @@ namespace engine {
 namespace {
 constexpr int kFirstAtlasSize = 512;
 constexpr int kLargestAtlasSize = 4096;
-std::string g_DefaultPath;
+std::string g_DefaultFolder;
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
 } // namespace
 
-struct Font::Impl {
+struct Font::Face {
+    std::vector<uint8_t> data;
     stbtt_fontinfo info;
+
+    static std::unique_ptr<Face> Make(std::vector<uint8_t> bytes, const std::string& name) {
+        auto f = std::make_unique<Face>();
+        f->data = std::move(bytes);
+        int offset = f->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(f->data.data(), 0);
+        if (offset < 0 || !stbtt_InitFont(&f->info, f->data.data(), offset)) {
+            LogError("font \"" + name + "\" is not a TrueType font");
+            return nullptr;
+        }
+        return f;
+    }
 };
 
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> data, std::string name) {
-    std::shared_ptr<Font> f(new Font());
-    f->m_Data = std::move(data);
-    f->m_Impl = std::make_unique<Impl>();
-    int offset = f->m_Data.empty() ? -1 : stbtt_GetFontOffsetForIndex(f->m_Data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&f->m_Impl->info, f->m_Data.data(), offset)) {
-        LogError("font \"" + name + "\" is not a TrueType font");
+    auto face = Face::Make(std::move(data), name);
+    if (!face)
         return nullptr;
-    }
+    std::shared_ptr<Font> f(new Font());
+    f->m_Faces.push_back(std::move(face));
     f->assetPath = std::move(name);
     f->m_Atlas = std::make_shared<Texture>();
     f->m_Atlas->width = f->m_Atlas->height = kFirstAtlasSize;
@@ -43,51 +60,73 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> data, std::string na
 }
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> data;
+    if (!ReadFile(path, data)) {
         LogError("font \"" + path + "\" could not be opened");
         return nullptr;
     }
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return FromMemory(std::move(data), path);
 }
 
-void Font::SetDefaultPath(std::string path) { g_DefaultPath = std::move(path); }
+bool Font::AddFallback(const std::string& path) {
+    std::vector<uint8_t> data;
+    if (!ReadFile(path, data)) {
+        LogError("font \"" + path + "\" could not be opened");
+        return false;
+    }
+    auto face = Face::Make(std::move(data), path);
+    if (!face)
+        return false;
+    m_Faces.push_back(std::move(face));
+    return true;
+}
+
+void Font::SetDefaultFolder(std::string folder) {
+    g_DefaultFolder = std::move(folder);
+}
 
 std::shared_ptr<Font> Font::Default() {
     static std::shared_ptr<Font> font;
     static bool tried = false;
-    if (tried) return font;
+    if (tried)
+        return font;
     tried = true;
-    const std::string rel = "Fonts/DroidSansFallbackFull.ttf";
-    std::vector<std::string> candidates;
-    if (!g_DefaultPath.empty()) candidates.push_back(g_DefaultPath);
-    candidates.push_back("assets/" + rel);
+    std::vector<std::string> folders;
+    if (!g_DefaultFolder.empty())
+        folders.push_back(g_DefaultFolder);
+    folders.push_back("assets/Fonts");
     if (char* base = SDL_GetBasePath()) {
         std::string b = base;
         SDL_free(base);
-        candidates.push_back(b + "assets/" + rel);
-        candidates.push_back(b + "../assets/" + rel);
+        folders.push_back(b + "assets/Fonts");
+        folders.push_back(b + "../assets/Fonts");
     }
-    for (const std::string& c : candidates) {
-        if (!std::ifstream(c, std::ios::binary)) continue;
-        font = Load(c);
-        if (font) return font;
+    for (const std::string& folder : folders) {
+        const std::string latin = folder + "/DejaVuSans.ttf", chinese = folder + "/DroidSansFallbackFull.ttf";
+        if (!std::ifstream(latin, std::ios::binary))
+            continue;
+        font = Load(latin);
+        if (font)
+            font->AddFallback(chinese);
+        if (font)
+            return font;
     }
-    LogError("the default font " + rel + " was not found; text is not drawn");
+    LogError("the default fonts (Fonts/DejaVuSans.ttf) were not found; text is not drawn");
     return font;
 }
 
 Font::Metrics Font::GetMetrics(int pixelSize) const {
+    const stbtt_fontinfo* info = &m_Faces.front()->info;
     int asc, desc, gap;
-    stbtt_GetFontVMetrics(&m_Impl->info, &asc, &desc, &gap);
-    float s = stbtt_ScaleForMappingEmToPixels(&m_Impl->info, static_cast<float>(pixelSize));
+    stbtt_GetFontVMetrics(info, &asc, &desc, &gap);
+    float s = stbtt_ScaleForMappingEmToPixels(info, static_cast<float>(pixelSize));
     return {asc * s, desc * s, gap * s};
 }
 
 float Font::Kerning(uint32_t a, uint32_t b, int pixelSize) const {
-    float s = stbtt_ScaleForMappingEmToPixels(&m_Impl->info, static_cast<float>(pixelSize));
-    return stbtt_GetCodepointKernAdvance(&m_Impl->info, static_cast<int>(a), static_cast<int>(b)) * s;
+    const stbtt_fontinfo* info = &m_Faces.front()->info;
+    float s = stbtt_ScaleForMappingEmToPixels(info, static_cast<float>(pixelSize));
+    return stbtt_GetCodepointKernAdvance(info, static_cast<int>(a), static_cast<int>(b)) * s;
 }
 
 void Font::Reset() {
@@ -104,7 +143,8 @@ void Font::Grow() {
     const int old = t.width, size = old * 2;
     std::vector<uint8_t> bigger(static_cast<size_t>(size) * size * 4, 0);
     for (int row = 0; row < t.height; ++row)
-        std::copy_n(t.rgba.begin() + static_cast<long>(row) * old * 4, old * 4, bigger.begin() + static_cast<long>(row) * size * 4);
+        std::copy_n(t.rgba.begin() + static_cast<long>(row) * old * 4, old * 4,
+                    bigger.begin() + static_cast<long>(row) * size * 4);
     t.rgba = std::move(bigger);
     t.width = t.height = size;
     ++t.version;
@@ -113,7 +153,8 @@ void Font::Grow() {
 bool Font::Place(int w, int h, int& outX, int& outY) {
     for (;;) {
         const int size = m_Atlas->width;
-        if (w + 2 > size || h + 2 > size) return false;
+        if (w + 2 > size || h + 2 > size)
+            return false;
         if (m_ShelfX + w + 1 > size) {
             m_ShelfY += m_ShelfHeight + 1;
             m_ShelfX = 1;
@@ -126,7 +167,8 @@ bool Font::Place(int w, int h, int& outX, int& outY) {
             m_ShelfHeight = std::max(m_ShelfHeight, h);
             return true;
         }
-        if (size >= kLargestAtlasSize) return false;
+        if (size >= kLargestAtlasSize)
+            return false;
         // Shelves keep their places when the atlas doubles; the new space opens to the right and below.
         Grow();
         m_ShelfY += m_ShelfHeight + 1;
@@ -137,10 +179,18 @@ bool Font::Place(int w, int h, int& outX, int& outY) {
 
 const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
     const uint64_t key = (static_cast<uint64_t>(pixelSize) << 32) | codepoint;
-    if (auto it = m_Glyphs.find(key); it != m_Glyphs.end()) return it->second;
-    const stbtt_fontinfo* info = &m_Impl->info;
+    if (auto it = m_Glyphs.find(key); it != m_Glyphs.end())
+        return it->second;
+    // The first face that has the character draws it; when none has it, the main face's missing-glyph box.
+    const stbtt_fontinfo* info = &m_Faces.front()->info;
+    int index = 0;
+    for (const auto& face : m_Faces)
+        if (int i = stbtt_FindGlyphIndex(&face->info, static_cast<int>(codepoint)); i != 0) {
+            info = &face->info;
+            index = i;
+            break;
+        }
     Glyph g;
-    const int index = stbtt_FindGlyphIndex(info, static_cast<int>(codepoint));
     g.exists = index != 0;
     const float s = stbtt_ScaleForMappingEmToPixels(info, static_cast<float>(pixelSize));
     int adv, lsb;
@@ -153,7 +203,8 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
         int ax, ay;
         if (!Place(w, h, ax, ay)) {
             Reset();
-            if (!Place(w, h, ax, ay)) return m_Glyphs[key] = g;
+            if (!Place(w, h, ax, ay))
+                return m_Glyphs[key] = g;
         }
         std::vector<unsigned char> bitmap(static_cast<size_t>(w) * h);
         stbtt_MakeGlyphBitmap(info, bitmap.data(), w, h, w, s, s, index);

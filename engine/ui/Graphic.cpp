@@ -8,7 +8,9 @@ namespace engine {
 
 HOP_REGISTER(Graphic)
 
-RectTransform* Graphic::GetRectTransform() const { return Owner()->GetExact<RectTransform>(); }
+RectTransform* Graphic::GetRectTransform() const {
+    return Owner()->GetExact<RectTransform>();
+}
 
 Canvas* Graphic::GetCanvas() const {
     RectTransform* rt = GetRectTransform();
@@ -16,7 +18,8 @@ Canvas* Graphic::GetCanvas() const {
 }
 
 void Graphic::OnCreate() {
-    if (!Owner()->GetExact<RectTransform>()) Owner()->Add<RectTransform>();
+    if (!Owner()->GetExact<RectTransform>())
+        Owner()->Add<RectTransform>();
 }
 
 void Graphic::Reflect(FieldVisitor& v) {

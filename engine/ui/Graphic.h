@@ -2,8 +2,8 @@
 // Base of the UI elements that draw (images, raw images, text labels): a colour with alpha, and whether the
 // element takes part in pointer hit tests. Subclasses fill a mesh in their rectangle's space.
 #include "engine/core/Component.h"
-#include "engine/ui/UiMesh.h"
 #include "engine/ui/UiMath.h"
+#include "engine/ui/UiMesh.h"
 
 namespace engine {
 
@@ -12,7 +12,7 @@ class Canvas;
 
 class Graphic : public Component {
     HOP_COMPONENT(Graphic, Component)
-public:
+  public:
     Color color = Color::White();
     bool raycastTarget = true;
 

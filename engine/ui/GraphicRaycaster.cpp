@@ -6,6 +6,8 @@ namespace engine {
 
 HOP_REGISTER(GraphicRaycaster)
 
-void GraphicRaycaster::OnEnabled() { UiEventSystem::Of(GetScene()); }
+void GraphicRaycaster::OnEnabled() {
+    UiEventSystem::Of(GetScene());
+}
 
 } // namespace engine

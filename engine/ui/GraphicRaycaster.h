@@ -7,7 +7,7 @@ namespace engine {
 
 class GraphicRaycaster : public Component {
     HOP_COMPONENT(GraphicRaycaster, Component)
-public:
+  public:
     void OnEnabled() override;
 };
 

@@ -24,14 +24,17 @@ void Image::Reflect(FieldVisitor& v) {
 
 void Image::SetNativeSize() {
     RectTransform* rt = GetRectTransform();
-    if (!rt || !sprite) return;
+    if (!rt || !sprite)
+        return;
     const float unitsPerPixel = sprite->pixelsPerUnit > 0 ? 100.f / sprite->pixelsPerUnit : 1.f;
     rt->SetAnchorMax(rt->AnchorMin());
     rt->SetSizeDelta(sprite->Size() * unitsPerPixel);
 }
 
 UiRect Image::DrawnRect(const UiRect& r) const {
-    if (!preserveAspect || !sprite || sprite->width <= 0 || sprite->height <= 0 || r.width <= 0 || r.height <= 0) return r;
+    if (!preserveAspect || !sprite || sprite->width <= 0 || sprite->height <= 0 || r.width <= 0 ||
+        r.height <= 0)
+        return r;
     const float spriteAspect = sprite->width / sprite->height, rectAspect = r.width / r.height;
     UiRect out = r;
     if (spriteAspect > rectAspect) {
@@ -53,25 +56,35 @@ void Image::AddQuad(UiMesh& mesh, const UiRect& r, float fx0, float fy0, float f
 }
 
 void Image::Populate(UiMesh& mesh, const UiRect& rect, float) {
-    if (rect.width <= 0 || rect.height <= 0) return;
+    if (rect.width <= 0 || rect.height <= 0)
+        return;
     mesh.texture = sprite ? sprite->texture : nullptr;
-    if (type == ImageType::Sliced && sprite) return PopulateSliced(mesh, rect);
+    if (type == ImageType::Sliced && sprite)
+        return PopulateSliced(mesh, rect);
     const UiRect r = DrawnRect(rect);
-    if (type != ImageType::Filled) return AddQuad(mesh, r, 0, 0, 1, 1);
+    if (type != ImageType::Filled)
+        return AddQuad(mesh, r, 0, 0, 1, 1);
     const float f = FillAmount();
-    if (f <= 0) return;
+    if (f <= 0)
+        return;
     switch (fillMethod) {
     case FillMethod::Horizontal:
-        if (fillOrigin == 1) AddQuad(mesh, r, 1 - f, 0, 1, 1);
-        else AddQuad(mesh, r, 0, 0, f, 1);
+        if (fillOrigin == 1)
+            AddQuad(mesh, r, 1 - f, 0, 1, 1);
+        else
+            AddQuad(mesh, r, 0, 0, f, 1);
         return;
     case FillMethod::Vertical:
-        if (fillOrigin == 1) AddQuad(mesh, r, 0, 1 - f, 1, 1);
-        else AddQuad(mesh, r, 0, 0, 1, f);
+        if (fillOrigin == 1)
+            AddQuad(mesh, r, 0, 1 - f, 1, 1);
+        else
+            AddQuad(mesh, r, 0, 0, 1, f);
         return;
     case FillMethod::Radial360:
-        if (f >= 1) AddQuad(mesh, r, 0, 0, 1, 1);
-        else PopulateRadial(mesh, r, f);
+        if (f >= 1)
+            AddQuad(mesh, r, 0, 0, 1, 1);
+        else
+            PopulateRadial(mesh, r, f);
         return;
     }
 }
@@ -99,10 +112,12 @@ void Image::PopulateSliced(UiMesh& mesh, const UiRect& r) const {
     const float vs[4] = {0, b.bottom / sh, 1 - b.top / sh, 1};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
-            if (i == 1 && j == 1 && !fillCenter) continue;
-            if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
-            mesh.Quad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, sprite->Uv(us[i], vs[j]), sprite->Uv(us[i + 1], vs[j + 1]),
-                      color);
+            if (i == 1 && j == 1 && !fillCenter)
+                continue;
+            if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0)
+                continue;
+            mesh.Quad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, sprite->Uv(us[i], vs[j]),
+                      sprite->Uv(us[i + 1], vs[j + 1]), color);
         }
 }
 
@@ -121,7 +136,8 @@ void Image::PopulateRadial(UiMesh& mesh, const UiRect& r, float amount) const {
     const float lo = std::min(start, start + sweep), hi = std::max(start, start + sweep);
     for (float k = -720; k <= 720; k += 360)
         for (float a : corners)
-            if (a + k > lo && a + k < hi) angles.push_back(a + k);
+            if (a + k > lo && a + k < hi)
+                angles.push_back(a + k);
     std::sort(angles.begin(), angles.end());
     auto border = [&](float deg) {
         const float rad = deg * kPi / 180.f;
@@ -137,7 +153,8 @@ void Image::PopulateRadial(UiMesh& mesh, const UiRect& r, float amount) const {
     };
     const Vec2 uvc = uv(c);
     for (size_t i = 0; i + 1 < angles.size(); ++i) {
-        if (angles[i + 1] - angles[i] < 1e-5f) continue;
+        if (angles[i + 1] - angles[i] < 1e-5f)
+            continue;
         const Vec2 a = border(angles[i]), b = border(angles[i + 1]);
         mesh.Triangle(c, uvc, a, uv(a), b, uv(b), color);
     }

@@ -10,11 +10,12 @@ namespace engine {
 
 enum class ImageType { Simple = 0, Sliced = 1, Filled = 2 };
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
-// Fill origins: horizontal 0 left, 1 right; vertical 0 bottom, 1 top; radial 0 bottom, 1 right, 2 top, 3 left.
+// Fill origins: horizontal 0 left, 1 right; vertical 0 bottom, 1 top; radial 0 bottom, 1 right, 2 top, 3
+// left.
 
 class Image : public Graphic {
     HOP_COMPONENT(Image, Graphic)
-public:
+  public:
     std::shared_ptr<Sprite> sprite;
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
@@ -31,7 +32,7 @@ public:
     void Populate(UiMesh& mesh, const UiRect& rect, float pixelsPerUnit) override;
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     UiRect DrawnRect(const UiRect& rect) const;
     void AddQuad(UiMesh& mesh, const UiRect& r, float fx0, float fy0, float fx1, float fy1) const;
     void PopulateSliced(UiMesh& mesh, const UiRect& r) const;

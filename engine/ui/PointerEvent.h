@@ -13,10 +13,10 @@ struct PointerEvent {
     int pointerId = kMousePointerId;
     Vec2 position;
     Vec2 pressPosition;
-    Vec2 delta;                     // movement since the previous notification of this pointer
-    Ref<Component> pressCamera;     // camera of the canvas hit by the press; null for an overlay
-    Ref<SceneObject> hitObject;     // topmost raycast target under the pointer now
-    Ref<SceneObject> pressObject;   // the object that received the press
+    Vec2 delta;                   // movement since the previous notification of this pointer
+    Ref<Component> pressCamera;   // camera of the canvas hit by the press; null for an overlay
+    Ref<SceneObject> hitObject;   // topmost raycast target under the pointer now
+    Ref<SceneObject> pressObject; // the object that received the press
     bool dragging = false;
 };
 

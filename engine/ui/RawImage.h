@@ -8,9 +8,9 @@ namespace engine {
 
 class RawImage : public Graphic {
     HOP_COMPONENT(RawImage, Graphic)
-public:
-    std::shared_ptr<Texture> texture;  // null: plain colour
-    UiRect uvRect{0, 0, 1, 1};         // fractions of the texture, from its bottom-left corner
+  public:
+    std::shared_ptr<Texture> texture; // null: plain colour
+    UiRect uvRect{0, 0, 1, 1};        // fractions of the texture, from its bottom-left corner
 
     void Populate(UiMesh& mesh, const UiRect& rect, float pixelsPerUnit) override;
 };

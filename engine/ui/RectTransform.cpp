@@ -8,7 +8,9 @@ namespace engine {
 HOP_REGISTER(RectTransform)
 
 namespace {
-bool SameBits(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool SameBits(Vec3 a, Vec3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 
 // The anchored position accepts [x, y] (z stays) or [x, y, z].
 struct AnchoredField final : FieldType {
@@ -16,21 +18,27 @@ struct AnchoredField final : FieldType {
         auto& p = *static_cast<Vec3*>(f);
         float xyz[3] = {0, 0, p.z};
         if (v.is_array() && v.size() == 2) {
-            if (!detail::LoadFloats(v, xyz, 2, ctx, "[x, y] or [x, y, z]")) return false;
+            if (!detail::LoadFloats(v, xyz, 2, ctx, "[x, y] or [x, y, z]"))
+                return false;
         } else if (!detail::LoadFloats(v, xyz, 3, ctx, "[x, y] or [x, y, z]")) {
             return false;
         }
         p = {xyz[0], xyz[1], xyz[2]};
         return true;
     }
-    void Copy(void* d, const void* s, const CloneContext&) const override { *static_cast<Vec3*>(d) = *static_cast<const Vec3*>(s); }
-    Json Dump(const void* f, const DumpContext&) const override { return detail::DumpFloats(&static_cast<const Vec3*>(f)->x, 3); }
+    void Copy(void* d, const void* s, const CloneContext&) const override {
+        *static_cast<Vec3*>(d) = *static_cast<const Vec3*>(s);
+    }
+    Json Dump(const void* f, const DumpContext&) const override {
+        return detail::DumpFloats(&static_cast<const Vec3*>(f)->x, 3);
+    }
 };
 } // namespace
 
 void RectTransform::Reflect(FieldVisitor& v) {
     Super::Reflect(v);
-    if (Owner() && m_Synced) Pull(ParentRect());
+    if (Owner() && m_Synced)
+        Pull(ParentRect());
     v.Field("anchorMin", m_AnchorMin);
     v.Field("anchorMax", m_AnchorMax);
     v.Field("pivot", m_Pivot);
@@ -39,19 +47,24 @@ void RectTransform::Reflect(FieldVisitor& v) {
     v.Field("sizeDelta", m_SizeDelta);
 }
 
-void RectTransform::OnCreate() { Push(ParentRect()); }
+void RectTransform::OnCreate() {
+    Push(ParentRect());
+}
 
 Canvas* RectTransform::RootCanvas() const {
     Canvas* found = nullptr;
     for (const Transform* t = &GetTransform(); t; t = t->Parent())
-        if (Canvas* c = t->Owner().GetExact<Canvas>()) found = c;
+        if (Canvas* c = t->Owner().GetExact<Canvas>())
+            found = c;
     return found;
 }
 
 UiRect RectTransform::ParentRect() const {
     const Transform* p = GetTransform().Parent();
-    if (!p) return {};
-    if (RectTransform* rt = p->Owner().GetExact<RectTransform>()) return rt->Rect();
+    if (!p)
+        return {};
+    if (RectTransform* rt = p->Owner().GetExact<RectTransform>())
+        return rt->Rect();
     return {};
 }
 
@@ -62,7 +75,8 @@ UiRect RectTransform::ComputeRect(const UiRect& parent) const {
 }
 
 UiRect RectTransform::Rect() const {
-    if (Canvas* c = Owner()->GetExact<Canvas>(); c && c->IsRootCanvas()) return c->CanvasRect();
+    if (Canvas* c = Owner()->GetExact<Canvas>(); c && c->IsRootCanvas())
+        return c->CanvasRect();
     return ComputeRect(ParentRect());
 }
 
@@ -74,19 +88,23 @@ Vec2 RectTransform::AnchorPoint(const UiRect& parent) const {
 }
 
 void RectTransform::Pull(const UiRect& parentRect) const {
-    if (!m_Synced) return;
+    if (!m_Synced)
+        return;
     Vec3 local = GetTransform().LocalPosition();
-    if (SameBits(local, m_WrittenLocal)) return;
+    if (SameBits(local, m_WrittenLocal))
+        return;
     Vec2 ap = AnchorPoint(parentRect);
     m_Anchored = {local.x - ap.x, local.y - ap.y, local.z};
     m_WrittenLocal = local;
 }
 
 void RectTransform::Push(const UiRect& parentRect) {
-    if (Canvas* c = Owner()->GetExact<Canvas>(); c && c->IsRootCanvas()) return;  // the canvas places itself
+    if (Canvas* c = Owner()->GetExact<Canvas>(); c && c->IsRootCanvas())
+        return; // the canvas places itself
     Vec2 ap = AnchorPoint(parentRect);
     Vec3 local{ap.x + m_Anchored.x, ap.y + m_Anchored.y, m_Anchored.z};
-    if (!SameBits(local, GetTransform().LocalPosition())) GetTransform().SetLocalPosition(local);
+    if (!SameBits(local, GetTransform().LocalPosition()))
+        GetTransform().SetLocalPosition(local);
     m_WrittenLocal = GetTransform().LocalPosition();
     m_Synced = true;
 }
@@ -98,7 +116,8 @@ UiRect RectTransform::LayoutIn(const UiRect& parentRect) {
 }
 
 Vec3 RectTransform::AnchoredPosition3D() const {
-    if (Owner() && m_Synced) Pull(ParentRect());
+    if (Owner() && m_Synced)
+        Pull(ParentRect());
     return m_Anchored;
 }
 
@@ -117,8 +136,12 @@ void RectTransform::SetAnchoredPosition(Vec2 v) {
     SetAnchoredPosition3D({v.x, v.y, a.z});
 }
 
-void RectTransform::SetAnchorMin(Vec2 v) { SetAnchors(v, m_AnchorMax); }
-void RectTransform::SetAnchorMax(Vec2 v) { SetAnchors(m_AnchorMin, v); }
+void RectTransform::SetAnchorMin(Vec2 v) {
+    SetAnchors(v, m_AnchorMax);
+}
+void RectTransform::SetAnchorMax(Vec2 v) {
+    SetAnchors(m_AnchorMin, v);
+}
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
     UiRect parent = ParentRect();
@@ -135,7 +158,9 @@ void RectTransform::SetPivot(Vec2 v) {
     Push(parent);
 }
 
-void RectTransform::SetSizeDelta(Vec2 v) { m_SizeDelta = v; }
+void RectTransform::SetSizeDelta(Vec2 v) {
+    m_SizeDelta = v;
+}
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
     UiRect parent = ParentRect();
@@ -157,8 +182,10 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     UiRect parent = ParentRect();
-    if (axis == Axis::Horizontal) m_SizeDelta.x = size - parent.width * (m_AnchorMax.x - m_AnchorMin.x);
-    else m_SizeDelta.y = size - parent.height * (m_AnchorMax.y - m_AnchorMin.y);
+    if (axis == Axis::Horizontal)
+        m_SizeDelta.x = size - parent.width * (m_AnchorMax.x - m_AnchorMin.x);
+    else
+        m_SizeDelta.y = size - parent.height * (m_AnchorMax.y - m_AnchorMin.y);
 }
 
 void RectTransform::GetWorldCorners(Vec3 out[4]) const {
@@ -172,10 +199,12 @@ void RectTransform::GetWorldCorners(Vec3 out[4]) const {
 
 bool RectTransform::ScreenToLocal(Vec2 screen, Vec2& local) const {
     Canvas* canvas = RootCanvas();
-    if (!canvas) return false;
+    if (!canvas)
+        return false;
     Affine2 m = canvas->ElementToScreen(GetTransform());
     Affine2 inv;
-    if (!m.Invert(inv)) return false;
+    if (!m.Invert(inv))
+        return false;
     local = inv.Apply(screen);
     return true;
 }

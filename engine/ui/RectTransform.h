@@ -12,7 +12,7 @@ class Canvas;
 
 class RectTransform : public Component {
     HOP_COMPONENT(RectTransform, Component)
-public:
+  public:
     enum class Edge { Left, Right, Top, Bottom };
     enum class Axis { Horizontal, Vertical };
 
@@ -27,7 +27,7 @@ public:
     void SetAnchors(Vec2 min, Vec2 max);
     void SetPivot(Vec2 v);
     void SetSizeDelta(Vec2 v);
-    void SetAnchoredPosition(Vec2 v);  // keeps z
+    void SetAnchoredPosition(Vec2 v); // keeps z
     void SetAnchoredPosition3D(Vec3 v);
     // Anchors this axis to one parent edge, `inset` from it, with the given size.
     void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
@@ -52,7 +52,7 @@ public:
     // returns the own rectangle.
     UiRect LayoutIn(const UiRect& parentRect);
 
-private:
+  private:
     UiRect ComputeRect(const UiRect& parentRect) const;
     Vec2 AnchorPoint(const UiRect& parentRect) const;
     void Pull(const UiRect& parentRect) const;
@@ -63,7 +63,7 @@ private:
     Vec2 m_Pivot{0.5f, 0.5f};
     Vec2 m_SizeDelta{100, 100};
     mutable Vec3 m_Anchored;
-    mutable Vec3 m_WrittenLocal;  // the local position this component last wrote
+    mutable Vec3 m_WrittenLocal; // the local position this component last wrote
     mutable bool m_Synced = false;
 };
 

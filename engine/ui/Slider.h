@@ -13,7 +13,7 @@ enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, 
 
 class Slider : public UiControl, public PointerDownReceiver, public PointerDragReceiver {
     HOP_COMPONENT(Slider, UiControl)
-public:
+  public:
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
@@ -33,7 +33,7 @@ public:
     void OnEnabled() override;
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     float Limit(float v) const;
     void ShowValue();
     void SetFromPointer(Vec2 screen);

@@ -11,7 +11,8 @@
 namespace engine {
 
 Vec2 Sprite::Uv(float fx, float fy) const {
-    if (!texture || texture->width <= 0 || texture->height <= 0) return {fx, 1.f - fy};
+    if (!texture || texture->width <= 0 || texture->height <= 0)
+        return {fx, 1.f - fy};
     const float tw = static_cast<float>(texture->width), th = static_cast<float>(texture->height);
     return {(x + fx * width) / tw, (y + (1.f - fy) * height) / th};
 }
@@ -20,7 +21,8 @@ std::shared_ptr<Texture> Sprite::LoadTexture(const std::string& path) {
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) {
-        LogError("image \"" + path + "\" could not be read: " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
+        LogError("image \"" + path +
+                 "\" could not be read: " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
         return nullptr;
     }
     auto t = std::make_shared<Texture>();
@@ -44,18 +46,23 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, Sp
 
 std::shared_ptr<Sprite> Sprite::Load(const std::string& path) {
     auto texture = LoadTexture(path);
-    if (!texture) return nullptr;
+    if (!texture)
+        return nullptr;
     auto s = FromTexture(std::move(texture));
     s->assetPath = path;
     std::ifstream meta(path + ".sprite.json");
-    if (!meta) return s;
+    if (!meta)
+        return s;
     Json j = Json::parse(meta, nullptr, false);
     auto numbers = [&](const char* key, float* out, size_t n) {
-        if (!j.contains(key)) return true;
+        if (!j.contains(key))
+            return true;
         const Json& a = j[key];
-        if (!a.is_array() || a.size() != n) return false;
+        if (!a.is_array() || a.size() != n)
+            return false;
         for (size_t i = 0; i < n; ++i) {
-            if (!a[i].is_number()) return false;
+            if (!a[i].is_number())
+                return false;
             out[i] = a[i].get<float>();
         }
         return true;
@@ -72,7 +79,8 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& path) {
     s->width = rect[2];
     s->height = rect[3];
     s->border = {border[0], border[1], border[2], border[3]};
-    if (j.contains("pixelsPerUnit") && j["pixelsPerUnit"].get<float>() > 0) s->pixelsPerUnit = j["pixelsPerUnit"].get<float>();
+    if (j.contains("pixelsPerUnit") && j["pixelsPerUnit"].get<float>() > 0)
+        s->pixelsPerUnit = j["pixelsPerUnit"].get<float>();
     return s;
 }
 

@@ -9,15 +9,15 @@
 namespace engine {
 
 struct SpriteBorder {
-    float left = 0, bottom = 0, right = 0, top = 0;  // pixels
+    float left = 0, bottom = 0, right = 0, top = 0; // pixels
 };
 
 class Sprite : public Asset {
-public:
+  public:
     static constexpr const char* kAssetKind = "sprite";
 
     std::shared_ptr<Texture> texture;
-    float x = 0, y = 0, width = 0, height = 0;  // pixels of the texture, from its top-left corner
+    float x = 0, y = 0, width = 0, height = 0; // pixels of the texture, from its top-left corner
     SpriteBorder border;
     float pixelsPerUnit = 100;
 

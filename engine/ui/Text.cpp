@@ -39,11 +39,13 @@ std::vector<uint32_t> Text::DecodeUtf8(std::string_view s) {
         bool ok = n >= 0 && i + static_cast<size_t>(n) < s.size();
         for (int k = 1; ok && k <= n; ++k) {
             const auto c = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            if ((c >> 6) != 2) ok = false;
-            else cp = (cp << 6) | (c & 0x3Fu);
+            if ((c >> 6) != 2)
+                ok = false;
+            else
+                cp = (cp << 6) | (c & 0x3Fu);
         }
         if (!ok) {
-            out.push_back(0xFFFD);  // a broken sequence shows as one replacement character
+            out.push_back(0xFFFD); // a broken sequence shows as one replacement character
             ++i;
             continue;
         }
@@ -63,15 +65,17 @@ void Text::Rebuild(Font& f, const UiRect& rect, float ppu, int px) {
     std::vector<std::vector<uint32_t>> lines;
     std::vector<uint32_t> line;
     float width = 0;
-    int breakAt = -1;  // the line may be cut before this index
+    int breakAt = -1; // the line may be cut before this index
     auto advance = [&](uint32_t c) { return f.GetGlyph(c, px).advance; };
     auto measure = [&](const std::vector<uint32_t>& l) {
         float w = 0;
-        for (uint32_t c : l) w += advance(c);
+        for (uint32_t c : l)
+            w += advance(c);
         return w;
     };
     for (uint32_t c : DecodeUtf8(text)) {
-        if (c == '\r') continue;
+        if (c == '\r')
+            continue;
         if (c == '\n') {
             lines.push_back(std::move(line));
             line.clear();
@@ -86,11 +90,14 @@ void Text::Rebuild(Font& f, const UiRect& rect, float ppu, int px) {
             breakAt = static_cast<int>(line.size());
             continue;
         }
-        if (IsCjk(c) && !line.empty()) breakAt = static_cast<int>(line.size());
+        if (IsCjk(c) && !line.empty())
+            breakAt = static_cast<int>(line.size());
         if (wrap && !line.empty() && width + a > maxWidth) {
             std::vector<uint32_t> tail;
-            if (breakAt > 0 && breakAt < static_cast<int>(line.size())) tail.assign(line.begin() + breakAt, line.end());
-            if (breakAt > 0) line.resize(static_cast<size_t>(breakAt));
+            if (breakAt > 0 && breakAt < static_cast<int>(line.size()))
+                tail.assign(line.begin() + breakAt, line.end());
+            if (breakAt > 0)
+                line.resize(static_cast<size_t>(breakAt));
             lines.push_back(std::move(line));
             line = std::move(tail);
             width = measure(line);
@@ -98,7 +105,8 @@ void Text::Rebuild(Font& f, const UiRect& rect, float ppu, int px) {
         }
         line.push_back(c);
         width += a;
-        if (IsCjk(c)) breakAt = static_cast<int>(line.size());
+        if (IsCjk(c))
+            breakAt = static_cast<int>(line.size());
     }
     lines.push_back(std::move(line));
 
@@ -110,12 +118,16 @@ void Text::Rebuild(Font& f, const UiRect& rect, float ppu, int px) {
     for (size_t i = 0; i < lines.size(); ++i) {
         std::vector<uint32_t>& l = lines[i];
         const float boxTop = blockTop - lineHeight * static_cast<float>(i);
-        if (verticalOverflow == VerticalWrapMode::Truncate && (boxTop - lineHeight < bottom - 0.5f || boxTop > top + 0.5f))
+        if (verticalOverflow == VerticalWrapMode::Truncate &&
+            (boxTop - lineHeight < bottom - 0.5f || boxTop > top + 0.5f))
             continue;
         ++m_BuiltLines;
-        while (!l.empty() && l.back() == ' ') l.pop_back();
+        while (!l.empty() && l.back() == ' ')
+            l.pop_back();
         const float w = measure(l);
-        float pen = ha == 0 ? rect.x * ppu : ha == 1 ? (rect.x + rect.width * 0.5f) * ppu - w * 0.5f : (rect.x + rect.width) * ppu - w;
+        float pen = ha == 0   ? rect.x * ppu
+                    : ha == 1 ? (rect.x + rect.width * 0.5f) * ppu - w * 0.5f
+                              : (rect.x + rect.width) * ppu - w;
         pen = std::round(pen);
         const float baseline = std::round(boxTop - m.ascent);
         for (uint32_t c : l) {
@@ -123,7 +135,10 @@ void Text::Rebuild(Font& f, const UiRect& rect, float ppu, int px) {
             if (g.atlasW > 0)
                 m_Quads.push_back({{(pen + g.x0) / ppu, (baseline + g.y0) / ppu},
                                    {(pen + g.x1) / ppu, (baseline + g.y1) / ppu},
-                                   g.atlasX, g.atlasY, g.atlasW, g.atlasH});
+                                   g.atlasX,
+                                   g.atlasY,
+                                   g.atlasW,
+                                   g.atlasH});
             pen += g.advance;
         }
     }
@@ -131,17 +146,20 @@ void Text::Rebuild(Font& f, const UiRect& rect, float ppu, int px) {
 
 void Text::Populate(UiMesh& mesh, const UiRect& rect, float ppu) {
     Font* f = font ? font.get() : Font::Default().get();
-    if (!f || text.empty() || fontSize <= 0 || ppu <= 0) return;
+    if (!f || text.empty() || fontSize <= 0 || ppu <= 0)
+        return;
     const int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(fontSize) * ppu)), 1, 512);
     const unsigned flags = static_cast<unsigned>(alignment) | static_cast<unsigned>(horizontalOverflow) << 4 |
                            static_cast<unsigned>(verticalOverflow) << 5;
-    if (m_BuiltText != text || m_BuiltFont != f || m_BuiltGeneration != f->Generation() || m_BuiltPixelSize != px ||
-        m_BuiltFlags != flags || m_BuiltSpacing != lineSpacing || !SameRect(m_BuiltRect, rect)) {
+    if (m_BuiltText != text || m_BuiltFont != f || m_BuiltGeneration != f->Generation() ||
+        m_BuiltPixelSize != px || m_BuiltFlags != flags || m_BuiltSpacing != lineSpacing ||
+        !SameRect(m_BuiltRect, rect)) {
         // A full atlas starts over while glyphs are added; then the layout is built once more.
         for (int attempt = 0; attempt < 2; ++attempt) {
             const uint64_t generation = f->Generation();
             Rebuild(*f, rect, ppu, px);
-            if (generation == f->Generation()) break;
+            if (generation == f->Generation())
+                break;
         }
         m_BuiltText = text;
         m_BuiltFont = f;
@@ -164,7 +182,8 @@ void Text::Populate(UiMesh& mesh, const UiRect& rect, float ppu) {
 int Text::LineCount(float ppu) {
     UiMesh mesh;
     RectTransform* rt = GetRectTransform();
-    if (!rt) return 0;
+    if (!rt)
+        return 0;
     Populate(mesh, rt->Rect(), ppu);
     return m_BuiltLines;
 }

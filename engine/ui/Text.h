@@ -10,16 +10,26 @@
 
 namespace engine {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 
 class Text : public Graphic {
     HOP_COMPONENT(Text, Graphic)
-public:
+  public:
     std::string text;
-    std::shared_ptr<Font> font;  // null: the default font
-    int fontSize = 32;           // canvas units
+    std::shared_ptr<Font> font; // null: the default font
+    int fontSize = 32;          // canvas units
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
@@ -35,9 +45,9 @@ public:
     void Populate(UiMesh& mesh, const UiRect& rect, float pixelsPerUnit) override;
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     struct Quad {
-        Vec2 p0, p1;  // canvas units, own space
+        Vec2 p0, p1; // canvas units, own space
         int ax, ay, aw, ah;
     };
     void Rebuild(Font& f, const UiRect& rect, float pixelsPerUnit, int pixelSize);

@@ -11,10 +11,13 @@ void Toggle::Reflect(FieldVisitor& v) {
     v.Field("onValueChanged", onValueChanged.bindings);
 }
 
-void Toggle::OnEnabled() { ShowState(); }
+void Toggle::OnEnabled() {
+    ShowState();
+}
 
 void Toggle::ShowState() {
-    if (Graphic* g = graphic.Get(); g && g->Enabled() != m_IsOn) g->SetEnabled(m_IsOn);
+    if (Graphic* g = graphic.Get(); g && g->Enabled() != m_IsOn)
+        g->SetEnabled(m_IsOn);
 }
 
 void Toggle::SetIsOnWithoutNotify(bool on) {
@@ -23,13 +26,15 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
 }
 
 void Toggle::SetIsOn(bool on) {
-    if (on == m_IsOn) return;
+    if (on == m_IsOn)
+        return;
     SetIsOnWithoutNotify(on);
     onValueChanged.Invoke(on);
 }
 
 void Toggle::OnPointerClick(const PointerEvent&) {
-    if (IsInteractable()) SetIsOn(!m_IsOn);
+    if (IsInteractable())
+        SetIsOn(!m_IsOn);
 }
 
 } // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 
 class Toggle : public UiControl, public PointerClickReceiver {
     HOP_COMPONENT(Toggle, UiControl)
-public:
+  public:
     Ref<Graphic> graphic;
     UiSignal<bool> onValueChanged;
 
@@ -23,7 +23,7 @@ public:
     void OnEnabled() override;
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     void ShowState();
     bool m_IsOn = true;
 };

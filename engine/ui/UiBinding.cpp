@@ -26,22 +26,26 @@ const ValueMethod* FindValueMethod(const TypeInfo& type, std::string_view method
     auto& m = ValueMethods();
     for (const TypeInfo* t = &type; t; t = t->base) {
         auto it = m.find(std::make_pair(t, std::string(method)));
-        if (it != m.end()) return &it->second;
+        if (it != m.end())
+            return &it->second;
     }
     return nullptr;
 }
 
 bool InvokeBinding(const UiBinding& b) {
     Component* c = b.target.Get();
-    if (!c) return false;
-    if (c->CallMethod(b.method)) return true;
+    if (!c)
+        return false;
+    if (c->CallMethod(b.method))
+        return true;
     LogError(std::string("UI binding: ") + c->Type().name + " has no operation \"" + b.method + "\"");
     return false;
 }
 
 bool InvokeBinding(const UiBinding& b, double value) {
     Component* c = b.target.Get();
-    if (!c) return false;
+    if (!c)
+        return false;
     if (const ValueMethod* fn = FindValueMethod(c->Type(), b.method)) {
         (*fn)(c, value);
         return true;
@@ -64,7 +68,8 @@ bool FieldTypeOf<UiBinding>::Load(void* field, const Json& v, LoadContext& ctx) 
         }
     }
     EngineObject* o = ctx.ResolveRef(v["target"], type);
-    if (!o) return false;
+    if (!o)
+        return false;
     if (type) {
         b.target = static_cast<Component*>(o);
         return true;
@@ -77,7 +82,8 @@ bool FieldTypeOf<UiBinding>::Load(void* field, const Json& v, LoadContext& ctx) 
                 found = c.get();
                 break;
             }
-    if (!found) found = dynamic_cast<Component*>(o);
+    if (!found)
+        found = dynamic_cast<Component*>(o);
     if (!found) {
         ctx.error = "no component of the target has the operation \"" + b.method + "\"";
         return false;

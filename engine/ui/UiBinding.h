@@ -20,23 +20,24 @@ void RegisterValueMethod(TypeInfo& type, const char* method, ValueMethod fn);
 // Finds an operation taking one value on this class or its bases (most derived first).
 const ValueMethod* FindValueMethod(const TypeInfo& type, std::string_view method);
 
-// Calls the binding's operation; false (and one logged line) when the target is gone or has no such operation.
+// Calls the binding's operation; false (and one logged line) when the target is gone or has no such
+// operation.
 bool InvokeBinding(const UiBinding& b);
 bool InvokeBinding(const UiBinding& b, double value);
 
 namespace detail {
-template <class C, class B, class A>
-void CallWithValue(C* c, void (B::*m)(A), double v) {
+template <class C, class B, class A> void CallWithValue(C* c, void (B::*m)(A), double v) {
     using D = std::decay_t<A>;
-    if constexpr (std::is_same_v<D, bool>) (c->*m)(v != 0);
-    else (c->*m)(static_cast<D>(v));
+    if constexpr (std::is_same_v<D, bool>)
+        (c->*m)(v != 0);
+    else
+        (c->*m)(static_cast<D>(v));
 }
 } // namespace detail
 
 // Template form: {"target": {"ref": id}, "component": "ClassName" (optional), "method": "Name"}. Without a
 // component class, the first component of the referenced object that has the operation is bound.
-template <>
-struct FieldTypeOf<UiBinding> : FieldType {
+template <> struct FieldTypeOf<UiBinding> : FieldType {
     bool Load(void* field, const Json& value, LoadContext& ctx) const override;
     void Copy(void* dst, const void* src, const CloneContext& ctx) const override;
     Json Dump(const void* field, const DumpContext& ctx) const override;
@@ -44,10 +45,11 @@ struct FieldTypeOf<UiBinding> : FieldType {
 
 } // namespace engine
 
-#define HOP_VALUE_METHOD(Class, Method)                                                                        \
-    [[maybe_unused]] static const bool hop_value_method_##Class##_##Method =                                   \
-        (::engine::RegisterValueMethod(Class::StaticType(), #Method,                                           \
-                                       [](::engine::Component* c, double v) {                                  \
-                                           ::engine::detail::CallWithValue(static_cast<Class*>(c), &Class::Method, v); \
-                                       }),                                                                     \
+#define HOP_VALUE_METHOD(Class, Method)                                                                      \
+    [[maybe_unused]] static const bool hop_value_method_##Class##_##Method =                                 \
+        (::engine::RegisterValueMethod(Class::StaticType(), #Method,                                         \
+                                       [](::engine::Component* c, double v) {                                \
+                                           ::engine::detail::CallWithValue(static_cast<Class*>(c),           \
+                                                                           &Class::Method, v);               \
+                                       }),                                                                   \
          true);

@@ -13,8 +13,8 @@ class Camera;
 struct UiCameraBridge {
     // The plane `planeDistance` in front of the camera that covers the screen: its world centre, its
     // rotation and the world length of one screen pixel on it. False when the camera cannot say.
-    std::function<bool(const Component& camera, int screenWidth, int screenHeight, float planeDistance, Vec3& center,
-                       Quat& rotation, float& worldPerPixel)>
+    std::function<bool(const Component& camera, int screenWidth, int screenHeight, float planeDistance,
+                       Vec3& center, Quat& rotation, float& worldPerPixel)>
         screenPlane;
     // Depth of the camera: canvases of deeper cameras are drawn later and hit first.
     std::function<float(const Component& camera)> depth;

@@ -7,7 +7,7 @@ namespace engine {
 
 class UiControl : public Component {
     HOP_COMPONENT(UiControl, Component)
-public:
+  public:
     bool interactable = true;
 
     bool IsInteractable() const { return interactable && IsActiveAndEnabled(); }

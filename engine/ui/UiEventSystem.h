@@ -14,11 +14,11 @@ class Graphic;
 struct PointerChange;
 
 class UiEventSystem : public SceneSystem {
-public:
+  public:
     static UiEventSystem& Of(Scene& scene);
 
     bool enabled = true;
-    float dragThreshold = 10;  // pixels a press must move before drags are sent
+    float dragThreshold = 10; // pixels a press must move before drags are sent
 
     void AddCanvas(Canvas* canvas);
     // Active root canvases: camera canvases by camera depth, then overlays; each group by sorting order,
@@ -37,7 +37,7 @@ public:
 
     void OnUiEvents(Scene& scene) override;
 
-private:
+  private:
     struct Pointer {
         int id;
         Vec2 pressPosition;

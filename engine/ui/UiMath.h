@@ -8,7 +8,7 @@
 namespace engine {
 
 struct UiRect {
-    float x = 0, y = 0, width = 0, height = 0;  // x, y: the bottom-left corner
+    float x = 0, y = 0, width = 0, height = 0; // x, y: the bottom-left corner
     Vec2 Min() const { return {x, y}; }
     Vec2 Max() const { return {x + width, y + height}; }
     Vec2 Size() const { return {width, height}; }
@@ -33,7 +33,7 @@ struct Affine2 {
         return m;
     }
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Affine2 operator*(const Affine2& o) const {  // this after o
+    Affine2 operator*(const Affine2& o) const { // this after o
         Affine2 r;
         r.a = a * o.a + c * o.b;
         r.b = b * o.a + d * o.b;
@@ -46,7 +46,8 @@ struct Affine2 {
     // False when the map is degenerate (an element scaled to zero can be neither hit nor inverted).
     bool Invert(Affine2& out) const {
         float det = a * d - b * c;
-        if (std::fabs(det) < 1e-12f) return false;
+        if (std::fabs(det) < 1e-12f)
+            return false;
         float inv = 1.f / det;
         out.a = d * inv;
         out.b = -b * inv;

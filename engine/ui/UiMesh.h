@@ -10,7 +10,7 @@ namespace engine {
 
 struct UiMesh {
     std::shared_ptr<Texture> texture;
-    std::vector<OverlayVertex> vertices;  // three per triangle
+    std::vector<OverlayVertex> vertices; // three per triangle
 
     void Clear() {
         texture.reset();

@@ -11,17 +11,20 @@ namespace {
 void ProvideOverlay(Scene& scene, int width, int height, std::vector<OverlayList>& out) {
     Canvas::SetScreenSize(width, height);
     UiEventSystem* ui = scene.GetSystem<UiEventSystem>();
-    if (!ui) return;
+    if (!ui)
+        return;
     const UiCameraBridge& bridge = UiCameraBridge::Get();
     for (Canvas* c : ui->CanvasesInDrawOrder()) {
         Component* cam = c->DrawingCamera();
-        if (cam && bridge.draws && !bridge.draws(*cam, c->Owner()->Layer())) continue;
+        if (cam && bridge.draws && !bridge.draws(*cam, c->Owner()->Layer()))
+            continue;
         c->Layout();
         OverlayList list;
         list.camera = cam && bridge.renderCamera ? bridge.renderCamera(*cam) : nullptr;
         list.sortingOrder = c->SortingOrder();
         c->BuildOverlay(list.batches);
-        if (!list.batches.empty()) out.push_back(std::move(list));
+        if (!list.batches.empty())
+            out.push_back(std::move(list));
     }
 }
 

@@ -10,9 +10,8 @@
 
 namespace engine {
 
-template <class... Args>
-class UiSignal {
-public:
+template <class... Args> class UiSignal {
+  public:
     using Listener = std::function<void(Args...)>;
     std::vector<UiBinding> bindings;
 
@@ -33,21 +32,21 @@ public:
 
     void Invoke(Args... args) const {
         const std::vector<UiBinding> b = bindings;
-        const auto listeners = m_Listeners;  // a listener may add or remove listeners
-        for (const UiBinding& binding : b) Guard([&] {
-                if constexpr (sizeof...(Args) == 0) InvokeBinding(binding);
-                else InvokeBinding(binding, ToValue(args...));
+        const auto listeners = m_Listeners; // a listener may add or remove listeners
+        for (const UiBinding& binding : b)
+            Guard([&] {
+                if constexpr (sizeof...(Args) == 0)
+                    InvokeBinding(binding);
+                else
+                    InvokeBinding(binding, ToValue(args...));
             });
-        for (const auto& l : listeners) Guard([&] { l.second(args...); });
+        for (const auto& l : listeners)
+            Guard([&] { l.second(args...); });
     }
 
-private:
-    template <class T>
-    static double ToValue(const T& v) {
-        return static_cast<double>(v);
-    }
-    template <class F>
-    static void Guard(F&& f) {
+  private:
+    template <class T> static double ToValue(const T& v) { return static_cast<double>(v); }
+    template <class F> static void Guard(F&& f) {
         try {
             f();
         } catch (const std::exception& e) {
