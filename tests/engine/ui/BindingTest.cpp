@@ -35,7 +35,7 @@ struct ListContext final : LoadContext {
             return objects[i];
         return objects[i]->GetByType(*component);
     }
-    std::shared_ptr<void> LoadAsset(const std::string&, const char*) override { return nullptr; }
+    std::shared_ptr<engine::Asset> LoadAsset(const std::string&, const char*) override { return nullptr; }
 };
 
 // Loads the listed fields of a component from a JSON object.
