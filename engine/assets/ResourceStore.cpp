@@ -12,6 +12,7 @@ namespace {
 struct Kind {
     std::vector<std::string> extensions;
     ResourceStore::Loader loader;
+    std::vector<std::pair<std::string, ResourceStore::BuiltinMaker>> builtins;
 };
 std::map<std::string, Kind, std::less<>>& Kinds() {
     static std::map<std::string, Kind, std::less<>> k;
@@ -68,7 +69,13 @@ ResourceStore* ResourceStore::Current() { return g_Current; }
 void ResourceStore::SetCurrent(ResourceStore* store) { g_Current = store; }
 
 void ResourceStore::RegisterKind(const std::string& kind, std::vector<std::string> extensions, Loader loader) {
-    Kinds()[kind] = Kind{std::move(extensions), std::move(loader)};
+    Kind& k = Kinds()[kind];
+    k.extensions = std::move(extensions);
+    k.loader = std::move(loader);
+}
+
+void ResourceStore::RegisterBuiltin(const std::string& kind, const std::string& prefix, BuiltinMaker maker) {
+    Kinds()[kind].builtins.emplace_back(prefix, std::move(maker));
 }
 
 std::filesystem::path ResourceStore::Locate(std::string_view kind, std::string_view resPath) const {
@@ -93,6 +100,19 @@ std::shared_ptr<Asset> ResourceStore::Load(std::string_view kind, std::string_vi
     std::string key = std::string(kind) + "\n" + std::string(resPath);
     if (auto it = m_Cache.find(key); it != m_Cache.end())
         if (auto live = it->second.lock()) return live;
+    for (const auto& [prefix, maker] : k->second.builtins)
+        if (resPath.substr(0, prefix.size()) == prefix) {
+            std::shared_ptr<Asset> a = maker(std::string(resPath.substr(prefix.size())));
+            if (a) {
+                a->assetPath = std::string(resPath);
+                m_Cache[key] = a;
+            }
+            return a;
+        }
+    if (!k->second.loader) {
+        LogError("resource store: unknown asset kind \"" + std::string(kind) + "\"");
+        return nullptr;
+    }
     std::filesystem::path file = Locate(kind, resPath);
     if (file.empty()) return nullptr;
     ResourceStore* prev = g_Current;
