@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/AppHooks.h"
 #include "engine/platform/HeadlessRunner.h"
@@ -86,6 +87,8 @@ void BM_LevelFrame(benchmark::State& state) {
         ++frames;
     }
     state.counters["cubes_flying"] = run->FlyingCubes();
+    state.counters["physics_objects"] = static_cast<double>(engine::PhysicsWorld::Of(run->runner->GetScene()).ObjectCount());
+    state.counters["touching_pairs"] = static_cast<double>(engine::PhysicsWorld::Of(run->runner->GetScene()).TouchingPairCount());
 }
 BENCHMARK(BM_LevelFrame)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,7 @@ void MoveDownControl::Reflect(engine::FieldVisitor& v) {
     v.Field("Speed", Speed);
     v.Field("nextlevel", nextlevel);
     v.Field("Distance", Distance);
+    v.Field("sinkDeactivates", sinkDeactivates);
 }
 
 HoppingBattleController* MoveDownControl::hopping() { return dynamic_cast<HoppingBattleController*>(battleController()); }
@@ -53,7 +54,14 @@ void MoveDownControl::OnFrame() {
     if (isMove) {
         engine::Vec3 p = engine::Vec3::MoveTowards(GetTransform().Position(), vecdown, step);
         GetTransform().SetPosition(p);
-        if (p == vecdown) isMove = false;
+        if (p == vecdown) {
+            isMove = false;
+            // Out of sight for good: its thousands of cubes and probes leave the physics world.
+            if (sinkDeactivates) {
+                Owner()->SetActive(false);
+                return;
+            }
+        }
     }
     if (isrise) {
         if (engine::SceneObject* next = nextlevel.Get()) {

@@ -13,6 +13,8 @@ public:
     float Speed = 16;
     engine::Ref<engine::SceneObject> nextlevel;
     float Distance = 12;
+    // A segment that has sunk is deactivated, so that it costs nothing afterwards.
+    bool sinkDeactivates = true;
 
     void Wait() { isMove = true; }
     bool reached() const { return Isproduce; }
