@@ -22,7 +22,8 @@ namespace {
 
 // Resources of the benchmark: the game's own, unless HOPPING_BENCH_RESOURCES names another folder.
 std::string BenchResources() {
-    if (const char* dir = std::getenv("HOPPING_BENCH_RESOURCES")) return dir;
+    if (const char* dir = std::getenv("HOPPING_BENCH_RESOURCES"))
+        return dir;
     return std::string(HOPPING_SOURCE_DIR) + "/assets/Resources";
 }
 
@@ -57,7 +58,8 @@ struct LevelRun {
     int FlyingCubes() {
         int n = 0;
         for (CubeEntity* c : runner->GetScene().FindAll<CubeEntity>())
-            if (auto* r = c->Owner()->Get<engine::RigidBody>(); r && !r->IsKinematic()) ++n;
+            if (auto* r = c->Owner()->Get<engine::RigidBody>(); r && !r->IsKinematic())
+                ++n;
         return n;
     }
 };
@@ -71,7 +73,8 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     // Play until the first cubes have been knocked loose.
     auto warm = [&] {
-        for (int i = 0; i < 60 * 60 && !run->Ended() && run->FlyingCubes() == 0; ++i) run->runner->Frame();
+        for (int i = 0; i < 60 * 60 && !run->Ended() && run->FlyingCubes() == 0; ++i)
+            run->runner->Frame();
         run->runner->RunFrames(5);
     };
     warm();
@@ -87,8 +90,10 @@ void BM_LevelFrame(benchmark::State& state) {
         ++frames;
     }
     state.counters["cubes_flying"] = run->FlyingCubes();
-    state.counters["physics_objects"] = static_cast<double>(engine::PhysicsWorld::Of(run->runner->GetScene()).ObjectCount());
-    state.counters["touching_pairs"] = static_cast<double>(engine::PhysicsWorld::Of(run->runner->GetScene()).TouchingPairCount());
+    state.counters["physics_objects"] =
+        static_cast<double>(engine::PhysicsWorld::Of(run->runner->GetScene()).ObjectCount());
+    state.counters["touching_pairs"] =
+        static_cast<double>(engine::PhysicsWorld::Of(run->runner->GetScene()).TouchingPairCount());
 }
 BENCHMARK(BM_LevelFrame)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -103,7 +108,8 @@ void BM_LevelPlaythrough(benchmark::State& state) {
             return;
         }
         auto begin = std::chrono::steady_clock::now();
-        for (int i = 0; i < 60 * 600 && !run.Ended(); ++i) run.runner->Frame();
+        for (int i = 0; i < 60 * 600 && !run.Ended(); ++i)
+            run.runner->Frame();
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         gameSeconds += engine::Time::Now();
     }

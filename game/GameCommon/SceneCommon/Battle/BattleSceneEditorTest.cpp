@@ -17,16 +17,25 @@ void BattleSceneEditorTest::Reflect(engine::FieldVisitor& v) {
     v.Field("testUIPref", testUIPref);
 }
 
-BattleController* BattleSceneEditorTest::battleController() const { return m_Controller.Get(); }
-Battle3DScene* BattleSceneEditorTest::backup() const { return m_Backup.Get(); }
-EditorTestUI* BattleSceneEditorTest::ui() const { return m_UI.Get(); }
+BattleController* BattleSceneEditorTest::battleController() const {
+    return m_Controller.Get();
+}
+Battle3DScene* BattleSceneEditorTest::backup() const {
+    return m_Backup.Get();
+}
+EditorTestUI* BattleSceneEditorTest::ui() const {
+    return m_UI.Get();
+}
 
-Battle3DScene* BattleSceneEditorTest::battle3DScene() const { return Owner()->Get<Battle3DScene>(); }
+Battle3DScene* BattleSceneEditorTest::battle3DScene() const {
+    return Owner()->Get<Battle3DScene>();
+}
 
 void BattleSceneEditorTest::OnFirstFrame() {
     engine::SceneObject* copy = GetScene().Clone(*Owner());
     m_Backup = copy ? copy->Get<Battle3DScene>() : nullptr;
-    if (copy) copy->SetActive(false);
+    if (copy)
+        copy->SetActive(false);
 
     m_Controller = NewBattleController();
     if (testUIPref) {
@@ -34,7 +43,8 @@ void BattleSceneEditorTest::OnFirstFrame() {
         o.parent = m_Controller ? m_Controller->Owner() : nullptr;
         engine::SceneObject* uiObj = testUIPref.Instantiate(o);
         m_UI = uiObj ? uiObj->Get<EditorTestUI>() : nullptr;
-        if (EditorTestUI* ui = m_UI.Get()) ui->Init(this);
+        if (EditorTestUI* ui = m_UI.Get())
+            ui->Init(this);
     } else {
         GameDebug::LogError("testUIPref == null");
     }
@@ -42,8 +52,10 @@ void BattleSceneEditorTest::OnFirstFrame() {
     if (const engine::TypeInfo* t = engine::TypeRegistry::Find("AudioManager"))
         m_AudioManager = audioObj->AddByType(*t);
     Battle3DScene* scene = battle3DScene();
-    if (BattleController* c = m_Controller.Get()) GetTransform().SetParent(&c->GetTransform(), true);
-    if (scene) scene->Init(m_AudioManager.Get(), nullptr);
+    if (BattleController* c = m_Controller.Get())
+        GetTransform().SetParent(&c->GetTransform(), true);
+    if (scene)
+        scene->Init(m_AudioManager.Get(), nullptr);
     InitBattle(GetTestData());
 }
 
@@ -54,19 +66,23 @@ BattleController* BattleSceneEditorTest::MakeController(const engine::TypeInfo& 
     return c;
 }
 
-BattleController* BattleSceneEditorTest::NewBattleController() { return MakeController(BattleController::StaticType()); }
+BattleController* BattleSceneEditorTest::NewBattleController() {
+    return MakeController(BattleController::StaticType());
+}
 
 BattleData BattleSceneEditorTest::GetTestData() {
     BattleData data;
     data.mapData = std::make_shared<BattleMapData>();
-    if (Battle3DScene* s = battle3DScene()) data.mapData->mapId = s->mapId();
+    if (Battle3DScene* s = battle3DScene())
+        data.mapData->mapId = s->mapId();
     return data;
 }
 
 void BattleSceneEditorTest::InitBattle(const BattleData& data) {
     try {
         BattleController* c = m_Controller.Get();
-        if (!c) throw std::runtime_error("no battle controller");
+        if (!c)
+            throw std::runtime_error("no battle controller");
         c->Init(&data, testPlayerId, battle3DScene());
         c->GameStart();
     } catch (const std::exception& e) {
@@ -80,11 +96,14 @@ void BattleSceneEditorTest::InitBattle(const BattleData& data) {
 void BattleSceneEditorTest::Restart() {
     GameDebug::LogError("重新开始");
     Battle3DScene* backup = m_Backup.Get();
-    if (BattleController* c = m_Controller.Get()) GetScene().Destroy(c->Owner());
-    if (backup) backup->Owner()->SetActive(true);
+    if (BattleController* c = m_Controller.Get())
+        GetScene().Destroy(c->Owner());
+    if (backup)
+        backup->Owner()->SetActive(true);
 }
 
 void BattleSceneEditorTest::End() {
     if (BattleController* c = m_Controller.Get())
-        if (c->onBattleFinish) c->onBattleFinish(BattleResult{});
+        if (c->onBattleFinish)
+            c->onBattleFinish(BattleResult{});
 }

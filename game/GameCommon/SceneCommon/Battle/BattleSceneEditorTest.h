@@ -14,7 +14,7 @@ class EditorTestUI;
 
 class BattleSceneEditorTest : public engine::Component {
     HOP_COMPONENT(BattleSceneEditorTest, engine::Component)
-public:
+  public:
     static constexpr int testPlayerId = 0;
     TemplateObject testUIPref;
 
@@ -27,7 +27,7 @@ public:
     void OnFirstFrame() override;
     void Reflect(engine::FieldVisitor& v) override;
 
-protected:
+  protected:
     Battle3DScene* battle3DScene() const;
     virtual BattleController* NewBattleController();
     virtual BattleData GetTestData();
@@ -37,7 +37,7 @@ protected:
 
     engine::Ref<BattleController> m_Controller;
 
-private:
+  private:
     engine::Ref<EditorTestUI> m_UI;
     engine::Ref<engine::Component> m_AudioManager;
     engine::Ref<Battle3DScene> m_Backup;

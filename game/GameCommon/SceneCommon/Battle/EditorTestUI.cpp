@@ -20,10 +20,12 @@ void EditorTestUI::Reflect(engine::FieldVisitor& v) {
 void EditorTestUI::Init(BattleSceneEditorTest* test) {
     m_BattleSceneEditorTest = test;
     BattleController* c = test ? test->battleController() : nullptr;
-    if (!c) return;
+    if (!c)
+        return;
     engine::Ref<EditorTestUI> self(this);
     c->onBattleFinish = [self](const BattleResult& r) {
-        if (EditorTestUI* ui = self.Get()) ui->TestShowResult(r);
+        if (EditorTestUI* ui = self.Get())
+            ui->TestShowResult(r);
     };
 }
 
@@ -33,13 +35,18 @@ void EditorTestUI::TestShowResult(const BattleResult&) {
 }
 
 void EditorTestUI::OnClickRestart() {
-    if (BattleSceneEditorTest* t = m_BattleSceneEditorTest.Get()) t->Restart();
+    if (BattleSceneEditorTest* t = m_BattleSceneEditorTest.Get())
+        t->Restart();
 }
 
 void EditorTestUI::OnClickContinue() {
-    if (!m_CanClick) return;
-    if (engine::Text* t = testResultText.Get()) t->SetText("");
-    if (BattleSceneEditorTest* t = m_BattleSceneEditorTest.Get()) t->Restart();
+    if (!m_CanClick)
+        return;
+    if (engine::Text* t = testResultText.Get())
+        t->SetText("");
+    if (BattleSceneEditorTest* t = m_BattleSceneEditorTest.Get())
+        t->Restart();
     if (engine::SceneObject* p = startsParent.Get())
-        for (engine::Transform* child : std::vector<engine::Transform*>(p->GetTransform().Children())) GetScene().Destroy(&child->Owner());
+        for (engine::Transform* child : std::vector<engine::Transform*>(p->GetTransform().Children()))
+            GetScene().Destroy(&child->Owner());
 }

@@ -10,7 +10,7 @@ class BattleSceneEditorTest;
 
 class EditorTestUI : public engine::Component {
     HOP_COMPONENT(EditorTestUI, engine::Component)
-public:
+  public:
     engine::Ref<engine::Text> testResultText;
     engine::Ref<engine::SceneObject> startsParent;
     engine::Ref<engine::SceneObject> starPref;
@@ -25,7 +25,7 @@ public:
 
     void Reflect(engine::FieldVisitor& v) override;
 
-protected:
+  protected:
     engine::Ref<BattleSceneEditorTest> m_BattleSceneEditorTest;
     bool m_CanClick = false;
 };

@@ -20,12 +20,14 @@ void BallEntity::Reflect(engine::FieldVisitor& v) {
 }
 
 engine::RigidBody* BallEntity::Rigidbody() {
-    if (!m_Rigidbody) m_Rigidbody = Owner()->Get<engine::RigidBody>();
+    if (!m_Rigidbody)
+        m_Rigidbody = Owner()->Get<engine::RigidBody>();
     return m_Rigidbody.Get();
 }
 
 engine::BoxCollider* BallEntity::BoxCollider() {
-    if (!m_BoxCollider) m_BoxCollider = Owner()->Get<engine::BoxCollider>();
+    if (!m_BoxCollider)
+        m_BoxCollider = Owner()->Get<engine::BoxCollider>();
     return m_BoxCollider.Get();
 }
 
@@ -40,7 +42,8 @@ void BallEntity::OnFail() {
 }
 
 void BallEntity::OnEnd() {
-    if (engine::RigidBody* r = Rigidbody()) r->SetKinematic(true);
+    if (engine::RigidBody* r = Rigidbody())
+        r->SetKinematic(true);
 }
 
 void BallEntity::OnFrame() {
@@ -55,9 +58,11 @@ void BallEntity::OnFrame() {
 
 void BallEntity::OnTriggerEntered(engine::Collider& other) {
     engine::SceneObject* o = other.Owner();
-    if (!o || o->Layer() != HoppingBattleController::layerBlockCube()) return;
+    if (!o || o->Layer() != HoppingBattleController::layerBlockCube())
+        return;
     CubeEntity* cube = o->Get<CubeEntity>();
-    if (!cube) return;
+    if (!cube)
+        return;
     cube->BeHit(this);
     PlayBlockSound();
 }
@@ -65,9 +70,11 @@ void BallEntity::OnTriggerEntered(engine::Collider& other) {
 void BallEntity::OnCollisionEntered(const engine::Contact& contact) {
     engine::Collider* col = contact.collider;
     engine::SceneObject* o = col ? col->Owner() : nullptr;
-    if (!o || o->Layer() != HoppingBattleController::layerBlockCube()) return;
+    if (!o || o->Layer() != HoppingBattleController::layerBlockCube())
+        return;
     engine::RigidBody* body = o->Get<engine::RigidBody>();
-    if (!body) return;
+    if (!body)
+        return;
     GetScene().DestroyAfter(body->Owner(), 3.f);
     PlayBlockSound();
 }

@@ -11,7 +11,7 @@ class BoxCollider;
 
 class BallEntity : public ViewEntity {
     HOP_COMPONENT(BallEntity, ViewEntity)
-public:
+  public:
     static constexpr int State_Normal = 0;
     static constexpr int State_Win = 1;
     static constexpr int State_Fail = 2;
@@ -38,7 +38,7 @@ public:
     void OnCollisionEntered(const engine::Contact& contact) override;
     void Reflect(engine::FieldVisitor& v) override;
 
-private:
+  private:
     void PlayBlockSound();
 
     int m_State = State_Normal;

@@ -12,24 +12,39 @@ BattleServices::SoundHook& BattleServices::playBattleSound() {
 }
 
 void BattleServices::PlayBattleSound(std::string_view audio, engine::Vec3 position) {
-    if (auto& hook = playBattleSound()) hook(audio, position);
+    if (auto& hook = playBattleSound())
+        hook(audio, position);
 }
 
-void BattleServices::HeavyImpactHaptic() { engine::Haptics::HeavyImpact(); }
+void BattleServices::HeavyImpactHaptic() {
+    engine::Haptics::HeavyImpact();
+}
 
-void BattleServices::AnalyticsGameStarted(const std::string& levelLabel) { engine::Analytics::GameStarted(levelLabel); }
+void BattleServices::AnalyticsGameStarted(const std::string& levelLabel) {
+    engine::Analytics::GameStarted(levelLabel);
+}
 
 void BattleServices::AnalyticsGameFinished(bool completed, float score, const std::string& levelLabel) {
     engine::Analytics::GameFinished(completed, score, levelLabel);
 }
 
 void BattleServices::SocialActivateApp() {
-    if (engine::SocialSdk::IsInitialized()) engine::SocialSdk::ActivateApp();
-    else engine::SocialSdk::Initialize([] { engine::SocialSdk::ActivateApp(); });
+    if (engine::SocialSdk::IsInitialized())
+        engine::SocialSdk::ActivateApp();
+    else
+        engine::SocialSdk::Initialize([] { engine::SocialSdk::ActivateApp(); });
 }
 
-void BattleServices::SocialLogAppEvent(const std::string& name) { engine::SocialSdk::LogAppEvent(name); }
+void BattleServices::SocialLogAppEvent(const std::string& name) {
+    engine::SocialSdk::LogAppEvent(name);
+}
 
-bool BattleServices::PointerWentDown() { return engine::Input::Current().PointerWentDown(); }
-bool BattleServices::PointerWentUp() { return engine::Input::Current().PointerWentUp(); }
-engine::Vec2 BattleServices::PointerPosition() { return engine::Input::Current().PointerPosition(); }
+bool BattleServices::PointerWentDown() {
+    return engine::Input::Current().PointerWentDown();
+}
+bool BattleServices::PointerWentUp() {
+    return engine::Input::Current().PointerWentUp();
+}
+engine::Vec2 BattleServices::PointerPosition() {
+    return engine::Input::Current().PointerPosition();
+}

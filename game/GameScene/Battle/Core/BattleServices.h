@@ -8,7 +8,7 @@
 #include "engine/math/Vec.h"
 
 class BattleServices {
-public:
+  public:
     using SoundHook = std::function<void(std::string_view audio, engine::Vec3 position)>;
     // Where "play battle sound X at position" goes; empty plays nothing.
     static SoundHook& playBattleSound();

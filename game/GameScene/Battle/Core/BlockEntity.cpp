@@ -30,14 +30,17 @@ void BlockEntity::Reflect(engine::FieldVisitor& v) {
 }
 
 engine::Transform& BlockEntity::CubeParent() const {
-    if (engine::SceneObject* n = normalObj.Get()) return n->GetTransform();
+    if (engine::SceneObject* n = normalObj.Get())
+        return n->GetTransform();
     return GetTransform();
 }
 
 namespace {
 void SetCube(engine::Transform& cube, bool trigger, bool kinematic) {
-    if (engine::Collider* c = cube.Owner().Get<engine::Collider>()) c->SetTrigger(trigger);
-    if (engine::RigidBody* r = cube.Owner().Get<engine::RigidBody>()) r->SetKinematic(kinematic);
+    if (engine::Collider* c = cube.Owner().Get<engine::Collider>())
+        c->SetTrigger(trigger);
+    if (engine::RigidBody* r = cube.Owner().Get<engine::RigidBody>())
+        r->SetKinematic(kinematic);
 }
 } // namespace
 
@@ -46,44 +49,53 @@ void BlockEntity::OnCreate() {
     engine::Transform& parent = CubeParent();
     for (engine::Transform* child : std::vector<engine::Transform*>(parent.Children())) {
         SetCube(*child, true, true);
-        if (!child->Owner().Get<CubeEntity>()) child->Owner().Add<CubeEntity>();
+        if (!child->Owner().Get<CubeEntity>())
+            child->Owner().Add<CubeEntity>();
     }
     if (!isChildsKinematic) {
         engine::Ref<BlockEntity> self(this);
         DelayAction::DelayDo(1.f, [self] {
             BlockEntity* b = self.Get();
-            if (!b) return;
-            for (engine::Transform* child : std::vector<engine::Transform*>(b->CubeParent().Children())) SetCube(*child, false, false);
+            if (!b)
+                return;
+            for (engine::Transform* child : std::vector<engine::Transform*>(b->CubeParent().Children()))
+                SetCube(*child, false, false);
         });
     }
     engine::Ref<BlockEntity> self(this);
     for (auto& t : destroyTriggers)
         if (ColliderTrigger* trig = t.Get())
             trig->onTriggerEnter = [self](engine::Collider* other) {
-                if (BlockEntity* b = self.Get()) b->OnDestroyTrigger(other);
+                if (BlockEntity* b = self.Get())
+                    b->OnDestroyTrigger(other);
             };
 }
 
 void BlockEntity::OnDestroyTrigger(engine::Collider* other) {
     engine::SceneObject* o = other ? other->Owner() : nullptr;
-    if (!o || o->Layer() != HoppingBattleController::layerPlayer()) return;
+    if (!o || o->Layer() != HoppingBattleController::layerPlayer())
+        return;
     BeDestroy(o->Get<BallEntity>());
 }
 
 void BlockEntity::OnTriggerEntered(engine::Collider& other) {
-    if (other.Owner() && other.Owner()->Layer() == HoppingBattleController::layerPlayer()) DisactiveAirWall();
+    if (other.Owner() && other.Owner()->Layer() == HoppingBattleController::layerPlayer())
+        DisactiveAirWall();
 }
 
 void BlockEntity::DisactiveAirWall() {
-    if (!m_AirWallActive) return;
+    if (!m_AirWallActive)
+        return;
     m_AirWallActive = false;
     for (auto& w : airWalls)
-        if (engine::BoxCollider* c = w.Get()) c->Owner()->SetActive(false);
+        if (engine::BoxCollider* c = w.Get())
+            c->Owner()->SetActive(false);
 }
 
 std::vector<int> BlockEntity::VanishingChildren(int n, float burstLeft, float* stepOut) {
     float step = static_cast<float>(n) / ((1.f - burstLeft) * static_cast<float>(n));
-    if (stepOut) *stepOut = step;
+    if (stepOut)
+        *stepOut = step;
     std::vector<int> out;
     float acc = 0;
     for (int i = 0; i < n; ++i) {
@@ -106,7 +118,8 @@ void BlockEntity::BeDestroy(BallEntity*) {
             float h = box ? box->GetBounds().Size().y : 0;
             engine::Vec3 p = GetTransform().Position();
             fx->GetTransform().SetPosition(engine::Vec3(p.x, h, p.z));
-            if (auto* ps = fx->GetInDescendants<engine::ParticleSystem>()) ps->Play();
+            if (auto* ps = fx->GetInDescendants<engine::ParticleSystem>())
+                ps->Play();
             GetScene().DestroyAfter(fx, 2.5f);
         }
     }
@@ -116,26 +129,30 @@ void BlockEntity::BeDestroy(BallEntity*) {
         float step = 0;
         std::vector<int> idx = VanishingChildren(n, burstLeft, &step);
         std::vector<engine::Ref<engine::SceneObject>> list;
-        for (int i : idx) list.emplace_back(&parent.Child(i)->Owner());
+        for (int i : idx)
+            list.emplace_back(&parent.Child(i)->Owner());
         char buf[48];
         std::snprintf(buf, sizeof buf, "%g", step);
-        GameDebug::LogError("childCount:" + std::to_string(n) + "  destroyedCount:" + std::to_string(list.size()) +
-                            "  inter:" + buf);
+        GameDebug::LogError("childCount:" + std::to_string(n) +
+                            "  destroyedCount:" + std::to_string(list.size()) + "  inter:" + buf);
         engine::Ref<BlockEntity> self(this);
         StartRoutine(DestroyChilds(std::move(list), [self] {
-            if (BlockEntity* b = self.Get()) b->StartRoutine(b->SetChildsDrop());
+            if (BlockEntity* b = self.Get())
+                b->StartRoutine(b->SetChildsDrop());
         }));
     }
     BattleServices::PlayBattleSound("sound_blocks", GetTransform().Position());
     GetScene().DestroyAfter(Owner(), 2.2f);
 }
 
-engine::Routine BlockEntity::DestroyChilds(std::vector<engine::Ref<engine::SceneObject>> list, Callback onEnd) {
+engine::Routine BlockEntity::DestroyChilds(std::vector<engine::Ref<engine::SceneObject>> list,
+                                           Callback onEnd) {
     const int count = static_cast<int>(list.size());
     const int interval = std::max(1, count / 3);
     int last = 0;
     for (int i = 0; i < count; ++i) {
-        if (engine::SceneObject* o = list[i].Get()) o->SetActive(false);
+        if (engine::SceneObject* o = list[i].Get())
+            o->SetActive(false);
         int b = i / interval;
         if (b > last) {
             last = b;
@@ -143,7 +160,8 @@ engine::Routine BlockEntity::DestroyChilds(std::vector<engine::Ref<engine::Scene
         }
     }
     list.clear();
-    if (onEnd) onEnd();
+    if (onEnd)
+        onEnd();
 }
 
 engine::Routine BlockEntity::SetChildsDrop() {

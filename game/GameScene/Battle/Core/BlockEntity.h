@@ -14,7 +14,7 @@ class BallEntity;
 
 class BlockEntity : public BoxColliderEntity {
     HOP_COMPONENT(BlockEntity, BoxColliderEntity)
-public:
+  public:
     int getScore = 5;
     engine::Ref<engine::SceneObject> normalObj;
     std::vector<engine::Ref<ColliderTrigger>> destroyTriggers;
@@ -37,7 +37,7 @@ public:
     void OnTriggerEntered(engine::Collider& other) override;
     void Reflect(engine::FieldVisitor& v) override;
 
-private:
+  private:
     engine::Transform& CubeParent() const;
     void OnDestroyTrigger(engine::Collider* other);
     engine::Routine DestroyChilds(std::vector<engine::Ref<engine::SceneObject>> list, Callback onEnd);

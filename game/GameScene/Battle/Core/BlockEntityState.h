@@ -3,14 +3,17 @@
 #include <string>
 
 class BlockEntityState {
-public:
+  public:
     static constexpr int State_Normal = 0;
     static constexpr int State_Destroied = 1;
     static std::string GetStateName(int state) {
         switch (state) {
-        case State_Normal: return "Normal";
-        case State_Destroied: return "Destroied";
-        default: return "Unknown";
+        case State_Normal:
+            return "Normal";
+        case State_Destroied:
+            return "Destroied";
+        default:
+            return "Unknown";
         }
     }
 };

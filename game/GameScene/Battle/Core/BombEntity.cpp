@@ -21,10 +21,12 @@ void BombEntity::Reflect(engine::FieldVisitor& v) {
 }
 
 void BombEntity::OnTriggerEntered(engine::Collider& other) {
-    if (m_Big || !other.Owner() || other.Owner()->Layer() != HoppingBattleController::layerPlayer()) return;
+    if (m_Big || !other.Owner() || other.Owner()->Layer() != HoppingBattleController::layerPlayer())
+        return;
     StartRoutine(TurnBig());
     m_Big = true;
-    if (BlockEntity* b = block.Get()) b->DisactiveAirWall();
+    if (BlockEntity* b = block.Get())
+        b->DisactiveAirWall();
     if (BomEffectPre) {
         engine::CloneOptions o;
         o.parent = Owner();
@@ -34,7 +36,8 @@ void BombEntity::OnTriggerEntered(engine::Collider& other) {
 
 engine::Routine BombEntity::TurnBig() {
     engine::SceneObject* s = engine::Primitives::CreateSphere(GetScene());
-    if (auto* r = s->Get<engine::Renderer>()) GetScene().DestroyNow(r);
+    if (auto* r = s->Get<engine::Renderer>())
+        GetScene().DestroyNow(r);
     s->GetTransform().SetPosition(GetTransform().Position());
     s->GetTransform().SetLocalScale(engine::Vec3::Zero());
     s->GetTransform().SetParent(GetTransform().Parent(), false);
@@ -48,6 +51,8 @@ engine::Routine BombEntity::TurnBig() {
         if (engine::SceneObject* sp = m_Sphere.Get())
             sp->GetTransform().SetLocalScale(engine::Vec3::One() * bigSize * std::min(1.f, timer / bigTime));
     }
-    if (engine::SceneObject* sp = m_Sphere.Get()) sp->GetTransform().SetLocalScale(engine::Vec3::One() * bigSize);
-    for (auto* r : Owner()->GetAllInDescendants<engine::Renderer>(true)) r->SetEnabled(false);
+    if (engine::SceneObject* sp = m_Sphere.Get())
+        sp->GetTransform().SetLocalScale(engine::Vec3::One() * bigSize);
+    for (auto* r : Owner()->GetAllInDescendants<engine::Renderer>(true))
+        r->SetEnabled(false);
 }

@@ -5,7 +5,7 @@
 
 class BombEntity : public CubeEntity {
     HOP_COMPONENT(BombEntity, CubeEntity)
-public:
+  public:
     engine::Ref<BlockEntity> block;
     TemplateObject BomEffectPre;
     float bigSize = 5;
@@ -17,7 +17,7 @@ public:
     void OnTriggerEntered(engine::Collider& other) override;
     void Reflect(engine::FieldVisitor& v) override;
 
-private:
+  private:
     engine::Routine TurnBig();
 
     bool m_Big = false;

@@ -10,7 +10,7 @@ class HoppingBattleController;
 
 class CollisiondetectionControl : public ViewEntity {
     HOP_COMPONENT(CollisiondetectionControl, ViewEntity)
-public:
+  public:
     int thisControlVa = 0;
     std::vector<engine::Ref<engine::SceneObject>> cubes;
     TemplateObject SuccessEffect;
@@ -27,7 +27,7 @@ public:
     void OnTriggerLeft(engine::Collider& other) override;
     void Reflect(engine::FieldVisitor& v) override;
 
-private:
+  private:
     HoppingBattleController* _HoppingBattleController();
 
     float allnumber = 0;

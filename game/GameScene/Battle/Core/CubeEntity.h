@@ -14,7 +14,7 @@ class BallEntity;
 
 class CubeEntity : public ViewEntity {
     HOP_COMPONENT(CubeEntity, ViewEntity)
-public:
+  public:
     enum class CheckDir : int { none = 0, up = 1, right = 2, down = 3, left = 4 };
 
     CheckDir checkDir = CheckDir::down;
@@ -29,7 +29,7 @@ public:
     void OnCollisionEntered(const engine::Contact& contact) override;
     void Reflect(engine::FieldVisitor& v) override;
 
-protected:
+  protected:
     // The support rule shared with subclasses: the cube may fall now.
     bool ShouldRelease();
 

@@ -13,13 +13,16 @@ void DebrisControl::Reflect(engine::FieldVisitor& v) {
 
 void DebrisControl::SetMeshCollider(bool t) {
     for (size_t i = 0; i + 1 < colliders.size(); ++i)
-        if (engine::MeshCollider* c = colliders[i].Get()) c->SetEnabled(t);
+        if (engine::MeshCollider* c = colliders[i].Get())
+            c->SetEnabled(t);
 }
 
 void DebrisControl::OnFirstFrame() {
     colliders.clear();
-    for (auto* c : Owner()->GetAllInDescendants<engine::MeshCollider>(true)) colliders.emplace_back(c);
+    for (auto* c : Owner()->GetAllInDescendants<engine::MeshCollider>(true))
+        colliders.emplace_back(c);
     SetMeshCollider(false);
     rigidbodys.clear();
-    for (auto* r : Owner()->GetAllInDescendants<engine::RigidBody>(true)) rigidbodys.emplace_back(r);
+    for (auto* r : Owner()->GetAllInDescendants<engine::RigidBody>(true))
+        rigidbodys.emplace_back(r);
 }

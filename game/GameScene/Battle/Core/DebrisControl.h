@@ -11,13 +11,13 @@ class RigidBody;
 
 class DebrisControl : public engine::Component {
     HOP_COMPONENT(DebrisControl, engine::Component)
-public:
+  public:
     std::vector<engine::Ref<engine::MeshCollider>> colliders;
     // Enables or disables every mesh collider of `colliders` but the last one.
     void SetMeshCollider(bool t);
     void OnFirstFrame() override;
     void Reflect(engine::FieldVisitor& v) override;
 
-private:
+  private:
     std::vector<engine::Ref<engine::RigidBody>> rigidbodys;
 };

@@ -20,28 +20,39 @@ void FlowTarget::Reflect(engine::FieldVisitor& v) {
     v.Field("IsEnd", IsEnd);
 }
 
-void FlowTarget::OnFirstFrame() { _hoppingbattleControl = Owner()->GetInAncestors<HoppingBattleController>(); }
+void FlowTarget::OnFirstFrame() {
+    _hoppingbattleControl = Owner()->GetInAncestors<HoppingBattleController>();
+}
 
 void FlowTarget::OnAfterFrame() {
     HoppingBattleController* c = _hoppingbattleControl.Get();
-    if (!c || !c->GameStarted()) return;
+    if (!c || !c->GameStarted())
+        return;
     const float dt = engine::Time::Delta();
     engine::Transform& t = GetTransform();
     if (!IsEnd) {
         for (engine::SceneObject* target : {target2.Get(), target1.Get()}) {
-            if (!target || !target->ActiveInHierarchy()) continue;
+            if (!target || !target->ActiveInHierarchy())
+                continue;
             engine::Vec3 p = target->GetTransform().Position();
-            if (p.y >= -1) t.SetPosition(engine::Vec3::Lerp(t.Position(), engine::Vec3(p.x + X, p.y + Y, p.z + distance), 2 * dt));
+            if (p.y >= -1)
+                t.SetPosition(
+                    engine::Vec3::Lerp(t.Position(), engine::Vec3(p.x + X, p.y + Y, p.z + distance), 2 * dt));
         }
-        if (BattleServices::PointerWentDown()) isdown = false;
-        if (BattleServices::PointerWentUp()) isdown = true;
+        if (BattleServices::PointerWentDown())
+            isdown = false;
+        if (BattleServices::PointerWentUp())
+            isdown = true;
         if (engine::Camera* cam = Owner()->Get<engine::Camera>()) {
-            if (isdown) cam->fieldOfView = std::min(82.f, cam->fieldOfView + 14.f * dt);
-            else cam->fieldOfView = std::max(75.f, cam->fieldOfView - 15.f * dt);
+            if (isdown)
+                cam->fieldOfView = std::min(82.f, cam->fieldOfView + 14.f * dt);
+            else
+                cam->fieldOfView = std::max(75.f, cam->fieldOfView - 15.f * dt);
         }
         return;
     }
-    if (!IsFirest) return;
+    if (!IsFirest)
+        return;
     engine::SceneObject* t2 = target2.Get();
     if (t2) {
         engine::Vec3 p = t2->GetTransform().Position();
@@ -49,5 +60,6 @@ void FlowTarget::OnAfterFrame() {
     }
     const engine::Vec3 goal(0, 360, 0);
     t.SetLocalEulerAngles(engine::Vec3::Lerp(t.EulerAngles(), goal, 2 * dt));
-    if (engine::Vec3::Distance(t.EulerAngles(), goal) <= 10) IsFirest = false;
+    if (engine::Vec3::Distance(t.EulerAngles(), goal) <= 10)
+        IsFirest = false;
 }

@@ -7,7 +7,7 @@ class HoppingBattleController;
 
 class FlowTarget : public ViewEntity {
     HOP_COMPONENT(FlowTarget, ViewEntity)
-public:
+  public:
     engine::Ref<engine::SceneObject> target2;
     float distance = 0;
     float X = 0;
@@ -21,7 +21,7 @@ public:
     void OnAfterFrame() override;
     void Reflect(engine::FieldVisitor& v) override;
 
-private:
+  private:
     engine::Ref<HoppingBattleController> _hoppingbattleControl;
     bool isdown = false;
     bool IsFirest = true;

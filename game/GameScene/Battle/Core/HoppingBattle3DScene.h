@@ -4,7 +4,7 @@
 
 class HoppingBattle3DScene : public Battle3DScene {
     HOP_COMPONENT(HoppingBattle3DScene, Battle3DScene)
-public:
+  public:
     engine::Ref<engine::SceneObject> winPos;
     engine::Ref<engine::SceneObject> leftDown;
     engine::Ref<engine::SceneObject> rightTop;

@@ -13,7 +13,7 @@ class FlowTarget;
 
 class HoppingBattleController : public BattleController {
     HOP_COMPONENT(HoppingBattleController, BattleController)
-public:
+  public:
     std::vector<int> CollisonNumber;
     float programvalue = 0;
     bool IscanMove = true;
@@ -50,7 +50,8 @@ public:
     void SetTrigger(bool IST) { IsCan = IST; }
 
     engine::Vec3 ClampPos(engine::Vec3 pos, float bargin) const;
-    bool CheckBlockWithObj(engine::Vec3 fromPos, engine::Vec3 toPos, engine::RaycastHit& hit, int layer) const;
+    bool CheckBlockWithObj(engine::Vec3 fromPos, engine::Vec3 toPos, engine::RaycastHit& hit,
+                           int layer) const;
     bool CheckBlockWithWall(engine::Vec3 fromPos, engine::Vec3 toPos, engine::Vec3& blockPos) const;
     bool CheckBlockWithWall(engine::Vec3 fromPos, engine::Vec3 toPos) const;
 
@@ -65,10 +66,10 @@ public:
     void OnAppPaused(bool paused) override;
     void Reflect(engine::FieldVisitor& v) override;
 
-protected:
+  protected:
     void LateInit(const BattleData* battleData) override;
 
-private:
+  private:
     bool AllBallsInPlay() const;
 
     engine::Ref<HoppingDataConfig> m_DataConfig;

@@ -19,7 +19,9 @@ void LevelsManagers::Reflect(engine::FieldVisitor& v) {
     v.Field("parents", parents);
 }
 
-HoppingBattleController* LevelsManagers::_hoppingcontrol() { return dynamic_cast<HoppingBattleController*>(battleController()); }
+HoppingBattleController* LevelsManagers::_hoppingcontrol() {
+    return dynamic_cast<HoppingBattleController*>(battleController());
+}
 
 void LevelsManagers::OnFirstFrame() {
     engine::SceneObject* parent = parents.Get();
@@ -29,30 +31,36 @@ void LevelsManagers::OnFirstFrame() {
         return t.Instantiate(o);
     };
     _winpre = cloneUnder(WinPre);
-    if (_winpre) _winpre->SetActive(false);
+    if (_winpre)
+        _winpre->SetActive(false);
 
     float z = 0;
     if (HoppingBattleController* c = _hoppingcontrol())
         if (PlayerControl* pc = c->playerControl())
-            if (engine::Transform* end = pc->ropeEnd()) z = end->Position().z;
+            if (engine::Transform* end = pc->ropeEnd())
+                z = end->Position().z;
     firestPos = engine::Vec3(0, 0.88f, z + 3.5f);
 
     _firstObj = cloneUnder(firstLevel);
-    if (_firstObj) _firstObj->GetTransform().SetPosition(firestPos);
+    if (_firstObj)
+        _firstObj->GetTransform().SetPosition(firestPos);
     _twoObj = cloneUnder(twoLevel);
     _threeObj = cloneUnder(threeLevel);
     _fourObj = cloneUnder(fourLevel);
     for (auto* o : {_twoObj.Get(), _threeObj.Get(), _fourObj.Get()})
-        if (o) o->SetActive(false);
+        if (o)
+            o->SetActive(false);
 
     engine::SceneObject* segs[4] = {_firstObj.Get(), _twoObj.Get(), _threeObj.Get(), _fourObj.Get()};
     engine::SceneObject* next[4] = {_twoObj.Get(), _threeObj.Get(), _fourObj.Get(), _winpre.Get()};
     for (int i = 0; i < 4; ++i) {
-        if (!segs[i]) continue;
+        if (!segs[i])
+            continue;
         if (MoveDownControl* m = segs[i]->Get<MoveDownControl>()) {
             m->nextlevel = next[i];
             m->Distance = Distance;
         }
-        if (auto* cd = segs[i]->GetInDescendants<CollisiondetectionControl>(true)) cd->thisControlVa = i + 1;
+        if (auto* cd = segs[i]->GetInDescendants<CollisiondetectionControl>(true))
+            cd->thisControlVa = i + 1;
     }
 }

@@ -8,7 +8,7 @@ class HoppingBattleController;
 
 class LevelsManagers : public ViewEntity {
     HOP_COMPONENT(LevelsManagers, ViewEntity)
-public:
+  public:
     TemplateObject firstLevel;
     TemplateObject twoLevel;
     TemplateObject threeLevel;
@@ -27,7 +27,7 @@ public:
     void OnFirstFrame() override;
     void Reflect(engine::FieldVisitor& v) override;
 
-private:
+  private:
     HoppingBattleController* _hoppingcontrol();
 
     engine::Vec3 firestPos;

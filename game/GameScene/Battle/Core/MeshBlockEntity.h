@@ -4,7 +4,7 @@
 
 class MeshBlockEntity : public BlockEntity {
     HOP_COMPONENT(MeshBlockEntity, BlockEntity)
-public:
+  public:
     bool someChildBeHit = false;
     void Reflect(engine::FieldVisitor& v) override {
         Super::Reflect(v);

@@ -6,18 +6,22 @@
 
 HOP_REGISTER(MeshCubeEntity)
 
-MeshBlockEntity* MeshCubeEntity::meshBlock() const { return dynamic_cast<MeshBlockEntity*>(m_Block.Get()); }
+MeshBlockEntity* MeshCubeEntity::meshBlock() const {
+    return dynamic_cast<MeshBlockEntity*>(m_Block.Get());
+}
 
 void MeshCubeEntity::OnFirstFrame() {
     CubeEntity::OnFirstFrame();
     engine::Ref<MeshCubeEntity> self(this);
     m_OnBehit = [self] {
         if (MeshCubeEntity* c = self.Get())
-            if (MeshBlockEntity* b = c->meshBlock()) b->someChildBeHit = true;
+            if (MeshBlockEntity* b = c->meshBlock())
+                b->someChildBeHit = true;
     };
 }
 
 void MeshCubeEntity::OnFrame() {
     MeshBlockEntity* b = meshBlock();
-    if ((!b || b->someChildBeHit) && ShouldRelease()) m_Rigidbody->SetKinematic(false);
+    if ((!b || b->someChildBeHit) && ShouldRelease())
+        m_Rigidbody->SetKinematic(false);
 }

@@ -6,10 +6,10 @@ class MeshBlockEntity;
 
 class MeshCubeEntity : public CubeEntity {
     HOP_COMPONENT(MeshCubeEntity, CubeEntity)
-public:
+  public:
     void OnFirstFrame() override;
     void OnFrame() override;
 
-private:
+  private:
     MeshBlockEntity* meshBlock() const;
 };

@@ -19,13 +19,16 @@ void MoveDownControl::Reflect(engine::FieldVisitor& v) {
     v.Field("sinkDeactivates", sinkDeactivates);
 }
 
-HoppingBattleController* MoveDownControl::hopping() { return dynamic_cast<HoppingBattleController*>(battleController()); }
+HoppingBattleController* MoveDownControl::hopping() {
+    return dynamic_cast<HoppingBattleController*>(battleController());
+}
 
 bool MoveDownControl::RopeEndZ(float& z) {
     HoppingBattleController* c = hopping();
     PlayerControl* pc = c ? c->playerControl() : nullptr;
     engine::Transform* end = pc ? pc->ropeEnd() : nullptr;
-    if (!end) return false;
+    if (!end)
+        return false;
     z = end->Position().z;
     return true;
 }
@@ -36,7 +39,8 @@ void MoveDownControl::OnFirstFrame() {
 }
 
 void MoveDownControl::OnTriggerEntered(engine::Collider& other) {
-    if (!other.Owner() || other.Owner()->Layer() != HoppingBattleController::layerPlayer()) return;
+    if (!other.Owner() || other.Owner()->Layer() != HoppingBattleController::layerPlayer())
+        return;
     InvokeMethod("Wait", 1.3f);
     Isproduce = true;
     if (Owner()->CompareTag("Finish")) {
@@ -44,7 +48,8 @@ void MoveDownControl::OnTriggerEntered(engine::Collider& other) {
             c->IscanMove = true;
             c->ChangeSliderProgram();
         }
-        if (CollisiondetectionControl* cd = _collisiondetection.Get()) cd->SendVA(20);
+        if (CollisiondetectionControl* cd = _collisiondetection.Get())
+            cd->SendVA(20);
         Owner()->SetTag("End");
     }
 }
@@ -68,7 +73,8 @@ void MoveDownControl::OnFrame() {
             engine::Transform& t = next->GetTransform();
             t.SetPosition(engine::Vec3::MoveTowards(t.Position(), engine::Vec3(0, 1, swingpos), step));
             float z;
-            if (RopeEndZ(z) && t.Position() == engine::Vec3(0, 1, z + Distance)) isrise = false;
+            if (RopeEndZ(z) && t.Position() == engine::Vec3(0, 1, z + Distance))
+                isrise = false;
         } else {
             isrise = false;
         }
@@ -81,7 +87,8 @@ void MoveDownControl::OnFrame() {
 
 void MoveDownControl::InstanNectLevel() {
     engine::SceneObject* next = nextlevel.Get();
-    if (!next || !Isproduce || !Isdown || !IsFirst) return;
+    if (!next || !Isproduce || !Isdown || !IsFirst)
+        return;
     IsFirst = false;
     float z = 0;
     RopeEndZ(z);

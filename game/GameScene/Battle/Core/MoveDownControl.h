@@ -9,7 +9,7 @@ class HoppingBattleController;
 
 class MoveDownControl : public ViewEntity {
     HOP_COMPONENT(MoveDownControl, ViewEntity)
-public:
+  public:
     float Speed = 16;
     engine::Ref<engine::SceneObject> nextlevel;
     float Distance = 12;
@@ -26,7 +26,7 @@ public:
     void OnTriggerEntered(engine::Collider& other) override;
     void Reflect(engine::FieldVisitor& v) override;
 
-private:
+  private:
     void InstanNectLevel();
     bool RopeEndZ(float& z);
     HoppingBattleController* hopping();

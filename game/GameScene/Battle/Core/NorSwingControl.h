@@ -8,7 +8,7 @@
 
 class NorSwingControl : public engine::Component {
     HOP_COMPONENT(NorSwingControl, engine::Component)
-public:
+  public:
     float MaxSpeed = 7;
     float Speed = 0;
     float a = 3;
@@ -37,7 +37,7 @@ public:
     void OnFrame() override;
     void Reflect(engine::FieldVisitor& v) override;
 
-private:
+  private:
     engine::Vec3 m_OldBallPos;
     engine::Vec3 m_Dir;
     engine::Ref<engine::SceneObject> _rotationEffect;

@@ -26,9 +26,11 @@ void ObiSwingControl::ChangeForce() {
 void ObiSwingControl::AddF(engine::Vec3 dir) {
     disr = dir;
     engine::Vec3 d = dir;
-    if (d.z <= 0) d.z = 0;
+    if (d.z <= 0)
+        d.z = 0;
     engine::RigidBody* body = _rigidbody.Get();
-    if (!body) return;
+    if (!body)
+        return;
     body->WakeUp();
     body->SetVelocity(engine::Vec3::Zero());
     body->AddImpulse(d.Normalized() * ForceValue);
@@ -36,8 +38,10 @@ void ObiSwingControl::AddF(engine::Vec3 dir) {
 }
 
 void ObiSwingControl::HaveWinds(engine::SceneObject* winds) {
-    if (winds) winds->SetActive(true);
+    if (winds)
+        winds->SetActive(true);
 }
 void ObiSwingControl::NoWinds(engine::SceneObject* winds) {
-    if (winds) winds->SetActive(false);
+    if (winds)
+        winds->SetActive(false);
 }

@@ -9,7 +9,7 @@ class RigidBody;
 
 class ObiSwingControl : public engine::Component {
     HOP_COMPONENT(ObiSwingControl, engine::Component)
-public:
+  public:
     engine::Ref<engine::RigidBody> _rigidbody;
     float ForceValue = 0;
     float MaxForce = 70;
@@ -26,7 +26,7 @@ public:
 
     void Reflect(engine::FieldVisitor& v) override;
 
-private:
+  private:
     float timer = 0;
     engine::Vec3 disr;
     engine::Ref<engine::SceneObject> OBJ;

@@ -16,18 +16,22 @@ void OverlapDetecter::Reflect(engine::FieldVisitor& v) {
 
 void OverlapDetecter::OnCreate() {
     m_OverlapColliders.clear();
-    if (!Owner()->Get<engine::RigidBody>()) Owner()->Add<engine::RigidBody>()->SetKinematic(true);
+    if (!Owner()->Get<engine::RigidBody>())
+        Owner()->Add<engine::RigidBody>()->SetKinematic(true);
 }
 
 void OverlapDetecter::OnTriggerEntered(engine::Collider& other) {
-    if (!engine::Layers::InMask(other.Owner()->Layer(), checkLayer)) return;
+    if (!engine::Layers::InMask(other.Owner()->Layer(), checkLayer))
+        return;
     for (auto& c : m_OverlapColliders)
-        if (c.Get() == &other) return;
+        if (c.Get() == &other)
+            return;
     m_OverlapColliders.emplace_back(&other);
 }
 
 void OverlapDetecter::OnTriggerLeft(engine::Collider& other) {
     auto it = std::find_if(m_OverlapColliders.begin(), m_OverlapColliders.end(),
                            [&](const engine::Ref<engine::Collider>& c) { return c.Get() == &other; });
-    if (it != m_OverlapColliders.end()) m_OverlapColliders.erase(it);
+    if (it != m_OverlapColliders.end())
+        m_OverlapColliders.erase(it);
 }

@@ -6,7 +6,7 @@
 
 class OverlapDetecter : public engine::Component {
     HOP_COMPONENT(OverlapDetecter, engine::Component)
-public:
+  public:
     int checkLayer = 0;
 
     const std::vector<engine::Ref<engine::Collider>>& overlapColliders() const { return m_OverlapColliders; }
@@ -17,6 +17,6 @@ public:
     void OnTriggerLeft(engine::Collider& other) override;
     void Reflect(engine::FieldVisitor& v) override;
 
-private:
+  private:
     std::vector<engine::Ref<engine::Collider>> m_OverlapColliders;
 };

@@ -9,7 +9,7 @@ class ObiSwingControl;
 
 class PlayerControl : public ViewEntity {
     HOP_COMPONENT(PlayerControl, ViewEntity)
-public:
+  public:
     engine::Ref<engine::SceneObject> _normalSwing;
     engine::Ref<engine::SceneObject> _iboSwing;
     engine::Ref<NorSwingControl> _norSwingControl;
@@ -35,7 +35,7 @@ public:
     void OnFrame() override;
     void Reflect(engine::FieldVisitor& v) override;
 
-private:
+  private:
     float allDistance = 0;
     bool isDown = false;
     float _SliderValue = 0;

@@ -8,25 +8,31 @@
 HOP_REGISTER(PointerControl)
 HOP_METHOD(PointerControl, Wait)
 
-void PointerControl::OnFirstFrame() { _hoppingBattleController = Owner()->GetInAncestors<HoppingBattleController>(); }
+void PointerControl::OnFirstFrame() {
+    _hoppingBattleController = Owner()->GetInAncestors<HoppingBattleController>();
+}
 
 void PointerControl::OnTriggerEntered(engine::Collider& other) {
     engine::SceneObject* o = other.Owner();
     ResultCheck* r = o ? o->Get<ResultCheck>() : nullptr;
-    if (!r) return;
+    if (!r)
+        return;
     _result = r;
     m_value = r->Value;
 }
 
 void PointerControl::Score() {
-    if (!IsFirst) return;
+    if (!IsFirst)
+        return;
     IsFirst = false;
     InvokeMethod("Wait", 0.2f);
 }
 
 void PointerControl::Wait() {
     // The pointer may be activated by the win before its first frame ran.
-    if (!_hoppingBattleController) _hoppingBattleController = Owner()->GetInAncestors<HoppingBattleController>();
-    if (HoppingBattleController* c = _hoppingBattleController.Get()) c->score = m_value;
+    if (!_hoppingBattleController)
+        _hoppingBattleController = Owner()->GetInAncestors<HoppingBattleController>();
+    if (HoppingBattleController* c = _hoppingBattleController.Get())
+        c->score = m_value;
     SetEnabled(false);
 }

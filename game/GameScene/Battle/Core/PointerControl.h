@@ -8,7 +8,7 @@ class HoppingBattleController;
 
 class PointerControl : public ViewEntity {
     HOP_COMPONENT(PointerControl, ViewEntity)
-public:
+  public:
     void Score();
     void Wait();
     int value() const { return m_value; }
@@ -16,7 +16,7 @@ public:
     void OnFirstFrame() override;
     void OnTriggerEntered(engine::Collider& other) override;
 
-private:
+  private:
     engine::Ref<ResultCheck> _result;
     int m_value = 0;
     engine::Ref<HoppingBattleController> _hoppingBattleController;

@@ -8,7 +8,7 @@ class HoppingBattleController;
 
 class ResultCheck : public ViewEntity {
     HOP_COMPONENT(ResultCheck, ViewEntity)
-public:
+  public:
     bool win = false;
     int Value = 0;
     TemplateObject WinPre;
@@ -20,7 +20,7 @@ public:
     void OnTriggerEntered(engine::Collider& other) override;
     void Reflect(engine::FieldVisitor& v) override;
 
-private:
+  private:
     void Win(engine::SceneObject* obj);
     engine::Routine wait(engine::Ref<engine::SceneObject> obj);
     HoppingBattleController* controller();

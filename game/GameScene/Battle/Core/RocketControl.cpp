@@ -16,11 +16,15 @@ void RocketControl::Reflect(engine::FieldVisitor& v) {
 void RocketControl::OnFirstFrame() {
     std::vector<engine::SceneObject*> found;
     for (auto* box : Owner()->GetAllInDescendants<engine::BoxCollider>(false))
-        if (box->Owner()->Layer() == 8) found.push_back(box->Owner());
+        if (box->Owner()->Layer() == 8)
+            found.push_back(box->Owner());
     for (engine::SceneObject* o : found) {
-        engine::SceneObject* clone = cubePre.InstantiateAt(o->GetTransform().Position(), o->GetTransform().Rotation());
-        if (!clone) continue;
-        if (CollisiondetectionControl* cd = _collisionde.Get()) cd->cubes.emplace_back(clone);
+        engine::SceneObject* clone =
+            cubePre.InstantiateAt(o->GetTransform().Position(), o->GetTransform().Rotation());
+        if (!clone)
+            continue;
+        if (CollisiondetectionControl* cd = _collisionde.Get())
+            cd->cubes.emplace_back(clone);
         clone->GetTransform().SetLocalScale(engine::Vec3(0.085f, 0.085f, 0.085f));
         clone->GetTransform().SetParent(&GetTransform(), true);
         o->SetActive(false);

@@ -9,7 +9,7 @@ class CollisiondetectionControl;
 
 class RocketControl : public engine::Component {
     HOP_COMPONENT(RocketControl, engine::Component)
-public:
+  public:
     TemplateObject cubePre;
     std::vector<engine::Ref<engine::SceneObject>> cubes;
     engine::Ref<CollisiondetectionControl> _collisionde;

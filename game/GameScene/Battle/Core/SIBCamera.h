@@ -6,12 +6,12 @@ class HoppingBattleController;
 
 class SIBCamera : public engine::Component {
     HOP_COMPONENT(SIBCamera, engine::Component)
-public:
+  public:
     HoppingBattleController* battleController();
     void OnFirstFrame() override;
     void OnFrame() override;
 
-private:
+  private:
     engine::Ref<HoppingBattleController> m_BattleController;
     float m_PosY = 0;
 };

@@ -19,22 +19,30 @@ void SwingEntity::Reflect(engine::FieldVisitor& v) {
     v.Field("minDirFactor", minDirFactor);
 }
 
-void SwingEntity::OnCreate() { m_Ball = Owner()->GetInDescendants<BallEntity>(true); }
-void SwingEntity::OnFirstFrame() { m_CurSpeed = rotateSpeed; }
+void SwingEntity::OnCreate() {
+    m_Ball = Owner()->GetInDescendants<BallEntity>(true);
+}
+void SwingEntity::OnFirstFrame() {
+    m_CurSpeed = rotateSpeed;
+}
 
 void SwingEntity::Rotate() {
     BallEntity* ball = m_Ball.Get();
-    if (!ball || !ball->gaming()) return;
+    if (!ball || !ball->gaming())
+        return;
     m_Rotating = true;
-    if (engine::RigidBody* r = rigid.Get()) r->SetKinematic(true);
+    if (engine::RigidBody* r = rigid.Get())
+        r->SetKinematic(true);
     m_ToRelease = false;
     m_LastAddSpeedTime = static_cast<float>(engine::Time::Now());
 }
 
 void SwingEntity::Release() {
     BallEntity* ball = m_Ball.Get();
-    if (ball && ball->dir().z > 0) DoRelease();
-    else m_ToRelease = true;
+    if (ball && ball->dir().z > 0)
+        DoRelease();
+    else
+        m_ToRelease = true;
     m_CurSpeed = rotateSpeed;
 }
 
@@ -42,7 +50,8 @@ void SwingEntity::OnFrame() {
     BallEntity* ball = m_Ball.Get();
     if (m_Rotating) {
         GetTransform().Rotate(engine::Vec3::Left(), m_CurSpeed);
-        if (!ball || !ball->gaming()) m_Rotating = false;
+        if (!ball || !ball->gaming())
+            m_Rotating = false;
         float now = static_cast<float>(engine::Time::Now());
         if (now - m_LastAddSpeedTime >= 1.f) {
             m_LastAddSpeedTime = now;
@@ -61,7 +70,9 @@ void SwingEntity::OnFrame() {
 void SwingEntity::DoRelease() {
     m_Rotating = false;
     engine::RigidBody* r = rigid.Get();
-    if (!r) return;
+    if (!r)
+        return;
     r->SetKinematic(false);
-    if (BallEntity* ball = m_Ball.Get()) r->AddImpulse(ball->moveVec() * power);
+    if (BallEntity* ball = m_Ball.Get())
+        r->AddImpulse(ball->moveVec() * power);
 }

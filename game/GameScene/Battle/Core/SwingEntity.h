@@ -10,7 +10,7 @@ class BallEntity;
 
 class SwingEntity : public ViewEntity {
     HOP_COMPONENT(SwingEntity, ViewEntity)
-public:
+  public:
     engine::Ref<engine::RigidBody> rigid;
     float rotateSpeed = 1;
     float addSpeedPerSecond = 0.5f;
@@ -28,7 +28,7 @@ public:
     void OnFrame() override;
     void Reflect(engine::FieldVisitor& v) override;
 
-private:
+  private:
     void DoRelease();
 
     engine::Ref<BallEntity> m_Ball;

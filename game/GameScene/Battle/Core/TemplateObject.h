@@ -11,7 +11,8 @@ struct TemplateObject {
     engine::Ref<engine::SceneObject> object;
 
     const engine::SceneObject* Source() const {
-        if (engine::SceneObject* o = object.Get()) return o;
+        if (engine::SceneObject* o = object.Get())
+            return o;
         return asset ? asset->Root() : nullptr;
     }
     explicit operator bool() const { return Source() != nullptr; }
@@ -19,11 +20,13 @@ struct TemplateObject {
     engine::SceneObject* Instantiate(engine::CloneOptions options = {}) const {
         const engine::SceneObject* src = Source();
         engine::Scene* scene = engine::Scene::Current();
-        if (!src || !scene) return nullptr;
+        if (!src || !scene)
+            return nullptr;
         options.activeOverride = 1;
         return scene->Clone(*src, options);
     }
-    engine::SceneObject* InstantiateAt(engine::Vec3 position, engine::Quat rotation, engine::SceneObject* parent = nullptr) const {
+    engine::SceneObject* InstantiateAt(engine::Vec3 position, engine::Quat rotation,
+                                       engine::SceneObject* parent = nullptr) const {
         engine::CloneOptions o;
         o.atWorldPlacement = true;
         o.position = position;
@@ -33,19 +36,24 @@ struct TemplateObject {
     }
 };
 
-template <>
-struct engine::FieldTypeOf<TemplateObject> : engine::FieldType {
+template <> struct engine::FieldTypeOf<TemplateObject> : engine::FieldType {
     bool Load(void* f, const Json& v, LoadContext& ctx) const override {
         auto& t = *static_cast<TemplateObject*>(f);
         t = {};
-        if (v.is_null()) return true;
+        if (v.is_null())
+            return true;
         if (v.is_string()) {
-            t.asset = std::dynamic_pointer_cast<engine::Template>(ctx.LoadAsset(v.get<std::string>(), engine::Template::kAssetKind));
-            if (!t.asset) { ctx.error = "no template at \"" + v.get<std::string>() + "\""; return false; }
+            t.asset = std::dynamic_pointer_cast<engine::Template>(
+                ctx.LoadAsset(v.get<std::string>(), engine::Template::kAssetKind));
+            if (!t.asset) {
+                ctx.error = "no template at \"" + v.get<std::string>() + "\"";
+                return false;
+            }
             return true;
         }
         EngineObject* o = ctx.ResolveRef(v, nullptr);
-        if (!o) return false;
+        if (!o)
+            return false;
         t.object = static_cast<engine::SceneObject*>(o);
         return true;
     }
@@ -58,7 +66,8 @@ struct engine::FieldTypeOf<TemplateObject> : engine::FieldType {
     }
     Json Dump(const void* f, const DumpContext& ctx) const override {
         const auto& t = *static_cast<const TemplateObject*>(f);
-        if (engine::SceneObject* o = t.object.Get()) return ctx.Describe(o);
+        if (engine::SceneObject* o = t.object.Get())
+            return ctx.Describe(o);
         return t.asset ? Json(t.asset->assetPath) : Json();
     }
 };

@@ -16,13 +16,16 @@ void VulnerAbControl::Reflect(engine::FieldVisitor& v) {
 }
 
 void VulnerAbControl::OnFirstFrame() {
-    if (engine::SceneObject* n = norblacks.Get()) n->SetActive(true);
-    if (engine::SceneObject* b = vublacks.Get()) b->SetActive(false);
+    if (engine::SceneObject* n = norblacks.Get())
+        n->SetActive(true);
+    if (engine::SceneObject* b = vublacks.Get())
+        b->SetActive(false);
 }
 
 void VulnerAbControl::OnTriggerEntered(engine::Collider& other) {
     engine::SceneObject* ball = other.Owner();
-    if (!ball || ball->Layer() != HoppingBattleController::layerPlayer()) return;
+    if (!ball || ball->Layer() != HoppingBattleController::layerPlayer())
+        return;
     if (engine::SceneObject* n = norblacks.Get()) {
         n->SetActive(false);
         if (auto* cd = n->Get<CollisiondetectionControl>()) {
@@ -30,11 +33,14 @@ void VulnerAbControl::OnTriggerEntered(engine::Collider& other) {
             cd->InstanceEffect(ball);
         }
     }
-    if (engine::SceneObject* b = vublacks.Get()) b->SetActive(true);
+    if (engine::SceneObject* b = vublacks.Get())
+        b->SetActive(true);
     InvokeMethod("Wait", 2.f);
-    if (CollisiondetectionControl* cd = _collisioncon.Get()) cd->SendVA(10);
+    if (CollisiondetectionControl* cd = _collisioncon.Get())
+        cd->SendVA(10);
 }
 
 void VulnerAbControl::Wait() {
-    if (engine::SceneObject* b = vublacks.Get()) b->SetActive(false);
+    if (engine::SceneObject* b = vublacks.Get())
+        b->SetActive(false);
 }

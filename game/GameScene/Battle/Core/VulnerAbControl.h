@@ -6,7 +6,7 @@ class CollisiondetectionControl;
 
 class VulnerAbControl : public engine::Component {
     HOP_COMPONENT(VulnerAbControl, engine::Component)
-public:
+  public:
     engine::Ref<engine::SceneObject> norblacks;
     engine::Ref<engine::SceneObject> vublacks;
     engine::Ref<CollisiondetectionControl> _collisioncon;

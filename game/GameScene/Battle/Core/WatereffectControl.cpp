@@ -13,14 +13,18 @@ void WatereffectControl::Reflect(engine::FieldVisitor& v) {
 
 void WatereffectControl::OnTriggerEntered(engine::Collider& other) {
     engine::SceneObject* o = other.Owner();
-    if (!o || o->Layer() != HoppingBattleController::layerPlayer()) return;
-    if (auto* fx = water_effect.InstantiateAt(o->GetTransform().Position(), engine::Quat::Identity())) GetScene().DestroyAfter(fx, 0.8f);
+    if (!o || o->Layer() != HoppingBattleController::layerPlayer())
+        return;
+    if (auto* fx = water_effect.InstantiateAt(o->GetTransform().Position(), engine::Quat::Identity()))
+        GetScene().DestroyAfter(fx, 0.8f);
 }
 
 void WatereffectControl::OnTriggerLeft(engine::Collider& other) {
     engine::SceneObject* o = other.Owner();
-    if (!o || o->Layer() != HoppingBattleController::layerPlayer()) return;
+    if (!o || o->Layer() != HoppingBattleController::layerPlayer())
+        return;
     engine::Vec3 p = o->GetTransform().Position();
     p.y -= 0.5f * o->GetTransform().LocalScale().y;
-    if (auto* fx = water_effect.InstantiateAt(p, engine::Quat::Euler(-90, 0, 0))) GetScene().DestroyAfter(fx, 1.2f);
+    if (auto* fx = water_effect.InstantiateAt(p, engine::Quat::Euler(-90, 0, 0)))
+        GetScene().DestroyAfter(fx, 1.2f);
 }

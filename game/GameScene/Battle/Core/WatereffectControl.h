@@ -5,7 +5,7 @@
 
 class WatereffectControl : public engine::Component {
     HOP_COMPONENT(WatereffectControl, engine::Component)
-public:
+  public:
     TemplateObject water_effect;
     void OnTriggerEntered(engine::Collider& other) override;
     void OnTriggerLeft(engine::Collider& other) override;

@@ -22,7 +22,8 @@ void WinScoresControl::OnFirstFrame() {
     float c = starttans.y;
     for (auto& t : targets) {
         engine::SceneObject* zone = t.Get();
-        if (!zone) continue;
+        if (!zone)
+            continue;
         float h = zone->GetTransform().LocalScale().y;
         zone->GetTransform().SetLocalPosition(engine::Vec3(0, c + h * 0.5f, 0));
         c += h;
@@ -30,8 +31,10 @@ void WinScoresControl::OnFirstFrame() {
     starttans.y = c;
     for (auto& t : targets) {
         engine::SceneObject* zone = t.Get();
-        if (!zone) continue;
+        if (!zone)
+            continue;
         if (ResultCheck* rc = zone->Get<ResultCheck>())
-            if (engine::SceneObject* debris = rc->cubeNum.Get()) debris->GetTransform().SetPosition(zone->GetTransform().Position());
+            if (engine::SceneObject* debris = rc->cubeNum.Get())
+                debris->GetTransform().SetPosition(zone->GetTransform().Position());
     }
 }

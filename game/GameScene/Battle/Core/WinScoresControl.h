@@ -7,13 +7,13 @@
 
 class WinScoresControl : public engine::Component {
     HOP_COMPONENT(WinScoresControl, engine::Component)
-public:
+  public:
     std::vector<engine::Ref<engine::SceneObject>> targets;
 
     void OnFirstFrame() override;
     void Reflect(engine::FieldVisitor& v) override;
 
-private:
+  private:
     std::vector<engine::Ref<engine::SceneObject>> RandomTargets;
     engine::Vec3 starttans{0, 0.5f, 0};
 };

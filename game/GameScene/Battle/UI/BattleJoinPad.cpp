@@ -16,37 +16,49 @@ void BattleJoinPad::Reflect(engine::FieldVisitor& v) {
 }
 
 namespace {
-engine::Vec3 PointerNow() { return engine::Vec3(BattleServices::PointerPosition()); }
+engine::Vec3 PointerNow() {
+    return engine::Vec3(BattleServices::PointerPosition());
+}
 } // namespace
 
 void BattleJoinPad::SetPosition(engine::Vec2 position) {
-    if (engine::SceneObject* view = joinPadView.Get()) view->GetTransform().SetLocalPosition(engine::Vec3(position.x, position.y, 0));
+    if (engine::SceneObject* view = joinPadView.Get())
+        view->GetTransform().SetLocalPosition(engine::Vec3(position.x, position.y, 0));
 }
 
 void BattleJoinPad::ResetPosition(bool stopMove) {
     engine::SceneObject* view = joinPadView.Get();
     if (view)
-        if (auto* rect = view->Get<engine::RectTransform>()) rect->SetAnchoredPosition(engine::Vec2(initPos.x, initPos.y));
+        if (auto* rect = view->Get<engine::RectTransform>())
+            rect->SetAnchoredPosition(engine::Vec2(initPos.x, initPos.y));
     if (stopMove) {
-        if (engine::Graphic* ball = joinPadBall.Get()) ball->GetTransform().SetLocalPosition(engine::Vec3::Zero());
-        if (onPointerUp) onPointerUp(PointerNow());
+        if (engine::Graphic* ball = joinPadBall.Get())
+            ball->GetTransform().SetLocalPosition(engine::Vec3::Zero());
+        if (onPointerUp)
+            onPointerUp(PointerNow());
     }
-    if (view) view->SetActive(false);
+    if (view)
+        view->SetActive(false);
 }
 
 void BattleJoinPad::OnFingerPointerDown() {
     m_PointDownTime = static_cast<float>(engine::Time::RealSinceStart());
-    if (onPointerDown) onPointerDown(PointerNow());
+    if (onPointerDown)
+        onPointerDown(PointerNow());
 }
 
 void BattleJoinPad::SetBallOffset(engine::Vec2 offset) {
-    if (engine::Graphic* ball = joinPadBall.Get()) ball->GetTransform().SetLocalPosition(engine::Vec3(offset.x, offset.y, 0));
-    if (onMove) onMove(offset / 80.f);
+    if (engine::Graphic* ball = joinPadBall.Get())
+        ball->GetTransform().SetLocalPosition(engine::Vec3(offset.x, offset.y, 0));
+    if (onMove)
+        onMove(offset / 80.f);
 }
 
 void BattleJoinPad::ShowView() {
-    if (engine::SceneObject* view = joinPadView.Get()) view->SetActive(true);
+    if (engine::SceneObject* view = joinPadView.Get())
+        view->SetActive(true);
 }
 void BattleJoinPad::HideView() {
-    if (engine::SceneObject* view = joinPadView.Get()) view->SetActive(false);
+    if (engine::SceneObject* view = joinPadView.Get())
+        view->SetActive(false);
 }

@@ -10,7 +10,7 @@ class Graphic;
 
 class BattleJoinPad : public engine::Component {
     HOP_COMPONENT(BattleJoinPad, engine::Component)
-public:
+  public:
     engine::Ref<engine::SceneObject> joinPadView;
     engine::Ref<engine::Graphic> joinPadBall;
     engine::Vec3 initPos{0, -620, 0};
@@ -30,6 +30,6 @@ public:
     void OnFirstFrame() override { ResetPosition(false); }
     void Reflect(engine::FieldVisitor& v) override;
 
-private:
+  private:
     float m_PointDownTime = 0;
 };

@@ -14,14 +14,19 @@ void BattleJoinPadEvent::Reflect(engine::FieldVisitor& v) {
 }
 
 void BattleJoinPadEvent::OnCreate() {
-    if (!joinPad) joinPad = Owner()->GetInAncestors<BattleJoinPad>();
-    if (!joinPad) GameDebug::LogError("未发现BattleJoinPad");
+    if (!joinPad)
+        joinPad = Owner()->GetInAncestors<BattleJoinPad>();
+    if (!joinPad)
+        GameDebug::LogError("未发现BattleJoinPad");
 }
 
-void BattleJoinPadEvent::OnFirstFrame() { engine::Time::SetFixedStep(0.016666668f); }
+void BattleJoinPadEvent::OnFirstFrame() {
+    engine::Time::SetFixedStep(0.016666668f);
+}
 
 void BattleJoinPadEvent::OnPointerDown(const engine::PointerEvent& e) {
-    if (m_PointerId != noPointerId) return;
+    if (m_PointerId != noPointerId)
+        return;
     m_PointerId = e.pointerId;
     m_StartPos = BattleServices::PointerPosition();
     m_StartTime = static_cast<float>(engine::Time::Now());
@@ -32,15 +37,21 @@ void BattleJoinPadEvent::OnPointerDown(const engine::PointerEvent& e) {
 }
 
 void BattleJoinPadEvent::OnPointerUp(const engine::PointerEvent& e) {
-    if (e.pointerId != m_PointerId) return;
+    if (e.pointerId != m_PointerId)
+        return;
     m_PointerId = noPointerId;
-    if (BattleJoinPad* pad = joinPad.Get()) pad->ResetPosition(true);
+    if (BattleJoinPad* pad = joinPad.Get())
+        pad->ResetPosition(true);
 }
 
 void BattleJoinPadEvent::OnPhysicsStep() {
-    if (m_PointerId == noPointerId) return;
+    if (m_PointerId == noPointerId)
+        return;
     engine::Vec2 offset = BattleServices::PointerPosition() - m_StartPos;
-    if (offset.SqrMagnitude() > static_cast<float>(limitMax * limitMax)) offset = offset.Normalized() * static_cast<float>(limitMax);
-    else if (offset.SqrMagnitude() < static_cast<float>(limitMin * limitMin)) offset = engine::Vec2();
-    if (BattleJoinPad* pad = joinPad.Get()) pad->SetBallOffset(offset);
+    if (offset.SqrMagnitude() > static_cast<float>(limitMax * limitMax))
+        offset = offset.Normalized() * static_cast<float>(limitMax);
+    else if (offset.SqrMagnitude() < static_cast<float>(limitMin * limitMin))
+        offset = engine::Vec2();
+    if (BattleJoinPad* pad = joinPad.Get())
+        pad->SetBallOffset(offset);
 }

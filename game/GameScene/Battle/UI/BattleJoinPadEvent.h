@@ -12,7 +12,7 @@ class BattleJoinPadEvent : public engine::Component,
                            public engine::PointerUpReceiver,
                            public engine::PointerDragReceiver {
     HOP_COMPONENT(BattleJoinPadEvent, engine::Component)
-public:
+  public:
     static constexpr int noPointerId = -100;
     static constexpr int limitMax = 80;
     static constexpr int limitMin = 10;
@@ -29,7 +29,7 @@ public:
     void OnPhysicsStep() override;
     void Reflect(engine::FieldVisitor& v) override;
 
-private:
+  private:
     int m_PointerId = noPointerId;
     engine::Vec2 m_StartPos;
     float m_StartTime = 0;

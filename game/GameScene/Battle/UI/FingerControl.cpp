@@ -11,9 +11,12 @@ void FingerControl::Reflect(engine::FieldVisitor& v) {
     v.Field("anim", anim);
 }
 
-void FingerControl::OnFirstFrame() { anim = Owner()->Get<engine::Animator>(); }
+void FingerControl::OnFirstFrame() {
+    anim = Owner()->Get<engine::Animator>();
+}
 
 void FingerControl::OnFrame() {
     if (BattleServices::PointerWentUp())
-        if (engine::Animator* a = anim.Get()) a->SetTrigger("IsUp");
+        if (engine::Animator* a = anim.Get())
+            a->SetTrigger("IsUp");
 }

@@ -8,7 +8,7 @@ class Animator;
 
 class FingerControl : public engine::Component {
     HOP_COMPONENT(FingerControl, engine::Component)
-public:
+  public:
     engine::Ref<engine::Animator> anim;
     void OnFirstFrame() override;
     void OnFrame() override;

@@ -7,13 +7,16 @@
 
 HOP_REGISTER(FingerShow)
 
-void FingerShow::OnFirstFrame() { m_Animator = Owner()->GetInDescendants<engine::Animator>(true); }
+void FingerShow::OnFirstFrame() {
+    m_Animator = Owner()->GetInDescendants<engine::Animator>(true);
+}
 
 void FingerShow::OnFrame() {
     engine::Vec2 p = BattleServices::PointerPosition();
     GetTransform().SetPosition(engine::Vec3(p.x, p.y, GetTransform().Position().z));
     if (BattleServices::PointerWentDown()) {
         engine::LogInfo("OnPointerDown");
-        if (engine::Animator* a = m_Animator.Get()) a->Play("Click");
+        if (engine::Animator* a = m_Animator.Get())
+            a->Play("Click");
     }
 }

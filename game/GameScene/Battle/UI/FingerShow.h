@@ -8,10 +8,10 @@ class Animator;
 
 class FingerShow : public engine::Component {
     HOP_COMPONENT(FingerShow, engine::Component)
-public:
+  public:
     void OnFirstFrame() override;
     void OnFrame() override;
 
-private:
+  private:
     engine::Ref<engine::Animator> m_Animator;
 };

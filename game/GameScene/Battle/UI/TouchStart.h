@@ -5,6 +5,6 @@
 
 class TouchStart : public engine::Component, public engine::PointerDownReceiver {
     HOP_COMPONENT(TouchStart, engine::Component)
-public:
+  public:
     void OnPointerDown(const engine::PointerEvent& e) override;
 };

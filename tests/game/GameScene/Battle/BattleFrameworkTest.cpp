@@ -16,7 +16,7 @@ namespace gameplay_test {
 // A controller whose outcome the test decides.
 class DecidedController : public BattleController {
     HOP_COMPONENT(DecidedController, BattleController)
-public:
+  public:
     bool decided = false;
     int results = 0;
     bool battleFinished() const override { return decided; }
@@ -51,14 +51,17 @@ TEST_F(MiniSceneTest, ADecidedBattleEndsOnTheNextTenthFrameAndReportsOnce) {
     Frames(20);
     EXPECT_EQ(c->state(), BattleController::State_NotStarted) << "a battle never started never ends";
     c->decided = false;
-    while (engine::Time::FrameCount() % 10 != 2) Frames(1);
+    while (engine::Time::FrameCount() % 10 != 2)
+        Frames(1);
     c->GameStart();
     const double started = engine::Time::Now();
     Frames(1);
     c->GameStart();
-    while (engine::Time::FrameCount() % 10 != 3) Frames(1);
-    c->decided = true;  // decided on a frame ending in 3
-    while (engine::Time::FrameCount() % 10 != 9) Frames(1);
+    while (engine::Time::FrameCount() % 10 != 3)
+        Frames(1);
+    c->decided = true; // decided on a frame ending in 3
+    while (engine::Time::FrameCount() % 10 != 9)
+        Frames(1);
     EXPECT_EQ(c->state(), BattleController::State_Gaming);
     Frames(1);
     EXPECT_EQ(c->state(), BattleController::State_End);
@@ -66,18 +69,23 @@ TEST_F(MiniSceneTest, ADecidedBattleEndsOnTheNextTenthFrameAndReportsOnce) {
     Frames(30);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(c->results, 1);
-    EXPECT_NEAR(c->time(), engine::Time::Now() - started, 1e-4) << "a second start keeps the first start time";
+    EXPECT_NEAR(c->time(), engine::Time::Now() - started, 1e-4)
+        << "a second start keeps the first start time";
 }
 
 TEST(BattleController, RoundsHalfUpAndTruncatesTowardZero) {
     const std::pair<float, int> cases[] = {{2.5f, 3}, {2.4f, 2}, {-1.5f, -1}, {-0.7f, 0}};
-    for (auto [v, r] : cases) EXPECT_EQ(BattleController::Round(v), r) << v;
+    for (auto [v, r] : cases)
+        EXPECT_EQ(BattleController::Round(v), r) << v;
 }
 
 TEST(Battle3DScene, WidensTheViewOnlyOnScreensNarrowerThanNineBySixteen) {
-    struct Case { float w, h, fov; };
+    struct Case {
+        float w, h, fov;
+    };
     const Case cases[] = {{1080, 1920, -1}, {1080, 2340, 73.125f}, {1536, 2048, -1}};
-    for (auto c : cases) EXPECT_NEAR(Battle3DScene::FitFieldOfView(c.w, c.h), c.fov, 1e-3f) << c.w << "x" << c.h;
+    for (auto c : cases)
+        EXPECT_NEAR(Battle3DScene::FitFieldOfView(c.w, c.h), c.fov, 1e-3f) << c.w << "x" << c.h;
 }
 
 TEST_F(MiniSceneTest, TheCameraRigTargetsTheRoleAtAShareOfItsHeightOrKeepsItsOwn) {
@@ -139,7 +147,8 @@ TEST_F(MiniSceneTest, ACapsuleEntityStandsItsCapsuleOnItsOrigin) {
 }
 
 TEST_F(MiniSceneTest, ClampKeepsPositionsInsideTheCornersAndTheFlatRayRunsAtHeightOne) {
-    Build(R"({"name":"Level","components":[{"type":"HoppingBattle3DScene","leftDown":{"ref":"ld"},"rightTop":{"ref":"rt"}}],
+    Build(
+        R"({"name":"Level","components":[{"type":"HoppingBattle3DScene","leftDown":{"ref":"ld"},"rightTop":{"ref":"rt"}}],
       "children":[{"name":"LD","id":"ld","position":[-4,0,-2]},{"name":"RT","id":"rt","position":[4,0,8]},
                   {"name":"Wall","layer":"Wall","position":[0,1,4],"components":[{"type":"BoxCollider","size":[2,0.5,0.5]}]}]})");
     auto* c = Controller();
@@ -149,7 +158,8 @@ TEST_F(MiniSceneTest, ClampKeepsPositionsInsideTheCornersAndTheFlatRayRunsAtHeig
     engine::Vec3 hit;
     EXPECT_TRUE(c->CheckBlockWithWall({0, 7, 0}, {0, -3, 5}, hit));
     EXPECT_NEAR(hit.z, 3.75f, 1e-3f);
-    EXPECT_FALSE(c->CheckBlockWithWall({0, 7, 0}, {0, -3, 3.5f})) << "the ray stops at the horizontal distance";
+    EXPECT_FALSE(c->CheckBlockWithWall({0, 7, 0}, {0, -3, 3.5f}))
+        << "the ray stops at the horizontal distance";
     EXPECT_FALSE(c->CheckBlockWithWall({0, 0, 5}, {0, 0, 8}));
 }
 

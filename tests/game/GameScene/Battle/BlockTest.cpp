@@ -24,11 +24,11 @@ TEST_P(VanishTest, EveryStepthChildVanishes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bursts, VanishTest,
-    ::testing::Values(VanishCase{"TenHalfLeft", 10, 0.5f, {2, 4, 6, 8}},
-                      VanishCase{"TenQuarterLeft", 10, 0.75f, {4, 8}},
-                      VanishCase{"AllLeft", 10, 1.f, {}},
-                      VanishCase{"NoChildren", 0, 0.5f, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(VanishCase{"TenHalfLeft", 10, 0.5f, {2, 4, 6, 8}},
+                                           VanishCase{"TenQuarterLeft", 10, 0.75f, {4, 8}},
+                                           VanishCase{"AllLeft", 10, 1.f, {}},
+                                           VanishCase{"NoChildren", 0, 0.5f, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BlockEntityState, NamesItsStates) {
     EXPECT_EQ(BlockEntityState::GetStateName(0), "Normal");
@@ -41,14 +41,18 @@ namespace {
 std::string BlockJson(int n) {
     std::string cubes;
     for (int i = 0; i < n; ++i) {
-        if (i) cubes += ",";
-        cubes += R"({"name":"C)" + std::to_string(i) + R"(","layer":"Cube","position":[)" + std::to_string(i * 0.2f) +
-                 R"(,0,0],"components":[{"type":"BoxCollider","size":[0.2,0.2,0.2]},{"type":"RigidBody"},{"type":"CubeEntity","checkDir":0}]})";
+        if (i)
+            cubes += ",";
+        cubes +=
+            R"({"name":"C)" + std::to_string(i) + R"(","layer":"Cube","position":[)" +
+            std::to_string(i * 0.2f) +
+            R"(,0,0],"components":[{"type":"BoxCollider","size":[0.2,0.2,0.2]},{"type":"RigidBody"},{"type":"CubeEntity","checkDir":0}]})";
     }
     return R"({"name":"Stage","children":[
       {"name":"Block","components":[{"type":"BlockEntity","normalObj":{"ref":"cubes"},"destroyTriggers":[{"ref":"trigger"}]},
                                     {"type":"BoxCollider","isTrigger":true,"size":[3,1,1]}],
-       "children":[{"name":"Cubes","id":"cubes","children":[)" + cubes + R"(]},
+       "children":[{"name":"Cubes","id":"cubes","children":[)" +
+           cubes + R"(]},
                    {"name":"Trigger","id":"trigger","position":[0,3,5],"components":[{"type":"ColliderTrigger"},{"type":"BoxCollider","isTrigger":true,"size":[1,1,1]}]}]},
       {"name":"Ball","layer":"Player","position":[0,5,5],"components":[{"type":"RigidBody"},{"type":"SphereCollider","radius":0.2},{"type":"BallEntity"}]}]})";
 }
@@ -65,13 +69,15 @@ TEST_F(MiniSceneTest, TheBallInADestroyTriggerBurstsTheBlockInBatchesAndRemovesI
     auto* block = Named("Block")->Get<BlockEntity>();
     engine::LogCapture log;
     int frames = 0;
-    while (!block->destroied() && frames++ < 120) Frames(1);
+    while (!block->destroied() && frames++ < 120)
+        Frames(1);
     ASSERT_TRUE(block->destroied());
     EXPECT_TRUE(log.Contains("childCount:10  destroyedCount:4  inter:2")) << log.All();
     auto inactive = [&] {
         std::vector<int> out;
         for (int i = 0; i < 10; ++i)
-            if (!cubes->GetTransform().Child(i)->Owner().ActiveSelf()) out.push_back(i);
+            if (!cubes->GetTransform().Child(i)->Owner().ActiveSelf())
+                out.push_back(i);
         return out;
     };
     // Four vanishing cubes, interval 1: two in the burst's frame, then one per frame.
@@ -83,11 +89,12 @@ TEST_F(MiniSceneTest, TheBallInADestroyTriggerBurstsTheBlockInBatchesAndRemovesI
     auto released = [&] {
         int n = 0;
         for (int i = 0; i < 10; ++i)
-            if (!cubes->GetTransform().Child(i)->Owner().Get<engine::RigidBody>()->IsKinematic()) ++n;
+            if (!cubes->GetTransform().Child(i)->Owner().Get<engine::RigidBody>()->IsKinematic())
+                ++n;
         return n;
     };
     EXPECT_EQ(released(), 0);
-    Frames(2);  // the vanishing ends, then the drop waits one frame
+    Frames(2); // the vanishing ends, then the drop waits one frame
     EXPECT_EQ(released(), 4) << "the first wave: children 0 to 3 (interval 3)";
     Frames(1);
     EXPECT_EQ(released(), 7);

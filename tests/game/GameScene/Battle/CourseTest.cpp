@@ -9,19 +9,24 @@
 namespace gameplay_test {
 
 namespace {
-bool Contains(const std::vector<int>& v, int code) { return std::find(v.begin(), v.end(), code) != v.end(); }
+bool Contains(const std::vector<int>& v, int code) {
+    return std::find(v.begin(), v.end(), code) != v.end();
+}
 } // namespace
 
 class CourseTest : public LevelTest {
-protected:
+  protected:
     // One throw the way a player makes it: hold, then let go as the ball rises at the front of the circle.
     void Throw() {
         Press();
         Frames(30);
-        ASSERT_TRUE(PlayUntil([&] {
-            engine::Vec3 o = Swing()->m_Ball->GetTransform().Position() - Swing()->GetTransform().Position();
-            return o.z > 0.6f && o.y < -0.3f && o.y > -0.9f;
-        }, 5));
+        ASSERT_TRUE(PlayUntil(
+            [&] {
+                engine::Vec3 o =
+                    Swing()->m_Ball->GetTransform().Position() - Swing()->GetTransform().Position();
+                return o.z > 0.6f && o.y < -0.3f && o.y > -0.9f;
+            },
+            5));
         Release();
         Frames(1);
     }
@@ -34,7 +39,8 @@ TEST_F(CourseTest, TheFirstSegmentStandsAheadOfTheBallAndTheRestWaitNumbered) {
     engine::Vec3 p = course->firstobj()->GetTransform().Position();
     const float ropeZ = Player()->ropeEnd()->Position().z;
     EXPECT_EQ(p, engine::Vec3(0, 0.88f, ropeZ + 3.5f));
-    engine::SceneObject* segs[] = {course->firstobj(), course->twoobj(), course->threeobj(), course->fourobj()};
+    engine::SceneObject* segs[] = {course->firstobj(), course->twoobj(), course->threeobj(),
+                                   course->fourobj()};
     for (int i = 0; i < 4; ++i) {
         ASSERT_NE(segs[i], nullptr);
         EXPECT_EQ(segs[i]->ActiveSelf(), i == 0);
@@ -48,7 +54,8 @@ TEST_F(CourseTest, TheFirstSegmentStandsAheadOfTheBallAndTheRestWaitNumbered) {
 TEST_F(CourseTest, LandingReportsTheSegmentAndThePressAfterPlacesTheNextOneWhileTheLandedOneSinks) {
     Start();
     Throw();
-    ASSERT_TRUE(PlayUntil([&] { return Controller()->IscanMove; }, 4)) << "the throw should land on segment 1";
+    ASSERT_TRUE(PlayUntil([&] { return Controller()->IscanMove; }, 4))
+        << "the throw should land on segment 1";
     auto& codes = Controller()->CollisonNumber;
     EXPECT_TRUE(Contains(codes, 21));
     EXPECT_NEAR(Controller()->programvalue, 0.23f, 1e-6f);
@@ -83,11 +90,14 @@ TEST_F(CourseTest, TheAutomaticPlayerWinsTheFixtureLevelAndTheResultLineTellsThe
     EXPECT_EQ(Controller()->state(), BattleController::State_End);
     EXPECT_TRUE(Ball()->win());
     auto& codes = Controller()->CollisonNumber;
-    for (int code : {21, 22, 23, 24, 5}) EXPECT_TRUE(Contains(codes, code)) << code;
+    for (int code : {21, 22, 23, 24, 5})
+        EXPECT_TRUE(Contains(codes, code)) << code;
     EXPECT_NEAR(Controller()->programvalue, 0.92f, 1e-5f);
     const int s = Controller()->score;
     EXPECT_TRUE(s == 10 || s == 20 || s == 30) << s;
-    EXPECT_EQ(runnerC->lastLine().rfind("battle-result level=1 win=true score=" + std::to_string(s) + " star=3 time=", 0), 0u)
+    EXPECT_EQ(runnerC->lastLine().rfind(
+                  "battle-result level=1 win=true score=" + std::to_string(s) + " star=3 time=", 0),
+              0u)
         << runnerC->lastLine();
 }
 

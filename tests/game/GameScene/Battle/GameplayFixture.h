@@ -25,10 +25,12 @@
 
 namespace gameplay_test {
 
-inline std::string GameplayResources() { return std::string(HOPPING_SOURCE_DIR) + "/tests/fixtures/Gameplay/Resources"; }
+inline std::string GameplayResources() {
+    return std::string(HOPPING_SOURCE_DIR) + "/tests/fixtures/Gameplay/Resources";
+}
 
 class LevelTest : public ::testing::Test {
-protected:
+  protected:
     engine::ResourceStore store{GameplayResources()};
     std::unique_ptr<engine::HeadlessRunner> runner;
     engine::AppOptions options;
@@ -57,7 +59,8 @@ protected:
         ASSERT_TRUE(LevelRunner::SetUp(Scene(), options, data));
         Frames(1);
         ASSERT_NE(Controller(), nullptr);
-        while (!Controller()->GameStarted()) Frames(1);
+        while (!Controller()->GameStarted())
+            Frames(1);
     }
     void Frames(int n) { runner->RunFrames(n); }
     void Seconds(double s) { runner->RunSeconds(s); }
@@ -65,7 +68,9 @@ protected:
     void Press(engine::Vec2 at) { engine::Input::Of(Scene()).Queue(engine::InputEvent::Down(at, 0)); }
     void Press() { Press(finger); }
     void Release(int id = 0) { engine::Input::Of(Scene()).Queue(engine::InputEvent::Up(finger, id)); }
-    void Move(engine::Vec2 to, int id = 0) { engine::Input::Of(Scene()).Queue(engine::InputEvent::Move(to, id)); }
+    void Move(engine::Vec2 to, int id = 0) {
+        engine::Input::Of(Scene()).Queue(engine::InputEvent::Move(to, id));
+    }
 
     HoppingBattleController* Controller() { return Scene().Find<HoppingBattleController>(); }
     PlayerControl* Player() { return Controller()->playerControl(); }
@@ -75,10 +80,12 @@ protected:
     BallEntity* Ball() { return Controller()->ball().front(); }
     LevelsManagers* Course() { return Scene().Find<LevelsManagers>(); }
     bool Flying() { return Player()->_iboSwing->ActiveSelf(); }
-    // Plays until the ball lies inside the segment's landing trigger with presses unlocked, or `limit` s pass.
+    // Plays until the ball lies inside the segment's landing trigger with presses unlocked, or `limit` s
+    // pass.
     bool PlayUntil(const std::function<bool()>& done, double limit) {
         for (int i = 0; i < static_cast<int>(limit * 60); ++i) {
-            if (done()) return true;
+            if (done())
+                return true;
             Frames(1);
         }
         return done();

@@ -14,13 +14,16 @@ namespace {
 std::string Column(const std::vector<float>& heights) {
     std::string zones, refs;
     for (size_t i = 0; i < heights.size(); ++i) {
-        if (i) { zones += ","; refs += ","; }
-        zones += R"({"name":"Z)" + std::to_string(i) + R"(","id":"z)" + std::to_string(i) + R"(","scale":[1,)" +
-                 std::to_string(heights[i]) + R"(,1]})";
+        if (i) {
+            zones += ",";
+            refs += ",";
+        }
+        zones += R"({"name":"Z)" + std::to_string(i) + R"(","id":"z)" + std::to_string(i) +
+                 R"(","scale":[1,)" + std::to_string(heights[i]) + R"(,1]})";
         refs += R"({"ref":"z)" + std::to_string(i) + R"("})";
     }
-    return R"({"name":"Column","position":[0,2,0],"components":[{"type":"WinScoresControl","targets":[)" + refs +
-           R"(]}],"children":[)" + zones + "]}";
+    return R"({"name":"Column","position":[0,2,0],"components":[{"type":"WinScoresControl","targets":[)" +
+           refs + R"(]}],"children":[)" + zones + "]}";
 }
 
 const char* kBallJson = R"({"name":"Ball","layer":"Player","position":[0,3,0],
@@ -46,8 +49,8 @@ TEST_P(ColumnTest, ZonesStackUpwardFromHalfAUnitInTheirShuffledOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, ColumnTest,
-    ::testing::Values(StackCase{"FourZones", {1, 2, 1, 3}}, StackCase{"OneZone", {2}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(StackCase{"FourZones", {1, 2, 1, 3}}, StackCase{"OneZone", {2}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MiniSceneTest, ALosingZoneFailsTheBallAtOnceAndStopsItASecondLater) {
     Build(std::string(R"({"name":"Goal","children":[
@@ -55,7 +58,8 @@ TEST_F(MiniSceneTest, ALosingZoneFailsTheBallAtOnceAndStopsItASecondLater) {
           kBallJson + "]}");
     auto* ball = Named("Ball")->Get<BallEntity>();
     ball->Rigidbody()->SetVelocity({0, -10, 0});
-    for (int i = 0; i < 60 && ball->gaming(); ++i) Frames(1);
+    for (int i = 0; i < 60 && ball->gaming(); ++i)
+        Frames(1);
     ASSERT_TRUE(ball->fail());
     EXPECT_FALSE(ball->Rigidbody()->IsKinematic());
     Seconds(1.05);
@@ -77,7 +81,8 @@ TEST_F(MiniSceneTest, AWinningZoneCatchesTheBallScoresThePointersZoneAndWinsAfte
     int contactFrame = -1;
     for (int i = 0; i < 30 && contactFrame < 0; ++i) {
         Frames(1);
-        if (!Controller()->CollisonNumber.empty()) contactFrame = i;
+        if (!Controller()->CollisonNumber.empty())
+            contactFrame = i;
     }
     ASSERT_GE(contactFrame, 0);
     EXPECT_EQ(Controller()->CollisonNumber, std::vector<int>{5});

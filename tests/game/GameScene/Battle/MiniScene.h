@@ -16,7 +16,7 @@
 namespace gameplay_test {
 
 class MiniSceneTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<engine::HeadlessRunner> runner = std::make_unique<engine::HeadlessRunner>(1080, 1920);
     std::shared_ptr<engine::Template> tpl;
     engine::SceneObject* root = nullptr;
@@ -30,17 +30,22 @@ protected:
         auto* c = ctl->Add<HoppingBattleController>();
         tpl = engine::Template::Parse(json, "mini", nullptr);
         EXPECT_NE(tpl, nullptr);
-        if (!tpl) return nullptr;
+        if (!tpl)
+            return nullptr;
         engine::CloneOptions o;
         o.parent = ctl;
         root = Scene().Clone(*tpl->Root(), o);
-        if (start) c->GameStart();
+        if (start)
+            c->GameStart();
         return root;
     }
     HoppingBattleController* Controller() { return Scene().Find<HoppingBattleController>(); }
     engine::SceneObject* Named(const char* name) {
         engine::SceneObject* found = nullptr;
-        root->ForEachInTree([&](engine::SceneObject& o) { if (!found && o.Name() == name) found = &o; });
+        root->ForEachInTree([&](engine::SceneObject& o) {
+            if (!found && o.Name() == name)
+                found = &o;
+        });
         return found;
     }
     void Frames(int n) { runner->RunFrames(n); }

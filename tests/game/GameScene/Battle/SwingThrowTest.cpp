@@ -11,11 +11,11 @@ TEST_F(LevelTest, FirstHoldRampsTheSwingStepAndLaterHoldsStartAtFullSpeed) {
     EXPECT_FLOAT_EQ(Swing()->MaxSpeed, 5.f);
     EXPECT_FLOAT_EQ(Swing()->forwardVecFactor, 0.5f);
     Press();
-    Frames(1);  // the press arrives; the first hold step runs in the next frame's physics step
+    Frames(1); // the press arrives; the first hold step runs in the next frame's physics step
     Frames(10);
     EXPECT_NEAR(Swing()->Speed, 0.5f, 1e-3f);
     Frames(90);
-    EXPECT_NEAR(Swing()->Speed, 5.f, 1e-4f);  // 100 steps of 1/60 s, summed in float
+    EXPECT_NEAR(Swing()->Speed, 5.f, 1e-4f); // 100 steps of 1/60 s, summed in float
     Frames(2);
     EXPECT_FLOAT_EQ(Swing()->Speed, 5.f);
     EXPECT_FALSE(Swing()->IsFirst);
@@ -25,7 +25,7 @@ TEST_F(LevelTest, FirstHoldRampsTheSwingStepAndLaterHoldsStartAtFullSpeed) {
 
 TEST_F(LevelTest, AReleaseEndsTheRampForTheRestOfTheLevel) {
     Start();
-    Controller()->SetTrigger(true);  // presses stay open, so the second press is accepted at once
+    Controller()->SetTrigger(true); // presses stay open, so the second press is accepted at once
     Press();
     Frames(20);
     Release();
@@ -63,7 +63,8 @@ TEST_P(DirTest, WeightsRecentMovementAndBendsItForward) {
     NorSwingControl* s = Swing();
     s->forwardVecFactor = c.forward;
     s->ResetList();
-    for (auto d : c.recorded) s->RecordDirection(d);
+    for (auto d : c.recorded)
+        s->RecordDirection(d);
     engine::Vec3 d = s->dir();
     EXPECT_NEAR(d.x, c.expected.x, 1e-3f);
     EXPECT_NEAR(d.y, c.expected.y, 1e-3f);
@@ -72,14 +73,20 @@ TEST_P(DirTest, WeightsRecentMovementAndBendsItForward) {
 }
 
 const float kHalf = std::sqrt(0.5f);
-INSTANTIATE_TEST_SUITE_P(Directions, DirTest,
-    ::testing::Values(
-        DirCase{"FiveUpwardFramesHalfForward", 0.5f, {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}}, {0, kHalf, kHalf}},
-        DirCase{"EmptyListThrowsForward", 0.5f, {}, {0, 0, 1}},
-        DirCase{"EmptyListWithoutForwardIsZero", 0.f, {}, {0, 0, 0}},
-        DirCase{"StraightBackwardCancelsOut", 0.5f, {{0, 0, -1}}, {0, 0, 0}},
-        DirCase{"WithoutForwardTheMovementAlone", 0.f, {{0, 0.6f, -0.8f}}, {0, 0.6f, -0.8f}},
-        DirCase{"OnlyTheLastFiveCount", 0.f, {{0, -1, 0}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}}, {0, 0, 1}}),
+INSTANTIATE_TEST_SUITE_P(
+    Directions, DirTest,
+    ::testing::Values(DirCase{"FiveUpwardFramesHalfForward",
+                              0.5f,
+                              {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}},
+                              {0, kHalf, kHalf}},
+                      DirCase{"EmptyListThrowsForward", 0.5f, {}, {0, 0, 1}},
+                      DirCase{"EmptyListWithoutForwardIsZero", 0.f, {}, {0, 0, 0}},
+                      DirCase{"StraightBackwardCancelsOut", 0.5f, {{0, 0, -1}}, {0, 0, 0}},
+                      DirCase{"WithoutForwardTheMovementAlone", 0.f, {{0, 0.6f, -0.8f}}, {0, 0.6f, -0.8f}},
+                      DirCase{"OnlyTheLastFiveCount",
+                              0.f,
+                              {{0, -1, 0}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}},
+                              {0, 0, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelTest, AReleaseWhileTheBallFallsWaitsUntilItMovesUpAndForward) {
@@ -87,7 +94,12 @@ TEST_F(LevelTest, AReleaseWhileTheBallFallsWaitsUntilItMovesUpAndForward) {
     Controller()->SetTrigger(true);
     Press();
     // Hold until the ball swings downward (the back half of the circle).
-    ASSERT_TRUE(PlayUntil([&] { Frames(0); return Swing()->dir().y < -0.2f; }, 5));
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            Frames(0);
+            return Swing()->dir().y < -0.2f;
+        },
+        5));
     Release();
     Frames(1);
     EXPECT_TRUE(Player()->releasePending());
@@ -103,17 +115,18 @@ TEST_F(LevelTest, TheThrowGivesVerticalTimesDirectionPlusTheImpulseOverMass) {
     Start();
     Press();
     // Release while the ball rises at the front: the throw happens in the release's own frame.
-    ASSERT_TRUE(PlayUntil([&] { return Swing()->dir().y > 0.3f && Swing()->dir().z > 0.3f && Rope()->ForceValue > 5; }, 5));
+    ASSERT_TRUE(PlayUntil(
+        [&] { return Swing()->dir().y > 0.3f && Swing()->dir().z > 0.3f && Rope()->ForceValue > 5; }, 5));
     Release();
     Frames(1);
     ASSERT_TRUE(Flying());
     const engine::Vec3 d = Rope()->lastDirection();
     const float force = Rope()->ForceValue;
-    Frames(1);  // the queued impulse lands in this step
+    Frames(1); // the queued impulse lands in this step
     engine::Vec3 expected = d * Rope()->Vertical + d.Normalized() * (force / RopeBody()->Mass());
     engine::Vec3 v = RopeBody()->Velocity();
     EXPECT_NEAR(v.z, expected.z, 0.05f);
-    EXPECT_NEAR(v.y, expected.y, 0.35f);  // gravity acts during the step
+    EXPECT_NEAR(v.y, expected.y, 0.35f); // gravity acts during the step
 }
 
 TEST_F(LevelTest, WithOneThrowPerSegmentASecondPressIsIgnoredUntilTheBallLands) {

@@ -2,9 +2,9 @@
 // delayed start and restarts, and the runner's refusal of a level template that lacks a required part.
 #include "GameCommon/SceneCommon/Battle/EditorTestUI.h"
 #include "GameScene/Battle/Core/Editor/HoppingEditorTestUI.h"
+#include "GameScene/Battle/Core/HoppingBattle3DScene.h"
 #include "GameScene/Battle/UI/BattleJoinPad.h"
 #include "GameScene/Battle/UI/BattleJoinPadEvent.h"
-#include "GameScene/Battle/Core/HoppingBattle3DScene.h"
 #include "engine/assets/Template.h"
 #include "engine/render/Camera.h"
 #include "tests/game/GameScene/Battle/GameplayFixture.h"
@@ -12,7 +12,7 @@
 namespace gameplay_test {
 
 class TouchTest : public LevelTest {
-protected:
+  protected:
     std::vector<engine::Vec2> moves;
     int downs = 0, ups = 0;
     BattleJoinPad* Pad() { return Scene().Find<BattleJoinPad>(); }
@@ -84,7 +84,8 @@ TEST_F(LevelTest, TheHarnessStartsPlayOneSecondAfterItsFirstFrame) {
     ASSERT_TRUE(LevelRunner::SetUp(Scene(), options, data));
     Frames(1);
     const double first = engine::Time::Now();
-    while (!Controller()->GameStarted()) Frames(1);
+    while (!Controller()->GameStarted())
+        Frames(1);
     EXPECT_NEAR(engine::Time::Now() - first, 1.0, 1.5 / 60);
     EXPECT_EQ(Controller()->mapId, 11) << "the routed level, not the template's map id";
 }
@@ -104,11 +105,13 @@ TEST_F(LevelTest, ARestartBringsUpAnUntouchedCopyAndKeepsOneInReserve) {
     Frames(2);
     auto scenes = Scene().FindAll<HoppingBattle3DScene>(true);
     int active = 0;
-    for (auto* s : scenes) active += s->Owner()->ActiveInHierarchy() ? 1 : 0;
+    for (auto* s : scenes)
+        active += s->Owner()->ActiveInHierarchy() ? 1 : 0;
     EXPECT_EQ(scenes.size(), 2u);
     EXPECT_EQ(active, 1);
     ASSERT_NE(Controller(), nullptr);
-    while (!Controller()->GameStarted()) Frames(1);
+    while (!Controller()->GameStarted())
+        Frames(1);
     EXPECT_TRUE(Ball()->gaming()) << "the new run starts from the template's state";
 }
 
@@ -144,14 +147,17 @@ TEST(LevelRunner, NamesTheFirstMissingPartOfALevelTemplate) {
         auto t = engine::Template::Parse(c.json, "case", nullptr);
         ASSERT_NE(t, nullptr) << c.json;
         std::string got = LevelRunner::CheckTemplate(*t->Root());
-        if (*c.missing) EXPECT_NE(got.find(c.missing), std::string::npos) << got;
-        else EXPECT_EQ(got, "");
+        if (*c.missing)
+            EXPECT_NE(got.find(c.missing), std::string::npos) << got;
+        else
+            EXPECT_EQ(got, "");
     }
 }
 
 TEST(LevelRunner, FormatsTheResultLine) {
     BattleResult r{12, 30, true, 3};
-    EXPECT_EQ(LevelRunner::FormatResult(r, 41.5f), "battle-result level=12 win=true score=30 star=3 time=41.50");
+    EXPECT_EQ(LevelRunner::FormatResult(r, 41.5f),
+              "battle-result level=12 win=true score=30 star=3 time=41.50");
 }
 
 } // namespace gameplay_test

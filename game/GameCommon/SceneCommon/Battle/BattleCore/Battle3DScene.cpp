@@ -22,8 +22,12 @@ void Battle3DScene::Reflect(engine::FieldVisitor& v) {
     v.Field("gameStartCamMoveTime", gameStartCamMoveTime);
 }
 
-BattleController* Battle3DScene::battleController() const { return m_BattleController.Get(); }
-engine::Camera* Battle3DScene::mainCamera() const { return m_Camera.Get(); }
+BattleController* Battle3DScene::battleController() const {
+    return m_BattleController.Get();
+}
+engine::Camera* Battle3DScene::mainCamera() const {
+    return m_Camera.Get();
+}
 
 engine::Transform* Battle3DScene::logicItemsParent() const {
     engine::SceneObject* o = m_LogicItemsParent.Get();
@@ -45,30 +49,37 @@ std::shared_ptr<BattleMapData> Battle3DScene::GetData() const {
 
 void Battle3DScene::OnCreate() {
     m_Camera = Owner()->GetInDescendants<engine::Camera>(true);
-    if (auto* listener = Owner()->GetInDescendants<engine::AudioListener>(true)) GetScene().Destroy(listener);
+    if (auto* listener = Owner()->GetInDescendants<engine::AudioListener>(true))
+        GetScene().Destroy(listener);
     if (!m_LogicItemsParent)
-        if (engine::Transform* t = GetTransform().FindChild("逻辑物件")) m_LogicItemsParent = &t->Owner();
+        if (engine::Transform* t = GetTransform().FindChild("逻辑物件"))
+            m_LogicItemsParent = &t->Owner();
 }
 
 float Battle3DScene::FitFieldOfView(float screenWidth, float screenHeight) {
-    if (screenWidth <= 0 || screenHeight <= 0) return -1;
+    if (screenWidth <= 0 || screenHeight <= 0)
+        return -1;
     float r = 0.5625f / (screenWidth / screenHeight);
     return r > 1.f ? 60.f * r : -1.f;
 }
 
 void Battle3DScene::OnFirstFrame() {
-    float fov = FitFieldOfView(static_cast<float>(engine::Device::ScreenWidth()), static_cast<float>(engine::Device::ScreenHeight()));
+    float fov = FitFieldOfView(static_cast<float>(engine::Device::ScreenWidth()),
+                               static_cast<float>(engine::Device::ScreenHeight()));
     if (fov > 0)
-        if (engine::Camera* cam = m_Camera.Get()) cam->fieldOfView = fov;
+        if (engine::Camera* cam = m_Camera.Get())
+            cam->fieldOfView = fov;
 }
 
 void Battle3DScene::DestroyEditorSigns() {
-    for (auto* sign : Owner()->GetAllInDescendants<BattleMapEditorPositionSign>(true)) GetScene().Destroy(sign->Owner());
+    for (auto* sign : Owner()->GetAllInDescendants<BattleMapEditorPositionSign>(true))
+        GetScene().Destroy(sign->Owner());
 }
 
 namespace {
 void RemoveFirst(std::string& s, std::string_view part) {
-    if (auto at = s.find(part); at != std::string::npos) s.erase(at, part.size());
+    if (auto at = s.find(part); at != std::string::npos)
+        s.erase(at, part.size());
 }
 } // namespace
 

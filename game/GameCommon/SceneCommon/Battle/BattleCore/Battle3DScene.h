@@ -15,7 +15,7 @@ class BattleController;
 
 class Battle3DScene : public engine::Component {
     HOP_COMPONENT(Battle3DScene, engine::Component)
-public:
+  public:
     static constexpr const char* mapTemplateDir = "B_Battle/Battle/Maps";
 
     // "Assets/Resources/B_Battle/Battle/Maps/Data/Map{mapId}.bytes": the map file in the project tree.
@@ -51,7 +51,7 @@ public:
     void OnFirstFrame() override;
     void Reflect(engine::FieldVisitor& v) override;
 
-private:
+  private:
     void DestroyEditorSigns();
 
     int m_MapId = 0;

@@ -13,7 +13,8 @@ void BattleCameraParent::Reflect(engine::FieldVisitor& v) {
 }
 
 void BattleCameraParent::OnCreate() {
-    if (!cam) cam = Owner()->GetInDescendants<engine::Camera>(true);
+    if (!cam)
+        cam = Owner()->GetInDescendants<engine::Camera>(true);
 }
 
 void BattleCameraParent::SetRolePosition(engine::Vec3 position) {
@@ -22,5 +23,6 @@ void BattleCameraParent::SetRolePosition(engine::Vec3 position) {
 }
 
 void BattleCameraParent::OnFrame() {
-    GetTransform().SetLocalPosition(engine::Vec3::Lerp(GetTransform().LocalPosition(), m_TargetPos, lerpSpeed));
+    GetTransform().SetLocalPosition(
+        engine::Vec3::Lerp(GetTransform().LocalPosition(), m_TargetPos, lerpSpeed));
 }

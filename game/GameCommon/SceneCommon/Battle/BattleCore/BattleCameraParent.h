@@ -9,7 +9,7 @@ class Camera;
 
 class BattleCameraParent : public engine::Component {
     HOP_COMPONENT(BattleCameraParent, engine::Component)
-public:
+  public:
     engine::Ref<engine::Camera> cam;
     float followY = 0;
     float lerpSpeed = 0.5f;
@@ -21,7 +21,7 @@ public:
     void OnFrame() override;
     void Reflect(engine::FieldVisitor& v) override;
 
-private:
+  private:
     engine::Vec3 m_TargetPos;
     engine::Vec3 m_TargetStartPos;
     float m_CurSmoothTime = 0;

@@ -31,32 +31,53 @@ engine::Transform* BattleController::dynamicWisgetsNode() const {
     return o ? &o->GetTransform() : nullptr;
 }
 
-Battle3DScene* BattleController::battle3DScene() const { return m_Battle3DScene.Get(); }
+Battle3DScene* BattleController::battle3DScene() const {
+    return m_Battle3DScene.Get();
+}
 
 float BattleController::time() const {
-    if (m_State == State_NotStarted) return 0;
+    if (m_State == State_NotStarted)
+        return 0;
     return static_cast<float>(engine::Time::Now()) - m_GameStartTime;
 }
-float BattleController::deltaTime() const { return engine::Time::Delta(); }
-int BattleController::frameCount() const { return engine::Time::FrameCount() - m_GameStartFrame; }
+float BattleController::deltaTime() const {
+    return engine::Time::Delta();
+}
+int BattleController::frameCount() const {
+    return engine::Time::FrameCount() - m_GameStartFrame;
+}
 
-int BattleController::layerDefault() { return engine::Layers::NameToLayer(Layer_Default); }
-int BattleController::layerTransparentFX() { return engine::Layers::NameToLayer(Layer_TransparentFX); }
-int BattleController::layerIgnoreRaycast() { return engine::Layers::NameToLayer(Layer_IgnoreRaycast); }
-int BattleController::layerDefaultMask() { return engine::Layers::MaskOf(layerDefault()); }
-int BattleController::layerTransparentFXMask() { return engine::Layers::MaskOf(layerTransparentFX()); }
-int BattleController::layerIgnoreRaycastMask() { return engine::Layers::MaskOf(layerIgnoreRaycast()); }
+int BattleController::layerDefault() {
+    return engine::Layers::NameToLayer(Layer_Default);
+}
+int BattleController::layerTransparentFX() {
+    return engine::Layers::NameToLayer(Layer_TransparentFX);
+}
+int BattleController::layerIgnoreRaycast() {
+    return engine::Layers::NameToLayer(Layer_IgnoreRaycast);
+}
+int BattleController::layerDefaultMask() {
+    return engine::Layers::MaskOf(layerDefault());
+}
+int BattleController::layerTransparentFXMask() {
+    return engine::Layers::MaskOf(layerTransparentFX());
+}
+int BattleController::layerIgnoreRaycastMask() {
+    return engine::Layers::MaskOf(layerIgnoreRaycast());
+}
 
 void BattleController::Init(const BattleData* battleData, int64_t myPlayerId, Battle3DScene* battle3DScene) {
     m_PlayerId = myPlayerId;
     m_Battle3DScene = battle3DScene;
     m_State = State_NotStarted;
-    if (battleData) mapId = battleData->level;
+    if (battleData)
+        mapId = battleData->level;
     LateInit(battleData);
 }
 
 void BattleController::GameStart() {
-    if (m_State != State_NotStarted) return;
+    if (m_State != State_NotStarted)
+        return;
     m_State = State_Gaming;
     m_GameStartTime = static_cast<float>(engine::Time::Now());
     m_GameStartFrame = engine::Time::FrameCount();
@@ -69,18 +90,25 @@ BattleResult BattleController::GetBattleResult() {
 }
 
 void BattleController::OnFrame() {
-    if (m_State == State_NotStarted) return;
-    if (engine::Time::FrameCount() % 10 != 0) return;
-    if (m_State == State_End) return;
-    if (!battleFinished()) return;
+    if (m_State == State_NotStarted)
+        return;
+    if (engine::Time::FrameCount() % 10 != 0)
+        return;
+    if (m_State == State_End)
+        return;
+    if (!battleFinished())
+        return;
     m_State = State_End;
     BattleResult result = GetBattleResult();
-    if (onBattleFinish) onBattleFinish(result);
+    if (onBattleFinish)
+        onBattleFinish(result);
 }
 
-bool BattleController::CheckBlockWithObj(engine::Vec3 fromPos, engine::Vec3 toPos, engine::RaycastHit& hit, int layer) {
+bool BattleController::CheckBlockWithObj(engine::Vec3 fromPos, engine::Vec3 toPos, engine::RaycastHit& hit,
+                                         int layer) {
     engine::Vec3 d = toPos - fromPos;
     engine::Scene* scene = engine::Scene::Current();
-    if (!scene) return false;
+    if (!scene)
+        return false;
     return engine::PhysicsWorld::Of(*scene).Raycast(fromPos, d.Normalized(), d.Magnitude(), layer, hit);
 }

@@ -18,7 +18,7 @@ class BattleData;
 
 class BattleController : public engine::Component {
     HOP_COMPONENT(BattleController, engine::Component)
-public:
+  public:
     static constexpr int State_NotStarted = 0;
     static constexpr int State_Gaming = 1;
     static constexpr int State_End = 2;
@@ -52,20 +52,21 @@ public:
     virtual BattleResult GetBattleResult();
 
     // A ray from fromPos towards toPos, no longer than their distance, against the layers of `layer`.
-    static bool CheckBlockWithObj(engine::Vec3 fromPos, engine::Vec3 toPos, engine::RaycastHit& hit, int layer);
+    static bool CheckBlockWithObj(engine::Vec3 fromPos, engine::Vec3 toPos, engine::RaycastHit& hit,
+                                  int layer);
     static int Round(float value) { return static_cast<int>(value + 0.5f); }
 
     void OnCreate() override;
     void OnFrame() override;
     void Reflect(engine::FieldVisitor& v) override;
 
-protected:
+  protected:
     virtual void LateInit(const BattleData* battleData) {}
 
     int m_State = State_NotStarted;
     int64_t m_PlayerId = 1;
 
-private:
+  private:
     engine::Ref<engine::SceneObject> m_DynamicWidgetsNode;
     float m_GameStartTime = 0;
     int m_GameStartFrame = 0;

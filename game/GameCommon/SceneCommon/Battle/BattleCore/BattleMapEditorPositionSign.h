@@ -5,7 +5,7 @@
 
 class BattleMapEditorPositionSign : public engine::Component {
     HOP_COMPONENT(BattleMapEditorPositionSign, engine::Component)
-public:
+  public:
     engine::Color color{0, 1, 0, 1};
     void Reflect(engine::FieldVisitor& v) override;
 };

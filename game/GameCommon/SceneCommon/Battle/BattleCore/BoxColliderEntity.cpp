@@ -11,12 +11,15 @@ void BoxColliderEntity::Reflect(engine::FieldVisitor& v) {
 }
 
 void BoxColliderEntity::OnCreate() {
-    if (!m_BoxCollider) m_BoxCollider = Owner()->Get<engine::BoxCollider>();
+    if (!m_BoxCollider)
+        m_BoxCollider = Owner()->Get<engine::BoxCollider>();
 }
 
 engine::BoxCollider* BoxColliderEntity::boxCollider() {
-    if (!Alive() || !Owner() || Owner()->IsDestroying()) return nullptr;
-    if (!m_BoxCollider) m_BoxCollider = Owner()->GetInDescendants<engine::BoxCollider>(true);
+    if (!Alive() || !Owner() || Owner()->IsDestroying())
+        return nullptr;
+    if (!m_BoxCollider)
+        m_BoxCollider = Owner()->GetInDescendants<engine::BoxCollider>(true);
     if (!m_BoxCollider) {
         engine::BoxCollider* box = Owner()->Add<engine::BoxCollider>();
         box->SetTrigger(true);

@@ -9,14 +9,14 @@ class BoxCollider;
 
 class BoxColliderEntity : public ColliderEntity {
     HOP_COMPONENT(BoxColliderEntity, ColliderEntity)
-public:
+  public:
     virtual engine::BoxCollider* boxCollider();
     // Always adds a new box collider to this object and keeps it.
     void InitCol(engine::Vec3 size, engine::Vec3 center);
     void OnCreate() override;
     void Reflect(engine::FieldVisitor& v) override;
 
-protected:
+  protected:
     BoxColliderEntity() = default;
     engine::Ref<engine::BoxCollider> m_BoxCollider;
 };

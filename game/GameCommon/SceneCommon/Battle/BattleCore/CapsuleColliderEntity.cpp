@@ -11,11 +11,13 @@ void CapsuleColliderEntity::Reflect(engine::FieldVisitor& v) {
 }
 
 void CapsuleColliderEntity::OnCreate() {
-    if (!m_CapsuleCollider) m_CapsuleCollider = Owner()->GetInDescendants<engine::CapsuleCollider>(true);
+    if (!m_CapsuleCollider)
+        m_CapsuleCollider = Owner()->GetInDescendants<engine::CapsuleCollider>(true);
 }
 
 engine::CapsuleCollider* CapsuleColliderEntity::capsuleCollider() {
-    if (!m_CapsuleCollider) m_CapsuleCollider = Owner()->GetInDescendants<engine::CapsuleCollider>(true);
+    if (!m_CapsuleCollider)
+        m_CapsuleCollider = Owner()->GetInDescendants<engine::CapsuleCollider>(true);
     return m_CapsuleCollider.Get();
 }
 

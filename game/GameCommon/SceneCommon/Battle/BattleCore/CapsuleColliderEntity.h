@@ -8,14 +8,14 @@ class CapsuleCollider;
 
 class CapsuleColliderEntity : public ColliderEntity {
     HOP_COMPONENT(CapsuleColliderEntity, ColliderEntity)
-public:
+  public:
     engine::CapsuleCollider* capsuleCollider();
     // Always adds a new capsule collider standing on the object's origin.
     void InitCol(float radius, float height);
     void OnCreate() override;
     void Reflect(engine::FieldVisitor& v) override;
 
-protected:
+  protected:
     CapsuleColliderEntity() = default;
     engine::Ref<engine::CapsuleCollider> m_CapsuleCollider;
 };

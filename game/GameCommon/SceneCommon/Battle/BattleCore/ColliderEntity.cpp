@@ -5,4 +5,6 @@
 
 HOP_REGISTER(ColliderEntity)
 
-engine::Collider* ColliderEntity::Collider() const { return Owner()->GetInDescendants<engine::Collider>(); }
+engine::Collider* ColliderEntity::Collider() const {
+    return Owner()->GetInDescendants<engine::Collider>();
+}

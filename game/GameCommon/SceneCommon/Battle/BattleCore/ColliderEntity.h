@@ -8,14 +8,14 @@ class Collider;
 
 class ColliderEntity : public ViewEntity {
     HOP_COMPONENT(ColliderEntity, ViewEntity)
-public:
+  public:
     virtual bool isTrigger() const { return m_IsTrigger; }
     // The first collider of any kind on this object or its descendants (not cached).
     virtual engine::Collider* Collider() const;
 
-protected:
+  protected:
     ColliderEntity() = default;
 
-private:
+  private:
     const bool m_IsTrigger = false;
 };

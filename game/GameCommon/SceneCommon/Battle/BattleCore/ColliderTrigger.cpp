@@ -6,17 +6,22 @@
 HOP_REGISTER(ColliderTrigger)
 
 void ColliderTrigger::OnTriggerEntered(engine::Collider& other) {
-    if (onTriggerEnter) onTriggerEnter(&other);
+    if (onTriggerEnter)
+        onTriggerEnter(&other);
 }
 void ColliderTrigger::OnTriggerLeft(engine::Collider& other) {
-    if (onTriggerExit) onTriggerExit(&other);
+    if (onTriggerExit)
+        onTriggerExit(&other);
 }
 void ColliderTrigger::OnCollisionEntered(const engine::Contact& contact) {
-    if (oCollisionEnter) oCollisionEnter(contact.collider);
+    if (oCollisionEnter)
+        oCollisionEnter(contact.collider);
 }
 void ColliderTrigger::OnCollisionTouching(const engine::Contact& contact) {
-    if (oCollisionStay) oCollisionStay(contact.collider);
+    if (oCollisionStay)
+        oCollisionStay(contact.collider);
 }
 void ColliderTrigger::OnCollisionLeft(const engine::Contact& contact) {
-    if (oCollisionExit) oCollisionExit(contact.collider);
+    if (oCollisionExit)
+        oCollisionExit(contact.collider);
 }

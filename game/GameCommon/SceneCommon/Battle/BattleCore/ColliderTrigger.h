@@ -6,7 +6,7 @@
 
 class ColliderTrigger : public engine::Component {
     HOP_COMPONENT(ColliderTrigger, engine::Component)
-public:
+  public:
     Callback1<engine::Collider*> onTriggerEnter;
     Callback1<engine::Collider*> onTriggerExit;
     Callback1<engine::Collider*> oCollisionEnter;

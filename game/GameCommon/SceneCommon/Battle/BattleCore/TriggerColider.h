@@ -5,9 +5,10 @@
 
 class TriggerColider : public engine::Component {
     HOP_COMPONENT(TriggerColider, engine::Component)
-public:
+  public:
     Callback1<engine::Collider*> onTriggerEnter;
     void OnTriggerEntered(engine::Collider& other) override {
-        if (onTriggerEnter) onTriggerEnter(&other);
+        if (onTriggerEnter)
+            onTriggerEnter(&other);
     }
 };

@@ -6,7 +6,8 @@
 HOP_REGISTER(ViewEntity)
 
 BattleController* ViewEntity::battleController() {
-    if (BattleController* c = m_BattleController.Get()) return c;
+    if (BattleController* c = m_BattleController.Get())
+        return c;
     m_BattleController = Owner() ? Owner()->GetInAncestors<BattleController>() : nullptr;
     return m_BattleController.Get();
 }

@@ -7,14 +7,14 @@ class BattleController;
 
 class ViewEntity : public engine::Component {
     HOP_COMPONENT(ViewEntity, engine::Component)
-public:
+  public:
     // The nearest battle controller on this object or its ancestors, cached while it exists.
     BattleController* battleController();
     virtual void OnInit() {}
 
-protected:
+  protected:
     ViewEntity() = default;
 
-private:
+  private:
     engine::Ref<BattleController> m_BattleController;
 };

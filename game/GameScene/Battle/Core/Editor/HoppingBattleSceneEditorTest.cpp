@@ -15,8 +15,12 @@ std::shared_ptr<const BattleData>& Routed() {
 }
 } // namespace
 
-void HoppingBattleSceneEditorTest::SetRoutedData(std::shared_ptr<const BattleData> data) { Routed() = std::move(data); }
-const BattleData* HoppingBattleSceneEditorTest::routedData() { return Routed().get(); }
+void HoppingBattleSceneEditorTest::SetRoutedData(std::shared_ptr<const BattleData> data) {
+    Routed() = std::move(data);
+}
+const BattleData* HoppingBattleSceneEditorTest::routedData() {
+    return Routed().get();
+}
 
 void HoppingBattleSceneEditorTest::ApplyLevelTuning(HoppingBattleController& c) {
     c.Setspeed(5);
@@ -35,7 +39,8 @@ BattleController* HoppingBattleSceneEditorTest::NewBattleController() {
 }
 
 BattleData HoppingBattleSceneEditorTest::GetTestData() {
-    if (const BattleData* routed = routedData()) return *routed;
+    if (const BattleData* routed = routedData())
+        return *routed;
     BattleData data = BattleSceneEditorTest::GetTestData();
     data.dataConfig = m_DataConfig.Get();
     return data;
@@ -50,6 +55,7 @@ void HoppingBattleSceneEditorTest::InitBattle(const BattleData& data) {
         return;
     }
     c->Init(&data, testPlayerId, battle3DScene());
-    if (auto* h = dynamic_cast<HoppingBattleController*>(c)) ApplyLevelTuning(*h);
+    if (auto* h = dynamic_cast<HoppingBattleController*>(c))
+        ApplyLevelTuning(*h);
     c->InvokeMethod("GameStart", 1.f);
 }

@@ -10,7 +10,7 @@ class HoppingBattleController;
 
 class HoppingBattleSceneEditorTest : public BattleSceneEditorTest {
     HOP_COMPONENT(HoppingBattleSceneEditorTest, BattleSceneEditorTest)
-public:
+  public:
     engine::Ref<HoppingDataConfig> m_DataConfig;
 
     // Battle data that replaces the harness's own test data in every run (null: the harness's own).
@@ -21,7 +21,7 @@ public:
 
     void Reflect(engine::FieldVisitor& v) override;
 
-protected:
+  protected:
     BattleController* NewBattleController() override;
     BattleData GetTestData() override;
     void InitBattle(const BattleData& data) override;

@@ -29,19 +29,23 @@ HoppingBattleController* HoppingEditorTestUI::hoppingBattleController() const {
 
 void HoppingEditorTestUI::OnCreate() {
     BattleJoinPad* pad = touchPad.Get();
-    if (!pad) return;
+    if (!pad)
+        return;
     engine::Ref<HoppingEditorTestUI> self(this);
     pad->onMove = [self](engine::Vec2 d) {
         if (auto* ui = self.Get())
-            if (auto* c = ui->hoppingBattleController()) c->OnPointerMove(engine::Vec3(d.x, d.y, 0));
+            if (auto* c = ui->hoppingBattleController())
+                c->OnPointerMove(engine::Vec3(d.x, d.y, 0));
     };
     pad->onPointerDown = [self](engine::Vec3 p) {
         if (auto* ui = self.Get())
-            if (auto* c = ui->hoppingBattleController()) c->OnPointerDown(p);
+            if (auto* c = ui->hoppingBattleController())
+                c->OnPointerDown(p);
     };
     pad->onPointerUp = [self](engine::Vec3 p) {
         if (auto* ui = self.Get())
-            if (auto* c = ui->hoppingBattleController()) c->OnPointerUp(p);
+            if (auto* c = ui->hoppingBattleController())
+                c->OnPointerUp(p);
     };
 }
 
@@ -49,7 +53,8 @@ void HoppingEditorTestUI::TestShowResult(const BattleResult& result) {
     EditorTestUI::TestShowResult(result);
     std::string text = "分数：" + std::to_string(result.score) + "\n" +
                        (Game::Instance() ? "点击屏幕进入下一关" : "点击屏幕重新开始");
-    if (engine::Text* t = testResultText.Get()) t->SetText(text);
+    if (engine::Text* t = testResultText.Get())
+        t->SetText(text);
 }
 
 namespace {

@@ -8,7 +8,7 @@ class HoppingBattleController;
 
 class HoppingEditorTestUI : public EditorTestUI {
     HOP_COMPONENT(HoppingEditorTestUI, EditorTestUI)
-public:
+  public:
     engine::Ref<BattleJoinPad> touchPad;
 
     // Builds the test UI in a storage scene: a full-screen touch surface with its pad and a result label.
@@ -18,6 +18,6 @@ public:
     void OnCreate() override;
     void Reflect(engine::FieldVisitor& v) override;
 
-private:
+  private:
     HoppingBattleController* hoppingBattleController() const;
 };

@@ -16,9 +16,9 @@
 HOP_REGISTER(LevelBot)
 
 namespace {
-constexpr float kStillSpeed = 0.6f;      // metres per second that count as having landed
-constexpr double kStillTime = 0.2;       // seconds of that before the bot presses
-constexpr double kMaxExtraHold = 1.5;    // seconds the bot waits past its hold for a good point
+constexpr float kStillSpeed = 0.6f;   // metres per second that count as having landed
+constexpr double kStillTime = 0.2;    // seconds of that before the bot presses
+constexpr double kMaxExtraHold = 1.5; // seconds the bot waits past its hold for a good point
 engine::Vec2 PressPoint() {
     return engine::Vec2(static_cast<float>(engine::Device::ScreenWidth()) * 0.5f,
                         static_cast<float>(engine::Device::ScreenHeight()) * 0.4f);
@@ -36,34 +36,41 @@ bool LevelBot::GoodReleasePoint() {
     PlayerControl* pc = c ? c->playerControl() : nullptr;
     NorSwingControl* nor = pc ? pc->_norSwingControl.Get() : nullptr;
     engine::SceneObject* ball = nor ? nor->m_Ball.Get() : nullptr;
-    if (!ball || !nor->Owner()->ActiveInHierarchy()) return true;
+    if (!ball || !nor->Owner()->ActiveInHierarchy())
+        return true;
     engine::Vec3 offset = ball->GetTransform().Position() - nor->GetTransform().Position();
     float r = offset.Magnitude();
-    if (r < 1e-4f) return true;
+    if (r < 1e-4f)
+        return true;
     // Rising on the front of the circle, between about 30 degrees past the bottom and level with the pivot,
     // and no lower than where the ball lay (the circle starts where the ball landed).
     engine::Vec3 p = ball->GetTransform().Position();
     return offset.z > 0.5f * r && offset.y < 0 && p.y >= m_PressPos.y - 0.02f;
 }
 
-double LevelBot::Unit() { return static_cast<double>(m_Rng()) / 4294967296.0; }
+double LevelBot::Unit() {
+    return static_cast<double>(m_Rng()) / 4294967296.0;
+}
 
 HoppingBattleController* LevelBot::Controller() {
-    if (!m_Controller) m_Controller = GetScene().Find<HoppingBattleController>();
+    if (!m_Controller)
+        m_Controller = GetScene().Find<HoppingBattleController>();
     return m_Controller.Get();
 }
 
 bool LevelBot::VisibleBall(engine::Vec3& position) {
     HoppingBattleController* c = Controller();
     PlayerControl* pc = c ? c->playerControl() : nullptr;
-    if (!pc) return false;
+    if (!pc)
+        return false;
     if (engine::Transform* end = pc->ropeEnd(); end && end->Owner().ActiveInHierarchy()) {
         position = end->Position();
         return true;
     }
     NorSwingControl* nor = pc->_norSwingControl.Get();
     engine::SceneObject* ball = nor ? nor->m_Ball.Get() : nullptr;
-    if (!ball) return false;
+    if (!ball)
+        return false;
     position = ball->GetTransform().Position();
     return true;
 }
@@ -74,8 +81,10 @@ float LevelBot::GapAhead(engine::Vec3 ball) {
     bool found = false;
     for (MoveDownControl* m : GetScene().FindAll<MoveDownControl>()) {
         engine::Vec3 p = m->GetTransform().Position();
-        if (p.y < -2 || p.z <= ball.z + 0.5f) continue;
-        if (!found || p.z - ball.z < best) best = p.z - ball.z;
+        if (p.y < -2 || p.z <= ball.z + 0.5f)
+            continue;
+        if (!found || p.z - ball.z < best)
+            best = p.z - ball.z;
         found = true;
     }
     return best;
@@ -83,12 +92,14 @@ float LevelBot::GapAhead(engine::Vec3 ball) {
 
 void LevelBot::OnFrame() {
     HoppingBattleController* c = Controller();
-    if (!c || !c->GameStarted() || c->state() == BattleController::State_End) return;
+    if (!c || !c->GameStarted() || c->state() == BattleController::State_End)
+        return;
     const double now = engine::Time::Now();
     engine::Vec3 p;
     bool visible = VisibleBall(p);
     float speed = 0;
-    if (visible && m_HasLast && engine::Time::Delta() > 0) speed = (p - m_LastPos).Magnitude() / engine::Time::Delta();
+    if (visible && m_HasLast && engine::Time::Delta() > 0)
+        speed = (p - m_LastPos).Magnitude() / engine::Time::Delta();
     if (visible) {
         m_LastPos = p;
         m_HasLast = true;
@@ -97,13 +108,16 @@ void LevelBot::OnFrame() {
     switch (m_Phase) {
     case Phase::Waiting:
     case Phase::Flying: {
-        if (!visible) return;
+        if (!visible)
+            return;
         if (speed > kStillSpeed) {
             m_StillSince = -1;
             return;
         }
-        if (m_StillSince < 0) m_StillSince = now;
-        if (now - m_StillSince < kStillTime) return;
+        if (m_StillSince < 0)
+            m_StillSince = now;
+        if (now - m_StillSince < kStillTime)
+            return;
         m_Hold = fixedHold >= 0 ? fixedHold : ChooseHold(GapAhead(p), Unit());
         m_PressPos = p;
         input.Queue(engine::InputEvent::Down(PressPoint()));
@@ -113,8 +127,10 @@ void LevelBot::OnFrame() {
         return;
     }
     case Phase::Holding:
-        if (now - m_PhaseStart + 1e-6 < m_Hold) return;
-        if (fixedHold < 0 && !GoodReleasePoint() && now - m_PhaseStart < m_Hold + kMaxExtraHold) return;
+        if (now - m_PhaseStart + 1e-6 < m_Hold)
+            return;
+        if (fixedHold < 0 && !GoodReleasePoint() && now - m_PhaseStart < m_Hold + kMaxExtraHold)
+            return;
         input.Queue(engine::InputEvent::Up(PressPoint()));
         m_Phase = Phase::Flying;
         m_StillSince = -1;

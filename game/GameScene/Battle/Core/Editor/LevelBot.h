@@ -13,19 +13,20 @@ class HoppingBattleController;
 
 class LevelBot : public engine::Component {
     HOP_COMPONENT(LevelBot, engine::Component)
-public:
+  public:
     // A fixed hold in seconds for every press; negative lets the bot choose.
     double fixedHold = -1;
     void Seed(uint64_t seed) { m_Rng.seed(static_cast<std::mt19937::result_type>(seed)); }
     int presses() const { return m_Presses; }
     double lastHold() const { return m_Hold; }
 
-    // The hold the bot chooses for a visible gap (metres from the ball to the next landing ahead); `unit` in [0, 1).
+    // The hold the bot chooses for a visible gap (metres from the ball to the next landing ahead); `unit` in
+    // [0, 1).
     static double ChooseHold(float gap, double unit);
 
     void OnFrame() override;
 
-private:
+  private:
     enum class Phase { Waiting, Holding, Flying };
     HoppingBattleController* Controller();
     bool VisibleBall(engine::Vec3& position);

@@ -34,7 +34,8 @@ engine::Scene& UiStorage() {
 }
 std::string StripPrefab(std::string path) {
     const std::string ext = ".prefab";
-    if (path.size() > ext.size() && path.compare(path.size() - ext.size(), ext.size(), ext) == 0) path.resize(path.size() - ext.size());
+    if (path.size() > ext.size() && path.compare(path.size() - ext.size(), ext.size(), ext) == 0)
+        path.resize(path.size() - ext.size());
     return path;
 }
 // Keeps the UI and input modules' notion of the screen in step with the device's.
@@ -48,17 +49,23 @@ void SyncScreen(engine::Scene& scene) {
 std::string LevelRunner::TemplatePathFor(int mapId) {
     engine::ResourceStore* store = engine::ResourceStore::Current();
     std::string path = StripPrefab(Battle3DScene::GetMapTemplatePath(mapId));
-    if (store && !store->Locate(engine::Template::kAssetKind, path).empty()) return path;
+    if (store && !store->Locate(engine::Template::kAssetKind, path).empty())
+        return path;
     return StripPrefab(Battle3DScene::GetMapTemplatePath(1));
 }
 
 std::string LevelRunner::CheckTemplate(const engine::SceneObject& root) {
-    if (!root.Get<HoppingBattle3DScene>()) return "has no HoppingBattle3DScene on its root";
+    if (!root.Get<HoppingBattle3DScene>())
+        return "has no HoppingBattle3DScene on its root";
     const engine::Transform* logic = root.GetTransform().FindChild("逻辑物件");
-    if (!logic) return "has no logic items parent \"逻辑物件\"";
-    if (!logic->Owner().GetInDescendants<PlayerControl>(false)) return "has no PlayerControl under its logic items parent";
-    if (!logic->Owner().GetInDescendants<BallEntity>(true)) return "has no ball (BallEntity) under its logic items parent";
-    if (!root.GetInDescendants<engine::Camera>(true)) return "has no camera";
+    if (!logic)
+        return "has no logic items parent \"逻辑物件\"";
+    if (!logic->Owner().GetInDescendants<PlayerControl>(false))
+        return "has no PlayerControl under its logic items parent";
+    if (!logic->Owner().GetInDescendants<BallEntity>(true))
+        return "has no ball (BallEntity) under its logic items parent";
+    if (!root.GetInDescendants<engine::Camera>(true))
+        return "has no camera";
     return {};
 }
 
@@ -79,7 +86,8 @@ bool LevelRunner::SetUp(engine::Scene& scene, const engine::AppOptions& options,
         return false;
     }
     if (std::string missing = CheckTemplate(*level->Root()); !missing.empty()) {
-        engine::LogError("level " + std::to_string(data.level) + ": the level template " + path + " " + missing);
+        engine::LogError("level " + std::to_string(data.level) + ": the level template " + path + " " +
+                         missing);
         return false;
     }
     engine::PhysicsWorld::Of(scene);
@@ -92,10 +100,13 @@ bool LevelRunner::SetUp(engine::Scene& scene, const engine::AppOptions& options,
     static engine::SceneObject* uiTemplate = HoppingEditorTestUI::BuildTemplate(UiStorage());
 
     engine::SceneObject* root = engine::Instantiate(level);
-    if (!root) return false;
+    if (!root)
+        return false;
     auto* harness = root->Get<HoppingBattleSceneEditorTest>();
-    if (!harness) harness = root->Add<HoppingBattleSceneEditorTest>();
-    if (!harness->testUIPref) harness->testUIPref.object = uiTemplate;
+    if (!harness)
+        harness = root->Add<HoppingBattleSceneEditorTest>();
+    if (!harness->testUIPref)
+        harness->testUIPref.object = uiTemplate;
 
     engine::SceneObject* runnerObj = scene.CreateObject("LevelRunner");
     runnerObj->Add<LevelRunner>()->exitOnResult = options.exitOnResult;
@@ -109,7 +120,8 @@ bool LevelRunner::SetUp(engine::Scene& scene, const engine::AppOptions& options,
 
 void LevelRunner::OnFrame() {
     HoppingBattleController* c = GetScene().Find<HoppingBattleController>();
-    if (!c || m_Hooked.Get() == c) return;
+    if (!c || m_Hooked.Get() == c)
+        return;
     m_Hooked = c;
     engine::Ref<LevelRunner> self(this);
     engine::Ref<HoppingBattleController> ctl(c);
@@ -121,16 +133,20 @@ void LevelRunner::OnFrame() {
             ++runner->m_Results;
             std::printf("%s\n", runner->m_LastLine.c_str());
             std::fflush(stdout);
-            if (runner->exitOnResult) engine::RequestQuit(0);
+            if (runner->exitOnResult)
+                engine::RequestQuit(0);
         }
-        if (previous) previous(r);
+        if (previous)
+            previous(r);
     };
 }
 
 int LevelRunner::RunLevel(const engine::AppOptions& appOptions, const BattleData& data) {
     engine::AppOptions options = appOptions;
-    // An automatic run that never ends (a ball stuck where presses stay locked) stops after ten minutes of play.
-    if (options.headless && (options.bot || options.botHold >= 0) && options.frames < 0) options.frames = 60 * 600;
+    // An automatic run that never ends (a ball stuck where presses stay locked) stops after ten minutes of
+    // play.
+    if (options.headless && (options.bot || options.botHold >= 0) && options.frames < 0)
+        options.frames = 60 * 600;
     bool ok = true;
     int code = engine::RunApp(options, [&](engine::Scene& scene) {
         if (!SetUp(scene, options, data)) {

@@ -15,7 +15,7 @@ class HoppingBattleController;
 
 class LevelRunner : public engine::Component {
     HOP_COMPONENT(LevelRunner, engine::Component)
-public:
+  public:
     bool exitOnResult = false;
     int results() const { return m_Results; }
     const std::string& lastLine() const { return m_LastLine; }
@@ -34,7 +34,7 @@ public:
 
     void OnFrame() override;
 
-private:
+  private:
     engine::Ref<HoppingBattleController> m_Hooked;
     int m_Results = 0;
     std::string m_LastLine;
