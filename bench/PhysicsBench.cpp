@@ -31,19 +31,46 @@ Vec3 CubePosition(int i) {
     int x = i % kGridX, y = (i / kGridX) % kGridY, z = i / (kGridX * kGridY);
     return {x * kCube, 0.5f + y * kCube, z * kCube};
 }
-bool Released(int i) { return i % 10 == 0; }
+bool Released(int i) {
+    return i % 10 == 0;
+}
 
-size_t HeapInUse() { return mallinfo2().uordblks; }
+size_t HeapInUse() {
+    return mallinfo2().uordblks;
+}
+
+// Bullet's own allocations, counted through its allocator hook, so the engine's share can be told apart.
+long long g_BulletBytes = 0;
+void* CountedAlloc(size_t n) {
+    void* p = malloc(n);
+    g_BulletBytes += static_cast<long long>(malloc_usable_size(p));
+    return p;
+}
+void CountedFree(void* p) {
+    if (!p)
+        return;
+    g_BulletBytes -= static_cast<long long>(malloc_usable_size(p));
+    free(p);
+}
+struct HeapMark {
+    size_t heap = HeapInUse();
+    long long bullet = g_BulletBytes;
+    // Bytes allocated since the mark, in all and by Bullet.
+    double Total() const { return static_cast<double>(HeapInUse() - heap); }
+    double Bullet() const { return static_cast<double>(g_BulletBytes - bullet); }
+};
 
 // The probe's side, as the blocks use it: a list of the cube colliders it overlaps.
 class BenchProbe : public Component {
     HOP_COMPONENT(BenchProbe, Component)
-public:
+  public:
     std::vector<Ref<Collider>> overlaps;
     int cubeLayer = 8;
     void OnTriggerEntered(Collider& c) override {
-        if (c.Layer() != cubeLayer) return;
-        if (std::find(overlaps.begin(), overlaps.end(), &c) == overlaps.end()) overlaps.emplace_back(&c);
+        if (c.Layer() != cubeLayer)
+            return;
+        if (std::find(overlaps.begin(), overlaps.end(), &c) == overlaps.end())
+            overlaps.emplace_back(&c);
     }
     void OnTriggerLeft(Collider& c) override {
         overlaps.erase(std::remove(overlaps.begin(), overlaps.end(), &c), overlaps.end());
@@ -54,7 +81,7 @@ HOP_REGISTER(BenchProbe)
 // The ball's side: counts what it touches.
 class BenchBall : public Component {
     HOP_COMPONENT(BenchBall, Component)
-public:
+  public:
     int touched = 0;
     void OnTriggerEntered(Collider&) override { ++touched; }
     void OnCollisionEntered(const Contact&) override { ++touched; }
@@ -91,9 +118,10 @@ void BuildEngineScene(Scene& scene, int cubes) {
     ball->Add<SphereCollider>();
     ball->Add<RigidBody>()->SetUseGravity(false);
     ball->Get<RigidBody>()->SetVelocity({6, 0, 0});
-    scene.Frame(kStep);  // the probes find their cubes
+    scene.Frame(kStep); // the probes find their cubes
     for (int i = 0; i < cubes; ++i) {
-        if (!Released(i)) continue;
+        if (!Released(i))
+            continue;
         SceneObject* cube = scene.Roots()[static_cast<size_t>(i) + 1];
         cube->Get<BoxCollider>()->SetTrigger(false);
         cube->Get<RigidBody>()->SetKinematic(false);
@@ -102,25 +130,32 @@ void BuildEngineScene(Scene& scene, int cubes) {
 
 void BM_PhysicsStep_Engine(benchmark::State& state) {
     const int cubes = static_cast<int>(state.range(0));
+    btAlignedAllocSetCustom(CountedAlloc, CountedFree);
     std::unique_ptr<Scene> scene;
-    size_t bytes = 0;
+    HeapMark mark;
+    double total = 0, bullet = 0;
     int steps = kStepsPerScene;
     for (auto _ : state) {
         if (steps == kStepsPerScene) {
             state.PauseTiming();
             scene.reset();
-            size_t before = HeapInUse();
+            mark = HeapMark{};
             scene = std::make_unique<Scene>();
             BuildEngineScene(*scene, cubes);
-            bytes = HeapInUse() - before;
             steps = 0;
             state.ResumeTiming();
         }
         scene->Frame(kStep);
-        ++steps;
+        if (++steps == 1) {
+            total = mark.Total();
+            bullet = mark.Bullet();
+        }
     }
-    state.counters["bytes_per_cube"] = static_cast<double>(bytes) / cubes;
+    state.counters["bytes_per_cube"] = total / cubes;
+    state.counters["engine_bytes_per_cube"] = (total - bullet) / cubes;
     state.counters["pairs"] = static_cast<double>(PhysicsWorld::Of(*scene).TouchingPairCount());
+    state.counters["bpairs"] = PhysicsWorld::Of(*scene).Bullet().getPairCache()->getNumOverlappingPairs();
+    state.counters["objects"] = PhysicsWorld::Of(*scene).Bullet().getNumCollisionObjects();
 }
 BENCHMARK(BM_PhysicsStep_Engine)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
@@ -145,11 +180,28 @@ struct RawScene {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
+    std::vector<std::pair<btRigidBody*, btRigidBody*>> carried; // released cube and the probe it carries
+
+    void Step() {
+        world.stepSimulation(kStep, 0);
+        // A probe is a child of its cube: it follows a falling cube from the next step on.
+        const btTransform below(btQuaternion::getIdentity(), btVector3(0, -0.5f * kCube, 0));
+        for (auto [cube, probe] : carried) {
+            if (!cube->isActive())
+                continue;
+            btTransform t = cube->getWorldTransform() * below;
+            probe->setWorldTransform(t);
+            probe->activate(true);
+            world.updateSingleAabb(probe);
+        }
+    }
 
     ~RawScene() {
         for (auto& o : objects) {
-            if (auto* rb = btRigidBody::upcast(o.get())) world.removeRigidBody(rb);
-            else world.removeCollisionObject(o.get());
+            if (auto* rb = btRigidBody::upcast(o.get()))
+                world.removeRigidBody(rb);
+            else
+                world.removeCollisionObject(o.get());
         }
     }
 
@@ -165,7 +217,8 @@ struct RawScene {
 
     void Configure(btRigidBody* rb, bool kinematic, bool trigger) {
         btVector3 inertia(0, 0, 0);
-        if (!kinematic) rb->getCollisionShape()->calculateLocalInertia(1.f, inertia);
+        if (!kinematic)
+            rb->getCollisionShape()->calculateLocalInertia(1.f, inertia);
         rb->setMassProps(kinematic ? 0.f : 1.f, inertia);
         int flags = (kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : 0) |
                     (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0);
@@ -174,7 +227,7 @@ struct RawScene {
         rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         rb->setGravity(btVector3(0, -9.81f, 0));
         rb->setSleepingThresholds(0.1f, 0.1f);
-        rb->setDamping(0.f, 1.f - std::pow(1.f + 0.05f * kStep, -1.f / kStep));  // the engine's default drag
+        rb->setDamping(0.f, 1.f - std::pow(1.f + 0.05f * kStep, -1.f / kStep)); // the engine's default drag
         if (!kinematic) {
             btVector3 c;
             btScalar r;
@@ -202,11 +255,13 @@ struct RawScene {
         floor->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         objects.emplace_back(floor);
         world.addCollisionObject(floor, 1, -1);
-        std::vector<btRigidBody*> cubeBodies;
+        std::vector<btRigidBody*> cubeBodies, probes;
         for (int i = 0; i < cubes; ++i) {
             Vec3 p = CubePosition(i);
-            cubeBodies.push_back(Body(Box(btVector3(1, 1, 1) * (kCube * 0.5f)), btVector3(p.x, p.y, p.z), true, true, 8));
-            Body(Box(btVector3(0.45f, 0.25f, 0.5f) * kCube), btVector3(p.x, p.y - 0.5f * kCube, p.z), true, true, 0);
+            cubeBodies.push_back(
+                Body(Box(btVector3(1, 1, 1) * (kCube * 0.5f)), btVector3(p.x, p.y, p.z), true, true, 8));
+            probes.push_back(Body(Box(btVector3(0.45f, 0.25f, 0.5f) * kCube),
+                                  btVector3(p.x, p.y - 0.5f * kCube, p.z), true, true, 0));
         }
         auto* ballShape = new btSphereShape(0.15f);
         shapes.emplace_back(ballShape);
@@ -215,52 +270,45 @@ struct RawScene {
         ball->setLinearVelocity(btVector3(6, 0, 0));
         world.stepSimulation(kStep, 0);
         for (int i = 0; i < cubes; ++i) {
-            if (!Released(i)) continue;
+            if (!Released(i))
+                continue;
             btRigidBody* rb = cubeBodies[static_cast<size_t>(i)];
             world.removeRigidBody(rb);
             Configure(rb, false, false);
             world.addRigidBody(rb, 1 << 8, -1);
+            carried.emplace_back(rb, probes[static_cast<size_t>(i)]);
         }
     }
 };
 
 void BM_PhysicsStep_RawBullet(benchmark::State& state) {
     const int cubes = static_cast<int>(state.range(0));
+    btAlignedAllocSetCustom(CountedAlloc, CountedFree);
     std::unique_ptr<RawScene> scene;
-    size_t bytes = 0;
+    HeapMark mark;
+    double total = 0, bullet = 0;
     int steps = kStepsPerScene;
     for (auto _ : state) {
         if (steps == kStepsPerScene) {
             state.PauseTiming();
             scene.reset();
-            size_t before = HeapInUse();
+            mark = HeapMark{};
             scene = std::make_unique<RawScene>();
             scene->Build(cubes);
-            bytes = HeapInUse() - before;
             steps = 0;
-            state.counters["pairs0"] = scene->world.getPairCache()->getNumOverlappingPairs();
             state.ResumeTiming();
         }
-        scene->world.stepSimulation(kStep, 0);
-        if (steps == 1) state.counters["pairs1"] = scene->world.getPairCache()->getNumOverlappingPairs();
-        if (steps == 30) state.counters["pairs30"] = scene->world.getPairCache()->getNumOverlappingPairs();
+        scene->Step();
+        if (steps == 1) {
+            total = mark.Total();
+            bullet = mark.Bullet();
+        }
         ++steps;
     }
-    state.counters["bytes_per_cube"] = static_cast<double>(bytes) / cubes;
-    state.counters["manifolds"] = scene->dispatcher.getNumManifolds();
+    state.counters["bytes_per_cube"] = total / cubes;
+    state.counters["engine_bytes_per_cube"] = (total - bullet) / cubes;
+    state.counters["objects"] = scene->world.getNumCollisionObjects();
     state.counters["bpairs"] = scene->world.getPairCache()->getNumOverlappingPairs();
-    {
-        btVector3 a, b;
-        auto* o = scene->objects[2].get();
-        o->getCollisionShape()->getAabb(o->getWorldTransform(), a, b);
-        state.counters["aabbx"] = b.x() - a.x();
-        btBroadphaseProxy* p = o->getBroadphaseHandle();
-        state.counters["proxyx"] = p->m_aabbMax.x() - p->m_aabbMin.x();
-        state.counters["proxyy"] = p->m_aabbMax.y() - p->m_aabbMin.y();
-        state.counters["proxyz"] = p->m_aabbMax.z() - p->m_aabbMin.z();
-        state.counters["py"] = o->getWorldTransform().getOrigin().y();
-        state.counters["thr"] = gContactBreakingThreshold;
-    }
 }
 BENCHMARK(BM_PhysicsStep_RawBullet)->Arg(3000)->Unit(benchmark::kMicrosecond);
 

@@ -1,14 +1,20 @@
-// The executable: parses the options, sets up the resource store and runs the game's scene.
+// The executable: parses the options, sets up the resource store, the preferences store and sound, and runs
+// the game's one scene in the app loop (a window, or headless on the virtual clock).
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "GameCommon/SceneCommon/GameApp/Game.h"
+#include "GameScene/Game/HoppingGame.h"
 #include "engine/assets/ResourceStore.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Random.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Time.h"
+#include "engine/platform/App.h"
+#include "engine/platform/AppHooks.h"
 #include "engine/platform/AppOptions.h"
+#include "engine/platform/Device.h"
+#include "engine/prefs/PreferencesStore.h"
 
 namespace {
 std::filesystem::path FindResources(const char* argv0) {
@@ -33,11 +39,16 @@ int main(int argc, char** argv) {
                                                                : std::filesystem::path(options->resourcesDir));
     engine::ResourceStore::SetCurrent(&store);
     engine::Random::Seed(options->seed);
+    if (!options->dataDir.empty()) engine::Device::SetDataFolder(options->dataDir);
 
-    engine::Scene scene;
-    engine::Time::SetFixedStep(1.f / 60.f);
-    if (!options->headless) std::printf("hopping: no window support in this build yet, running headless\n");
-    long long frames = options->frames >= 0 ? options->frames : 600;
-    for (long long i = 0; i < frames; ++i) scene.Frame(1.f / 60.f);
-    return 0;
+    // The store is declared before the app so that it outlives the scene and flushes last, on quit.
+    engine::PreferencesStore prefs(engine::Device::DataFolder());
+    engine::PreferencesStore::SetCurrent(&prefs);
+    engine::AddQuitHandler([&prefs] { prefs.Flush(); });
+    engine::AudioMixer::SetDeviceEnabled(!options->headless);
+
+    return engine::RunApp(*options, [&](engine::Scene& scene) {
+        HoppingGame::CreateInScene(scene);
+        if (options->level >= 0) Game::Instance()->LoadGame(options->level, true);
+    });
 }

@@ -12,7 +12,7 @@ namespace {
 struct Kind {
     std::vector<std::string> extensions;
     ResourceStore::Loader loader;
-    std::vector<std::pair<std::string, ResourceStore::BuiltinMaker>> builtins;
+    std::vector<ResourceStore::Builtin> builtins;
 };
 std::map<std::string, Kind, std::less<>>& Kinds() {
     static std::map<std::string, Kind, std::less<>> k;
@@ -74,8 +74,8 @@ void ResourceStore::RegisterKind(const std::string& kind, std::vector<std::strin
     k.loader = std::move(loader);
 }
 
-void ResourceStore::RegisterBuiltin(const std::string& kind, const std::string& prefix, BuiltinMaker maker) {
-    Kinds()[kind].builtins.emplace_back(prefix, std::move(maker));
+void ResourceStore::RegisterBuiltin(const std::string& kind, Builtin provider) {
+    Kinds()[kind].builtins.push_back(std::move(provider));
 }
 
 std::filesystem::path ResourceStore::Locate(std::string_view kind, std::string_view resPath) const {
@@ -100,19 +100,12 @@ std::shared_ptr<Asset> ResourceStore::Load(std::string_view kind, std::string_vi
     std::string key = std::string(kind) + "\n" + std::string(resPath);
     if (auto it = m_Cache.find(key); it != m_Cache.end())
         if (auto live = it->second.lock()) return live;
-    for (const auto& [prefix, maker] : k->second.builtins)
-        if (resPath.substr(0, prefix.size()) == prefix) {
-            std::shared_ptr<Asset> a = maker(std::string(resPath.substr(prefix.size())));
-            if (a) {
-                a->assetPath = std::string(resPath);
-                m_Cache[key] = a;
-            }
+    for (const Builtin& b : k->second.builtins)
+        if (std::shared_ptr<Asset> a = b(std::string(resPath))) {
+            a->assetPath = std::string(resPath);
             return a;
         }
-    if (!k->second.loader) {
-        LogError("resource store: unknown asset kind \"" + std::string(kind) + "\"");
-        return nullptr;
-    }
+    if (!k->second.loader) return nullptr;
     std::filesystem::path file = Locate(kind, resPath);
     if (file.empty()) return nullptr;
     ResourceStore* prev = g_Current;

@@ -38,10 +38,10 @@ public:
 
     // Registers the loader of an asset kind for file extensions (with the dot, e.g. ".wav"), for every store.
     static void RegisterKind(const std::string& kind, std::vector<std::string> extensions, Loader loader);
-    // Registers assets of a kind that are built in rather than read from files, addressed as "<prefix>name"
-    // (for example "primitive:Cube" for a mesh); the maker gets the name and returns null when it has none.
-    using BuiltinMaker = std::function<std::shared_ptr<Asset>(const std::string& name)>;
-    static void RegisterBuiltin(const std::string& kind, const std::string& prefix, BuiltinMaker maker);
+    // Registers assets of a kind that are built in code rather than read from files (e.g. "primitive:Cube");
+    // the provider answers null for paths it does not know, and files are looked up next.
+    using Builtin = std::function<std::shared_ptr<Asset>(const std::string& resPath)>;
+    static void RegisterBuiltin(const std::string& kind, Builtin provider);
 
     std::shared_ptr<Asset> Load(std::string_view kind, std::string_view resPath);
     template <class A> std::shared_ptr<A> Load(std::string_view resPath) {

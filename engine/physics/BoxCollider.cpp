@@ -13,7 +13,9 @@ namespace engine {
 HOP_REGISTER(BoxCollider)
 
 namespace {
-bool ValidSize(Vec3 s) { return s.IsFinite() && s.x > 0 && s.y > 0 && s.z > 0; }
+bool ValidSize(Vec3 s) {
+    return s.IsFinite() && s.x > 0 && s.y > 0 && s.z > 0;
+}
 } // namespace
 
 void BoxCollider::Reflect(FieldVisitor& v) {
@@ -38,7 +40,9 @@ void BoxCollider::OnEnabled() {
     Collider::OnEnabled();
 }
 
-Bounds BoxCollider::LocalBox() const { return {Center(), m_Size * 0.5f}; }
+Bounds BoxCollider::LocalBox() const {
+    return {Center(), m_Size * 0.5f};
+}
 
 bool BoxCollider::ContainsPoint(Vec3 worldPoint) const {
     Vec3 p = GetTransform().InverseTransformPoint(worldPoint) - Center();

@@ -6,7 +6,7 @@ namespace engine {
 
 class BoxCollider : public Collider {
     HOP_COMPONENT(BoxCollider, Collider)
-public:
+  public:
     Vec3 Size() const { return m_Size; }
     void SetSize(Vec3 size);
 
@@ -15,10 +15,10 @@ public:
     void Reflect(FieldVisitor& v) override;
     void OnEnabled() override;
 
-protected:
+  protected:
     Bounds LocalBox() const override;
 
-private:
+  private:
     Vec3 m_Size{1, 1, 1};
 };
 

@@ -12,8 +12,12 @@ namespace engine {
 HOP_REGISTER(CapsuleCollider)
 
 namespace {
-bool ValidLength(float r) { return std::isfinite(r) && r > 0; }
-Vec3 AxisVector(int axis) { return axis == 0 ? Vec3::Right() : (axis == 2 ? Vec3::Forward() : Vec3::Up()); }
+bool ValidLength(float r) {
+    return std::isfinite(r) && r > 0;
+}
+Vec3 AxisVector(int axis) {
+    return axis == 0 ? Vec3::Right() : (axis == 2 ? Vec3::Forward() : Vec3::Up());
+}
 // World radius and height for a scale: the radius follows the larger of the two cross axes.
 void Scaled(Vec3 s, int axis, float radius, float height, float& r, float& h) {
     float cross = axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
@@ -111,8 +115,10 @@ btCollisionShape* CapsuleCollider::CreateShape(Vec3 scale, bool) const {
     Scaled(scale, m_Direction, m_Radius, m_Height, r, h);
     r = std::max(r, 1e-4f);
     float cylinder = std::max(0.f, h - 2.f * r);
-    if (m_Direction == 0) return new btCapsuleShapeX(r, cylinder);
-    if (m_Direction == 2) return new btCapsuleShapeZ(r, cylinder);
+    if (m_Direction == 0)
+        return new btCapsuleShapeX(r, cylinder);
+    if (m_Direction == 2)
+        return new btCapsuleShapeZ(r, cylinder);
     return new btCapsuleShape(r, cylinder);
 }
 

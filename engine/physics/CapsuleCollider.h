@@ -7,7 +7,7 @@ namespace engine {
 
 class CapsuleCollider : public Collider {
     HOP_COMPONENT(CapsuleCollider, Collider)
-public:
+  public:
     float Radius() const { return m_Radius; }
     void SetRadius(float radius);
     float Height() const { return m_Height; }
@@ -21,10 +21,10 @@ public:
     void Reflect(FieldVisitor& v) override;
     void OnEnabled() override;
 
-protected:
+  protected:
     Bounds LocalBox() const override;
 
-private:
+  private:
     // World-space end points of the inner segment and the world radius.
     void WorldSegment(Vec3& a, Vec3& b, float& r) const;
     float m_Radius = 0.5f;

@@ -18,11 +18,13 @@ void Collider::Reflect(FieldVisitor& v) {
     v.Field("center", m_Center);
 }
 
-int Collider::Layer() const { return Owner() ? Owner()->Layer() : 0; }
+int Collider::Layer() const {
+    return Owner() ? Owner()->Layer() : 0;
+}
 
 void Collider::Reject(const std::string& what) const {
-    LogError(std::string(Type().name) + " on \"" + (Owner() ? Name() : std::string()) + "\": refused " + what +
-             "; the previous value is kept");
+    LogError(std::string(Type().name) + " on \"" + (Owner() ? Name() : std::string()) + "\": refused " +
+             what + "; the previous value is kept");
 }
 
 Vec3 Collider::AbsoluteScale() const {
@@ -31,7 +33,8 @@ Vec3 Collider::AbsoluteScale() const {
 }
 
 void Collider::SetTrigger(bool trigger) {
-    if (trigger == m_IsTrigger) return;
+    if (trigger == m_IsTrigger)
+        return;
     m_IsTrigger = trigger;
     TriggerChanged();
 }
@@ -46,11 +49,13 @@ void Collider::SetCenter(Vec3 center) {
 }
 
 void Collider::ShapeChanged() {
-    if (m_World && m_Serial) m_World->Rebuild(*this);
+    if (m_World && m_Serial)
+        m_World->Rebuild(*this);
 }
 
 void Collider::TriggerChanged() {
-    if (m_World && m_Serial) m_World->TriggerChanged(*this);
+    if (m_World && m_Serial)
+        m_World->TriggerChanged(*this);
 }
 
 Bounds Collider::GetBounds() const {
@@ -77,7 +82,8 @@ void Collider::OnEnabled() {
 }
 
 void Collider::OnDisabled() {
-    if (m_World) m_World->Unregister(*this);
+    if (m_World)
+        m_World->Unregister(*this);
 }
 
 } // namespace engine

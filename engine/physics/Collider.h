@@ -16,7 +16,7 @@ class PhysicsWorld;
 
 class Collider : public Component {
     HOP_COMPONENT(Collider, Component)
-public:
+  public:
     ~Collider() override;
 
     bool IsTrigger() const { return m_IsTrigger; }
@@ -40,7 +40,7 @@ public:
     // Whether the shape differs between a static or kinematic body (concave) and a dynamic one (convex).
     virtual bool CreatesConcaveShape() const { return false; }
 
-protected:
+  protected:
     // The box around the shape in the object's local space (centre included).
     virtual Bounds LocalBox() const = 0;
     // Called by setters when the shape changed, so the world rebuilds it.
@@ -51,14 +51,14 @@ protected:
     // World scale with every axis made positive.
     Vec3 AbsoluteScale() const;
 
-private:
+  private:
     friend class PhysicsWorld;
     bool m_IsTrigger = false;
     Vec3 m_Center;
     RigidBody* m_Body = nullptr;
     PhysicsWorld* m_World = nullptr;
-    uint32_t m_Serial = 0;      // non-zero while registered; new on every registration
-    std::unique_ptr<PhysicsObject> m_Own;  // when static, or a trigger riding on a body of solid colliders
+    uint32_t m_Serial = 0;                // non-zero while registered; new on every registration
+    std::unique_ptr<PhysicsObject> m_Own; // when static, or a trigger riding on a body of solid colliders
 };
 
 } // namespace engine

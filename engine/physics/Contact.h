@@ -1,7 +1,8 @@
 #pragma once
 // What a collision notification tells the receiving side about the other party: its collider, its object
 // (the other rigid body's object when it has one, else the collider's own), the deepest contact point, the
-// normal pointing from the other party towards the receiver, and the receiver's velocity relative to the other.
+// normal pointing from the other party towards the receiver, and the receiver's velocity relative to the
+// other.
 #include "engine/math/Vec.h"
 
 namespace engine {

@@ -2,28 +2,12 @@
 
 #include <array>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
 namespace {
-const std::array<const char*, Layers::kCount>& Names() {
-    static const std::array<const char*, Layers::kCount> names = [] {
-        std::array<const char*, Layers::kCount> n{};
-        n.fill("");
-        n[0] = "Default";
-        n[1] = "TransparentFX";
-        n[2] = "Ignore Raycast";
-        n[4] = "Water";
-        n[5] = "UI";
-        n[8] = "Cube";
-        n[9] = "Player";
-        n[10] = "Wall";
-        return n;
-    }();
-    return names;
-}
-
 struct Matrix {
     std::array<uint32_t, Layers::kCount> rows;
     uint64_t version = 1;
@@ -33,27 +17,26 @@ Matrix& M() {
     static Matrix m;
     return m;
 }
-bool Valid(int layer) { return layer >= 0 && layer < Layers::kCount; }
+bool Valid(int layer) {
+    return layer >= 0 && layer < Layers::kCount;
+}
 } // namespace
 
-int Layers::NameToLayer(std::string_view name) {
-    if (name.empty()) return -1;
-    const auto& n = Names();
-    for (int i = 0; i < kCount; ++i)
-        if (name == n[i]) return i;
-    return -1;
-}
+// The names live in the project's one layer table.
+int Layers::NameToLayer(std::string_view name) { return LayerByName(name); }
 
-std::string Layers::LayerToName(int layer) { return Valid(layer) ? Names()[layer] : ""; }
+std::string Layers::LayerToName(int layer) { return LayerName(layer); }
 
 int Layers::GetMask(std::initializer_list<std::string_view> names) {
     int mask = 0;
-    for (std::string_view n : names) mask |= MaskOf(NameToLayer(n));
+    for (std::string_view n : names)
+        mask |= MaskOf(NameToLayer(n));
     return mask;
 }
 
 bool Layers::Collides(int a, int b) {
-    if (!Valid(a) || !Valid(b)) return false;
+    if (!Valid(a) || !Valid(b))
+        return false;
     return (M().rows[a] >> b) & 1u;
 }
 
@@ -74,8 +57,12 @@ void Layers::SetCollides(int a, int b, bool collide) {
     ++m.version;
 }
 
-int Layers::CollisionMask(int layer) { return Valid(layer) ? static_cast<int>(M().rows[layer]) : 0; }
+int Layers::CollisionMask(int layer) {
+    return Valid(layer) ? static_cast<int>(M().rows[layer]) : 0;
+}
 
-uint64_t Layers::MatrixVersion() { return M().version; }
+uint64_t Layers::MatrixVersion() {
+    return M().version;
+}
 
 } // namespace engine

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Layers {
-public:
+  public:
     static constexpr int kCount = 32;
     static constexpr int kAllMask = -1;
     // Everything but "Ignore Raycast" (layer 2).

@@ -14,10 +14,11 @@ HOP_REGISTER(MeshCollider)
 namespace {
 // A concave mesh shape that owns the triangles it was built from.
 class OwnedTriangleMeshShape final : public btBvhTriangleMeshShape {
-public:
-    explicit OwnedTriangleMeshShape(btTriangleMesh* mesh) : btBvhTriangleMeshShape(mesh, true), m_Mesh(mesh) {}
+  public:
+    explicit OwnedTriangleMeshShape(btTriangleMesh* mesh)
+        : btBvhTriangleMeshShape(mesh, true), m_Mesh(mesh) {}
 
-private:
+  private:
     std::unique_ptr<btTriangleMesh> m_Mesh;
 };
 } // namespace
@@ -48,13 +49,15 @@ void MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<uint32_t> tri
 }
 
 void MeshCollider::SetConvex(bool convex) {
-    if (convex == m_Convex) return;
+    if (convex == m_Convex)
+        return;
     m_Convex = convex;
     ShapeChanged();
 }
 
 Bounds MeshCollider::LocalBox() const {
-    if (m_Vertices.empty()) return {Center(), {}};
+    if (m_Vertices.empty())
+        return {Center(), {}};
     Vec3 lo = m_Vertices[0], hi = m_Vertices[0];
     for (const Vec3& p : m_Vertices) {
         lo = Vec3::Min(lo, p);
@@ -65,13 +68,17 @@ Bounds MeshCollider::LocalBox() const {
     return b;
 }
 
-bool MeshCollider::ContainsPoint(Vec3) const { return false; }
+bool MeshCollider::ContainsPoint(Vec3) const {
+    return false;
+}
 
 btCollisionShape* MeshCollider::CreateShape(Vec3 scale, bool convexOnly) const {
-    if (m_Vertices.empty()) return nullptr;
+    if (m_Vertices.empty())
+        return nullptr;
     if (convexOnly || m_Convex || m_Triangles.empty()) {
         auto* hull = new btConvexHullShape();
-        for (const Vec3& p : m_Vertices) hull->addPoint(ToBt(Vec3::Scale(p, scale)), false);
+        for (const Vec3& p : m_Vertices)
+            hull->addPoint(ToBt(Vec3::Scale(p, scale)), false);
         hull->recalcLocalAabb();
         hull->setMargin(0.004f);
         return hull;

@@ -11,7 +11,7 @@ namespace engine {
 
 class MeshCollider : public Collider {
     HOP_COMPONENT(MeshCollider, Collider)
-public:
+  public:
     // Vertices and triangle corner indices (three per triangle). Bad indices reject the whole mesh.
     void SetMesh(std::vector<Vec3> vertices, std::vector<uint32_t> triangles);
     const std::vector<Vec3>& Vertices() const { return m_Vertices; }
@@ -24,10 +24,10 @@ public:
     bool CreatesConcaveShape() const override { return !m_Convex && !m_Triangles.empty(); }
     void Reflect(FieldVisitor& v) override;
 
-protected:
+  protected:
     Bounds LocalBox() const override;
 
-private:
+  private:
     std::vector<Vec3> m_Vertices;
     std::vector<uint32_t> m_Triangles;
     bool m_Convex = false;

@@ -24,17 +24,19 @@ struct PhysicsObject {
     const Transform* transform = nullptr; // the placement this object follows (its body's or collider's)
     Vec3 offsetPos;                       // shape frame relative to the transform (single-collider shapes)
     Quat offsetRot;
-    Vec3 builtScale{1, 1, 1};             // world scale the shape was built for
+    Vec3 builtScale{1, 1, 1}; // world scale the shape was built for
     unsigned long long syncedVersion = 0;
     int layer = 0;
-    int listIndex = -1;                   // slot in the world's list, -1 when not in the world
-    int dirtyIndex = -1;                  // slot in the world's list of objects to build, -1 when built
-    bool ownsResponse = true;             // false: every collider in it is a trigger
+    int listIndex = -1;       // slot in the world's list, -1 when not in the world
+    int dirtyIndex = -1;      // slot in the world's list of objects to build, -1 when built
+    bool ownsResponse = true; // false: every collider in it is a trigger
 
     // The collider that a contact point's child index names.
     Collider* ColliderAt(int childIndex) const {
-        if (collider) return collider;
-        if (childIndex >= 0 && childIndex < static_cast<int>(children.size())) return children[childIndex];
+        if (collider)
+            return collider;
+        if (childIndex >= 0 && childIndex < static_cast<int>(children.size()))
+            return children[childIndex];
         return children.empty() ? nullptr : children.front();
     }
 };

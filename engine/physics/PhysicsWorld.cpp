@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/physics/BulletConvert.h"
@@ -25,9 +24,13 @@ constexpr float kPlaceholderRadius = 0.05f;
 // Contact points are kept up to this share of a shape's size apart (Bullet's usual relative rule).
 constexpr float kBreakingFactor = 0.02f;
 
-PhysicsObject* ObjectOf(const btCollisionObject* o) { return static_cast<PhysicsObject*>(o->getUserPointer()); }
+PhysicsObject* ObjectOf(const btCollisionObject* o) {
+    return static_cast<PhysicsObject*>(o->getUserPointer());
+}
 
-bool HasShape(const PhysicsObject& po) { return po.collider || !po.children.empty(); }
+bool HasShape(const PhysicsObject& po) {
+    return po.collider || !po.children.empty();
+}
 
 // Which Bullet pairs are worth testing at all: layers that collide, never two parts of one body, never a
 // body's placeholder shape. Pairs of solids that cannot move are tested but not reported, so switching a
@@ -38,8 +41,10 @@ struct PairFilter final : btOverlapFilterCallback {
         auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
         const PhysicsObject* a = ObjectOf(o0);
         const PhysicsObject* b = ObjectOf(o1);
-        if (!a || !b || !HasShape(*a) || !HasShape(*b)) return false;
-        if (a->body && a->body == b->body) return false;
+        if (!a || !b || !HasShape(*a) || !HasShape(*b))
+            return false;
+        if (a->body && a->body == b->body)
+            return false;
         return Layers::Collides(a->layer, b->layer);
     }
 };
@@ -49,31 +54,117 @@ struct ContactDispatcher final : btCollisionDispatcher {
     using btCollisionDispatcher::btCollisionDispatcher;
     btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override {
         btPersistentManifold* m = btCollisionDispatcher::getNewManifold(b0, b1);
-        m->setContactBreakingThreshold(std::min(b0->getCollisionShape()->getContactBreakingThreshold(kBreakingFactor),
-                                                b1->getCollisionShape()->getContactBreakingThreshold(kBreakingFactor)));
+        m->setContactBreakingThreshold(
+            std::min(b0->getCollisionShape()->getContactBreakingThreshold(kBreakingFactor),
+                     b1->getCollisionShape()->getContactBreakingThreshold(kBreakingFactor)));
         return m;
     }
 };
 
 void DestroyShape(btCollisionShape* s) {
-    if (!s) return;
+    if (!s)
+        return;
     if (s->isCompound()) {
         auto* c = static_cast<btCompoundShape*>(s);
-        for (int i = 0; i < c->getNumChildShapes(); ++i) delete c->getChildShape(i);
+        for (int i = 0; i < c->getNumChildShapes(); ++i)
+            delete c->getChildShape(i);
     }
     delete s;
 }
 
-Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vec3 Abs(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 btTransform ShapeWorld(const Collider& c) {
     const Transform& t = c.GetTransform();
     return ToBt(t.TransformPoint(c.Center()), t.Rotation());
 }
 
+// Maps a pair key (two registration serials, never 0) to a slot of the dense pair list: open addressing with
+// linear probing, so the lookups done for every touching manifold each step stay cheap.
+class PairIndex {
+  public:
+    int Find(uint64_t key) const {
+        if (m_Keys.empty())
+            return -1;
+        for (size_t i = Home(key);; i = (i + 1) & m_Mask) {
+            if (m_Keys[i] == key)
+                return static_cast<int>(m_Values[i]);
+            if (m_Keys[i] == 0)
+                return -1;
+        }
+    }
+    void Insert(uint64_t key, uint32_t value) {
+        if ((m_Count + 1) * 2 > m_Keys.size())
+            Grow();
+        size_t i = Home(key);
+        while (m_Keys[i] != 0)
+            i = (i + 1) & m_Mask;
+        m_Keys[i] = key;
+        m_Values[i] = value;
+        ++m_Count;
+    }
+    void Set(uint64_t key, uint32_t value) {
+        for (size_t i = Home(key); m_Keys[i] != 0; i = (i + 1) & m_Mask)
+            if (m_Keys[i] == key) {
+                m_Values[i] = value;
+                return;
+            }
+    }
+    void Erase(uint64_t key) {
+        size_t i = Home(key);
+        while (m_Keys[i] != key) {
+            if (m_Keys[i] == 0)
+                return;
+            i = (i + 1) & m_Mask;
+        }
+        // Backward shift: pull later entries of the probe run into the hole.
+        for (size_t j = i;;) {
+            m_Keys[i] = 0;
+            for (;;) {
+                j = (j + 1) & m_Mask;
+                if (m_Keys[j] == 0) {
+                    --m_Count;
+                    return;
+                }
+                size_t h = Home(m_Keys[j]);
+                bool stays = i <= j ? (i < h && h <= j) : (i < h || h <= j);
+                if (!stays)
+                    break;
+            }
+            m_Keys[i] = m_Keys[j];
+            m_Values[i] = m_Values[j];
+            i = j;
+        }
+    }
+
+  private:
+    size_t Home(uint64_t key) const {
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & m_Mask;
+    }
+    void Grow() {
+        std::vector<uint64_t> keys = std::move(m_Keys);
+        std::vector<uint32_t> values = std::move(m_Values);
+        size_t size = keys.empty() ? 1024 : keys.size() * 2;
+        m_Keys.assign(size, 0);
+        m_Values.assign(size, 0);
+        m_Mask = size - 1;
+        m_Count = 0;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i])
+                Insert(keys[i], values[i]);
+    }
+    std::vector<uint64_t> m_Keys;
+    std::vector<uint32_t> m_Values;
+    size_t m_Mask = 0;
+    size_t m_Count = 0;
+};
+
 // Converts the engine's drag (velocity shrinks by 1 / (1 + drag * dt) per step) into Bullet's damping.
 float DampingFor(float drag, float dt) {
-    if (drag <= 0.f || dt <= 0.f) return 0.f;
+    if (drag <= 0.f || dt <= 0.f)
+        return 0.f;
     return std::clamp(1.f - std::pow(1.f + drag * dt, -1.f / dt), 0.f, 1.f);
 }
 } // namespace
@@ -81,9 +172,10 @@ float DampingFor(float drag, float dt) {
 struct PhysicsWorld::Impl {
     enum Kind : uint8_t { TriggerEntered, TriggerLeft, CollisionEntered, CollisionTouching, CollisionLeft };
     struct Pair {
+        uint64_t key;
         Ref<Collider> a, b;
         uint32_t sa, sb;
-        uint64_t stamp;
+        uint32_t stamp;
         bool trigger;
     };
     struct Event {
@@ -91,7 +183,7 @@ struct PhysicsWorld::Impl {
         uint32_t sa, sb;
         Kind kind;
         Vec3 point;
-        Vec3 normal;  // pointing towards a
+        Vec3 normal; // pointing towards a
     };
 
     btDefaultCollisionConfiguration config;
@@ -111,13 +203,14 @@ struct PhysicsWorld::Impl {
     std::vector<Pending> pending;
     std::vector<RigidBody*> bodies;
     std::vector<Rope*> ropes;
-    std::unordered_map<uint64_t, Pair> pairs;
+    std::vector<Pair> pairs; // touching pairs
+    PairIndex pairIndex;
     std::vector<Event> events;
     std::vector<std::function<void()>> deferred;
     std::vector<Ref<Component>> receivers;
     bool locked = false;
     uint32_t nextSerial = 1;
-    uint64_t stepIndex = 0;
+    uint32_t stepIndex = 0;
     uint64_t matrixVersion = 0;
     Vec3 gravity{0, -9.81f, 0};
     int substeps = 1;
@@ -128,8 +221,8 @@ struct PhysicsWorld::Impl {
         world.setGravity(ToBt(gravity));
         world.setForceUpdateAllAabbs(false);
         // Bullet widens every box in the broadphase by this global, and a box that grows gets a further 0.05
-        // on every side: on 0.09 cubes that makes each cube a pair of about sixty neighbours. With it at zero a
-        // still box keeps its exact bounds; contact points keep their own threshold (ContactDispatcher).
+        // on every side: on 0.09 cubes that makes each cube a pair of about sixty neighbours. With it at zero
+        // a still box keeps its exact bounds; contact points keep their own threshold (ContactDispatcher).
         gContactBreakingThreshold = 0.f;
         matrixVersion = Layers::MatrixVersion();
     }
@@ -137,33 +230,41 @@ struct PhysicsWorld::Impl {
     // ---- membership of the Bullet world ------------------------------------------------------------------
 
     void Add(PhysicsObject& po) {
-        if (po.listIndex >= 0 || !po.object) return;
+        if (po.listIndex >= 0 || !po.object)
+            return;
         po.listIndex = static_cast<int>(objects.size());
         objects.push_back(&po);
-        if (auto* rb = AsBody(po.object)) world.addRigidBody(rb, 1, -1);
-        else world.addCollisionObject(po.object, 1, -1);
+        if (auto* rb = AsBody(po.object))
+            world.addRigidBody(rb, 1, -1);
+        else
+            world.addCollisionObject(po.object, 1, -1);
         po.object->activate(true);
     }
 
     void Remove(PhysicsObject& po) {
-        if (po.listIndex < 0) return;
+        if (po.listIndex < 0)
+            return;
         size_t i = static_cast<size_t>(po.listIndex);
         objects[i] = objects.back();
         objects[i]->listIndex = static_cast<int>(i);
         objects.pop_back();
         po.listIndex = -1;
-        if (auto* rb = AsBody(po.object)) world.removeRigidBody(rb);
-        else world.removeCollisionObject(po.object);
+        if (auto* rb = AsBody(po.object))
+            world.removeRigidBody(rb);
+        else
+            world.removeCollisionObject(po.object);
     }
 
     void MarkDirty(PhysicsObject& po) {
-        if (po.dirtyIndex >= 0) return;
+        if (po.dirtyIndex >= 0)
+            return;
         po.dirtyIndex = static_cast<int>(dirty.size());
         dirty.push_back(&po);
     }
 
     void Unmark(PhysicsObject& po) {
-        if (po.dirtyIndex < 0) return;
+        if (po.dirtyIndex < 0)
+            return;
         size_t i = static_cast<size_t>(po.dirtyIndex);
         dirty[i] = dirty.back();
         dirty[i]->dirtyIndex = static_cast<int>(i);
@@ -180,7 +281,8 @@ struct PhysicsWorld::Impl {
     }
 
     static PhysicsObject* ObjectHolding(const Collider& c) {
-        if (c.m_Own) return c.m_Own.get();
+        if (c.m_Own)
+            return c.m_Own.get();
         return c.m_Body ? &c.m_Body->m_Physics : nullptr;
     }
 
@@ -188,33 +290,40 @@ struct PhysicsWorld::Impl {
 
     static RigidBody* LiveBodyOn(const SceneObject& o) {
         for (auto& comp : o.Components())
-            if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->m_Serial) return rb;
+            if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->m_Serial)
+                return rb;
         return nullptr;
     }
 
     static RigidBody* NearestBody(const Collider& c) {
         for (const Transform* t = &c.GetTransform(); t; t = t->Parent())
-            if (RigidBody* rb = LiveBodyOn(t->Owner())) return rb;
+            if (RigidBody* rb = LiveBodyOn(t->Owner()))
+                return rb;
         return nullptr;
     }
 
-    // Installs a freshly built shape: swapped in place when Bullet's pair algorithms stay valid (a convex shape
-    // of the same kind), otherwise by taking the object out of the world and back in.
+    // Installs a freshly built shape: swapped in place when Bullet's pair algorithms stay valid (a convex
+    // shape of the same kind), otherwise by taking the object out of the world and back in.
     void InstallShape(PhysicsObject& po, btCollisionShape* shape) {
         btCollisionShape* old = po.shape;
         const bool inPlace = po.listIndex >= 0 && old && shape && old->isConvex() && shape->isConvex() &&
                              old->getShapeType() == shape->getShapeType();
-        if (!inPlace) Remove(po);
+        if (!inPlace)
+            Remove(po);
         po.shape = shape;
-        if (po.object) po.object->setCollisionShape(shape);
+        if (po.object)
+            po.object->setCollisionShape(shape);
         DestroyShape(old);
     }
 
-    // ---- building (deferred to the next step or query, so that a frame's changes cost one build) ------------
+    // ---- building (deferred to the next step or query, so that a frame's changes cost one build)
+    // ------------
 
-    // A collider's own object: static, or a trigger riding on `ridingOn` (a body whose other colliders are solid).
+    // A collider's own object: static, or a trigger riding on `ridingOn` (a body whose other colliders are
+    // solid).
     void PrepareOwn(Collider& c, RigidBody* ridingOn) {
-        if (!c.m_Own) c.m_Own = std::make_unique<PhysicsObject>();
+        if (!c.m_Own)
+            c.m_Own = std::make_unique<PhysicsObject>();
         PhysicsObject& po = *c.m_Own;
         po.collider = &c;
         po.body = ridingOn;
@@ -231,7 +340,7 @@ struct PhysicsWorld::Impl {
         po.children.clear();
         po.layer = c.Owner()->Layer();
         po.ownsResponse = !c.IsTrigger();
-        if (!po.shape) {  // nothing to collide with (an empty mesh)
+        if (!po.shape) { // nothing to collide with (an empty mesh)
             Remove(po);
             return;
         }
@@ -240,19 +349,24 @@ struct PhysicsWorld::Impl {
             po.object->setCollisionShape(po.shape);
         }
         int flags = po.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
-        if (c.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (c.IsTrigger())
+            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         po.object->setCollisionFlags(flags);
-        if (po.body) po.object->setActivationState(DISABLE_DEACTIVATION);
+        if (po.body)
+            po.object->setActivationState(DISABLE_DEACTIVATION);
         po.object->setWorldTransform(ShapeWorld(c));
         po.object->setUserPointer(&po);
         po.syncedVersion = c.GetTransform().Version();
-        if (po.listIndex >= 0) world.updateSingleAabb(po.object);
-        else Add(po);
+        if (po.listIndex >= 0)
+            world.updateSingleAabb(po.object);
+        else
+            Add(po);
         po.object->activate(true);
     }
 
     void ReleaseOwn(Collider& c) {
-        if (!c.m_Own) return;
+        if (!c.m_Own)
+            return;
         Release(*c.m_Own);
         c.m_Own.reset();
     }
@@ -266,7 +380,8 @@ struct PhysicsWorld::Impl {
         Vec3 keepAngular = simulated ? FromBt(rb->getAngularVelocity()) : b.m_AngularVelocity;
 
         bool anySolid = false, anyTrigger = false;
-        for (Collider* c : b.m_Colliders) (c->IsTrigger() ? anyTrigger : anySolid) = true;
+        for (Collider* c : b.m_Colliders)
+            (c->IsTrigger() ? anyTrigger : anySolid) = true;
         const bool mixed = anySolid && anyTrigger;
         std::vector<Collider*> inShape;
         for (Collider* c : b.m_Colliders) {
@@ -305,17 +420,22 @@ struct PhysicsWorld::Impl {
             auto* compound = new btCompoundShape(inShape.size() > 8);
             for (Collider* c : inShape) {
                 btCollisionShape* s = c->CreateShape(c->AbsoluteScale(), dynamic);
-                if (!s) continue;
+                if (!s)
+                    continue;
                 Vec3 lp = rInv * (c->GetTransform().TransformPoint(c->Center()) - p);
                 Quat lr = (rInv * c->GetTransform().Rotation()).Normalized();
                 compound->addChildShape(ToBt(lp, lr), s);
                 po.children.push_back(c);
             }
-            if (po.children.empty()) delete compound;
-            else shape = compound;
+            if (po.children.empty())
+                delete compound;
+            else
+                shape = compound;
         }
-        // A body without colliders still moves; a small placeholder sphere gives it inertia and never collides.
-        if (!shape) shape = new btSphereShape(kPlaceholderRadius);
+        // A body without colliders still moves; a small placeholder sphere gives it inertia and never
+        // collides.
+        if (!shape)
+            shape = new btSphereShape(kPlaceholderRadius);
         InstallShape(po, shape);
         po.ownsResponse = !HasShape(po) || anySolid;
         po.body = &b;
@@ -338,17 +458,25 @@ struct PhysicsWorld::Impl {
             rb->setLinearVelocity(ToBt(Vec3::Scale(keepVelocity, LinearFactor(b))));
             rb->setAngularVelocity(ToBt(Vec3::Scale(keepAngular, AngularFactor(b))));
         }
-        if (po.listIndex >= 0) world.updateSingleAabb(rb);
-        else Add(po);
+        if (po.listIndex >= 0)
+            world.updateSingleAabb(rb);
+        else
+            Add(po);
     }
 
     void Flush() {
+        if (dirty.empty())
+            return;
         while (!dirty.empty()) {
             PhysicsObject* po = dirty.back();
             Unmark(*po);
-            if (IsBodyObject(*po)) BuildBody(*po->body);
-            else if (po->collider) BuildOwn(*po->collider);
+            if (IsBodyObject(*po))
+                BuildBody(*po->body);
+            else if (po->collider)
+                BuildOwn(*po->collider);
         }
+        if (dirty.capacity() > 4096)
+            std::vector<PhysicsObject*>().swap(dirty);
     }
 
     static Vec3 LinearFactor(const RigidBody& b) {
@@ -361,7 +489,8 @@ struct PhysicsWorld::Impl {
     // Pushes the body's settings into its Bullet body without touching its membership of the world.
     void ApplySettings(RigidBody& b) {
         auto* rb = AsBody(b.m_Physics.object);
-        if (!rb) return;
+        if (!rb)
+            return;
         PhysicsObject& po = b.m_Physics;
         const bool wasKinematic = rb->isKinematicObject();
         if (b.m_IsKinematic) {
@@ -379,10 +508,13 @@ struct PhysicsWorld::Impl {
             }
         }
         // setMassProps marks massless bodies static; the flags are set after it.
-        int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        if (b.m_IsKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-        if (!po.ownsResponse) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        int flags = rb->getCollisionFlags() &
+                    ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        if (b.m_IsKinematic)
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (!po.ownsResponse)
+            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         rb->setCollisionFlags(flags);
         rb->updateInertiaTensor();
         rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -406,7 +538,8 @@ struct PhysicsWorld::Impl {
 
     static bool HasMesh(const RigidBody& b) {
         for (Collider* c : b.m_Colliders)
-            if (c->CreatesConcaveShape()) return true;
+            if (c->CreatesConcaveShape())
+                return true;
         return false;
     }
 
@@ -418,10 +551,12 @@ struct PhysicsWorld::Impl {
         Release(b.m_Physics);
     }
 
-    // ---- registration ---------------------------------------------------------------------------------------
+    // ---- registration
+    // ---------------------------------------------------------------------------------------
 
     void DoRegister(Collider& c, PhysicsWorld& self) {
-        if (c.m_Serial || !c.IsActiveAndEnabled()) return;
+        if (c.m_Serial || !c.IsActiveAndEnabled())
+            return;
         c.m_World = &self;
         c.m_Serial = nextSerial++;
         RigidBody* b = NearestBody(c);
@@ -435,14 +570,17 @@ struct PhysicsWorld::Impl {
     }
 
     void DoUnregister(Collider& c) {
-        if (!c.m_Serial) return;
+        if (!c.m_Serial)
+            return;
         ReleaseOwn(c);
         if (RigidBody* b = c.m_Body) {
-            b->m_Colliders.erase(std::remove(b->m_Colliders.begin(), b->m_Colliders.end(), &c), b->m_Colliders.end());
+            b->m_Colliders.erase(std::remove(b->m_Colliders.begin(), b->m_Colliders.end(), &c),
+                                 b->m_Colliders.end());
             c.m_Body = nullptr;
             // The body's shape still names this collider until it is rebuilt: forget it now.
             PhysicsObject& po = b->m_Physics;
-            if (po.collider == &c) po.collider = nullptr;
+            if (po.collider == &c)
+                po.collider = nullptr;
             std::replace(po.children.begin(), po.children.end(), &c, static_cast<Collider*>(nullptr));
             MarkDirty(po);
         }
@@ -450,39 +588,50 @@ struct PhysicsWorld::Impl {
     }
 
     void DoRebuild(Collider& c) {
-        if (!c.m_Serial) return;
-        if (c.m_Body) MarkDirty(c.m_Body->m_Physics);
-        else if (c.m_Own) MarkDirty(*c.m_Own);
+        if (!c.m_Serial)
+            return;
+        if (c.m_Body)
+            MarkDirty(c.m_Body->m_Physics);
+        else if (c.m_Own)
+            MarkDirty(*c.m_Own);
     }
 
     void DoTriggerChanged(Collider& c) {
-        if (!c.m_Serial) return;
+        if (!c.m_Serial)
+            return;
         PhysicsObject* po = ObjectHolding(c);
         // A collider that makes its object alone only changes how Bullet responds; anything else is rebuilt.
         const bool alone = po && po->collider == &c && po->dirtyIndex < 0 && po->object &&
                            (!c.m_Body || (IsBodyObject(*po) && c.m_Body->m_Colliders.size() == 1));
         if (!alone) {
-            if (c.m_Body) MarkDirty(c.m_Body->m_Physics);
-            else if (po) MarkDirty(*po);
+            if (c.m_Body)
+                MarkDirty(c.m_Body->m_Physics);
+            else if (po)
+                MarkDirty(*po);
             return;
         }
         po->ownsResponse = !c.IsTrigger();
         int flags = po->object->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        if (c.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (c.IsTrigger())
+            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         po->object->setCollisionFlags(flags);
         po->object->activate(true);
     }
 
     void DoRefresh(RigidBody& b) {
-        if (!b.m_Serial) return;
+        if (!b.m_Serial)
+            return;
         PhysicsObject& po = b.m_Physics;
         // Mesh colliders change shape between kinematic (concave) and dynamic (convex): rebuild those.
-        if (!po.object || po.dirtyIndex >= 0 || HasMesh(b)) MarkDirty(po);
-        else ApplySettings(b);
+        if (!po.object || po.dirtyIndex >= 0 || HasMesh(b))
+            MarkDirty(po);
+        else
+            ApplySettings(b);
     }
 
     void DoRegister(RigidBody& b, PhysicsWorld& self) {
-        if (b.m_Serial || !b.IsActiveAndEnabled()) return;
+        if (b.m_Serial || !b.IsActiveAndEnabled())
+            return;
         b.m_World = &self;
         b.m_Serial = nextSerial++;
         b.m_BodyIndex = static_cast<int>(bodies.size());
@@ -494,13 +643,17 @@ struct PhysicsWorld::Impl {
             [&](SceneObject& o) {
                 for (auto& comp : o.Components()) {
                     auto* c = dynamic_cast<Collider*>(comp.get());
-                    if (!c || !c->m_Serial || c->m_Body == &b || NearestBody(*c) != &b) continue;
+                    if (!c || !c->m_Serial || c->m_Body == &b || NearestBody(*c) != &b)
+                        continue;
                     if (RigidBody* old = c->m_Body) {
-                        old->m_Colliders.erase(std::remove(old->m_Colliders.begin(), old->m_Colliders.end(), c),
-                                               old->m_Colliders.end());
+                        old->m_Colliders.erase(
+                            std::remove(old->m_Colliders.begin(), old->m_Colliders.end(), c),
+                            old->m_Colliders.end());
                         PhysicsObject& opo = old->m_Physics;
-                        if (opo.collider == c) opo.collider = nullptr;
-                        std::replace(opo.children.begin(), opo.children.end(), c, static_cast<Collider*>(nullptr));
+                        if (opo.collider == c)
+                            opo.collider = nullptr;
+                        std::replace(opo.children.begin(), opo.children.end(), c,
+                                     static_cast<Collider*>(nullptr));
                         MarkDirty(opo);
                     }
                     ReleaseOwn(*c);
@@ -513,8 +666,10 @@ struct PhysicsWorld::Impl {
     }
 
     void DoUnregister(RigidBody& b) {
-        if (!b.m_Serial) return;
-        for (Rope* r : ropes) r->ForgetBody(b);
+        if (!b.m_Serial)
+            return;
+        for (Rope* r : ropes)
+            r->ForgetBody(b);
         size_t i = static_cast<size_t>(b.m_BodyIndex);
         bodies[i] = bodies.back();
         bodies[i]->m_BodyIndex = static_cast<int>(i);
@@ -528,7 +683,8 @@ struct PhysicsWorld::Impl {
         for (Collider* c : colliders) {
             ReleaseOwn(*c);
             c->m_Body = NearestBody(*c);
-            if (!c->m_Body) PrepareOwn(*c, nullptr);
+            if (!c->m_Body)
+                PrepareOwn(*c, nullptr);
             else {
                 c->m_Body->m_Colliders.push_back(c);
                 MarkDirty(c->m_Body->m_Physics);
@@ -536,7 +692,8 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // ---- impulses and forces waiting for the next step ------------------------------------------------------
+    // ---- impulses and forces waiting for the next step
+    // ------------------------------------------------------
 
     void AddPending(RigidBody& b, Vec3 impulse, Vec3 force, Vec3 torque) {
         for (Pending& p : pending)
@@ -551,8 +708,10 @@ struct PhysicsWorld::Impl {
     }
 
     void ClearPending(RigidBody& b) {
-        if (!b.m_HasPending) return;
-        pending.erase(std::remove_if(pending.begin(), pending.end(), [&](const Pending& p) { return p.body.Get() == &b; }),
+        if (!b.m_HasPending)
+            return;
+        pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                     [&](const Pending& p) { return p.body.Get() == &b; }),
                       pending.end());
         b.m_HasPending = false;
     }
@@ -561,20 +720,24 @@ struct PhysicsWorld::Impl {
         for (Pending& p : pending) {
             RigidBody* b = p.body.Get();
             auto* rb = b ? AsBody(b->m_Physics.object) : nullptr;
-            if (!rb || b->m_IsKinematic || !b->m_Serial) continue;
+            if (!rb || b->m_IsKinematic || !b->m_Serial)
+                continue;
             rb->applyCentralImpulse(ToBt(p.impulse));
             rb->applyTorqueImpulse(ToBt(p.torque));
             rb->applyCentralForce(ToBt(p.force));
             rb->activate(true);
             p.impulse = p.torque = {};
         }
-        if (!last) return;
+        if (!last)
+            return;
         for (Pending& p : pending)
-            if (RigidBody* b = p.body.Get()) b->m_HasPending = false;
+            if (RigidBody* b = p.body.Get())
+                b->m_HasPending = false;
         pending.clear();
     }
 
-    // ---- keeping Bullet in step with the transforms ---------------------------------------------------------
+    // ---- keeping Bullet in step with the transforms
+    // ---------------------------------------------------------
 
     void Sync() {
         Flush();
@@ -590,8 +753,10 @@ struct PhysicsWorld::Impl {
         for (size_t i = 0; i < objects.size(); ++i) {
             PhysicsObject& po = *objects[i];
             const Transform& t = *po.transform;
-            if (t.Owner().Layer() != po.layer) refilter.push_back(&po);
-            if (t.Version() == po.syncedVersion) continue;
+            if (t.Owner().Layer() != po.layer)
+                refilter.push_back(&po);
+            if (t.Version() == po.syncedVersion)
+                continue;
             const bool isBody = IsBodyObject(po);
             Vec3 scale = po.collider ? po.collider->AbsoluteScale() : Abs(t.LossyScale());
             if (scale != po.builtScale) {
@@ -603,8 +768,10 @@ struct PhysicsWorld::Impl {
             po.object->setWorldTransform(wt);
             if (isBody) {
                 auto* rb = static_cast<btRigidBody*>(po.object);
-                // A teleported dynamic body keeps its velocity; a kinematic one gets the velocity of its move.
-                if (!po.body->m_IsKinematic) rb->setInterpolationWorldTransform(wt);
+                // A teleported dynamic body keeps its velocity; a kinematic one gets the velocity of its
+                // move.
+                if (!po.body->m_IsKinematic)
+                    rb->setInterpolationWorldTransform(wt);
             }
             po.object->activate(true);
             world.updateSingleAabb(po.object);
@@ -620,20 +787,24 @@ struct PhysicsWorld::Impl {
 
     void WriteBack() {
         for (RigidBody* b : bodies) {
-            if (b->m_IsKinematic) continue;
+            if (b->m_IsKinematic)
+                continue;
             PhysicsObject& po = b->m_Physics;
-            if (!po.object || !po.object->isActive()) continue;
+            if (!po.object || !po.object->isActive())
+                continue;
             btTransform t = po.object->getWorldTransform() * ToBt(po.offsetPos, po.offsetRot).inverse();
             Vec3 p = FromBt(t.getOrigin());
             Quat q = FromBt(t.getRotation());
-            if (!p.IsFinite() || !q.IsFinite()) continue;
+            if (!p.IsFinite() || !q.IsFinite())
+                continue;
             Transform& tr = b->GetTransform();
             tr.SetPositionAndRotation(p, q);
             po.syncedVersion = tr.Version();
         }
     }
 
-    // ---- contacts -------------------------------------------------------------------------------------------
+    // ---- contacts
+    // -------------------------------------------------------------------------------------------
 
     static bool HasDynamicBody(const Collider& c) { return c.m_Body && !c.m_Body->m_IsKinematic; }
 
@@ -643,27 +814,37 @@ struct PhysicsWorld::Impl {
     }
 
     void Touch(Collider* c0, Collider* c1, const btManifoldPoint& pt) {
-        if (!c0 || !c1 || c0 == c1 || !c0->m_Serial || !c1->m_Serial) return;
-        if (c0->m_Body && c0->m_Body == c1->m_Body) return;
+        if (!c0 || !c1 || c0 == c1 || !c0->m_Serial || !c1->m_Serial)
+            return;
+        if (c0->m_Body && c0->m_Body == c1->m_Body)
+            return;
         const bool trigger = c0->m_IsTrigger || c1->m_IsTrigger;
-        if (!trigger && !HasDynamicBody(*c0) && !HasDynamicBody(*c1)) return;
+        if (!trigger && !HasDynamicBody(*c0) && !HasDynamicBody(*c1))
+            return;
         const bool swap = c1->m_Serial < c0->m_Serial;
         Collider* a = swap ? c1 : c0;
         Collider* b = swap ? c0 : c1;
         const uint64_t key = (static_cast<uint64_t>(a->m_Serial) << 32) | b->m_Serial;
         const float d = pt.getDistance();
-        Vec3 normal = FromBt(pt.m_normalWorldOnB);  // points from body 1 towards body 0
-        if (swap) normal = -normal;
+        if (d >= kKeepDistance)
+            return;                                // apart: a pair that was touching ends in the sweep
+        Vec3 normal = FromBt(pt.m_normalWorldOnB); // points from body 1 towards body 0
+        if (swap)
+            normal = -normal;
         const Vec3 point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
-        auto it = pairs.find(key);
-        if (it == pairs.end()) {
-            if (d >= kEnterDistance) return;
-            pairs.emplace(key, Pair{a, b, a->m_Serial, b->m_Serial, stepIndex, trigger});
-            events.push_back({a, b, a->m_Serial, b->m_Serial, trigger ? TriggerEntered : CollisionEntered, point, normal});
+        const int found = pairIndex.Find(key);
+        if (found < 0) {
+            if (d >= kEnterDistance)
+                return;
+            pairIndex.Insert(key, static_cast<uint32_t>(pairs.size()));
+            pairs.push_back(Pair{key, a, b, a->m_Serial, b->m_Serial, stepIndex, trigger});
+            events.push_back(
+                {a, b, a->m_Serial, b->m_Serial, trigger ? TriggerEntered : CollisionEntered, point, normal});
             return;
         }
-        Pair& p = it->second;
-        if (p.stamp == stepIndex || d >= kKeepDistance) return;
+        Pair& p = pairs[static_cast<size_t>(found)];
+        if (p.stamp == stepIndex)
+            return;
         p.stamp = stepIndex;
         if (p.trigger != trigger) {
             events.push_back({a, b, p.sa, p.sb, p.trigger ? TriggerLeft : CollisionLeft, point, normal});
@@ -674,22 +855,36 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    void ErasePair(size_t i) {
+        const uint64_t key = pairs[i].key;
+        if (i + 1 != pairs.size()) {
+            pairs[i] = pairs.back();
+            pairIndex.Set(pairs[i].key, static_cast<uint32_t>(i));
+        }
+        pairs.pop_back();
+        pairIndex.Erase(key);
+    }
+
     void FindContacts() {
         const int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             const int np = m->getNumContacts();
-            if (np == 0) continue;
+            if (np == 0)
+                continue;
             const btCollisionObject* o0 = m->getBody0();
             const btCollisionObject* o1 = m->getBody1();
-            if (!o0->isActive() && !o1->isActive()) continue;  // nothing moved: the pair keeps its state
+            if (!o0->isActive() && !o1->isActive())
+                continue; // nothing moved: the pair keeps its state
             const PhysicsObject* p0 = ObjectOf(o0);
             const PhysicsObject* p1 = ObjectOf(o1);
-            if (!p0 || !p1) continue;
+            if (!p0 || !p1)
+                continue;
             if (p0->collider && p1->collider) {
                 int best = 0;
                 for (int j = 1; j < np; ++j)
-                    if (m->getContactPoint(j).getDistance() < m->getContactPoint(best).getDistance()) best = j;
+                    if (m->getContactPoint(j).getDistance() < m->getContactPoint(best).getDistance())
+                        best = j;
                 Touch(p0->collider, p1->collider, m->getContactPoint(best));
                 continue;
             }
@@ -703,7 +898,8 @@ struct PhysicsWorld::Impl {
                 Collider* c0 = p0->ColliderAt(pt.m_index0);
                 Collider* c1 = p1->ColliderAt(pt.m_index1);
                 int slot = 0;
-                while (slot < k && !(c0s[slot] == c0 && c1s[slot] == c1)) ++slot;
+                while (slot < k && !(c0s[slot] == c0 && c1s[slot] == c1))
+                    ++slot;
                 if (slot == k) {
                     c0s[k] = c0;
                     c1s[k] = c1;
@@ -712,29 +908,28 @@ struct PhysicsWorld::Impl {
                     bests[slot] = j;
                 }
             }
-            for (int s = 0; s < k; ++s) Touch(c0s[s], c1s[s], m->getContactPoint(bests[s]));
+            for (int s = 0; s < k; ++s)
+                Touch(c0s[s], c1s[s], m->getContactPoint(bests[s]));
         }
         // Pairs not seen this step have separated, unless neither side has moved (both asleep).
-        for (auto it = pairs.begin(); it != pairs.end();) {
-            Pair& p = it->second;
-            if (p.stamp == stepIndex) {
-                ++it;
+        for (size_t i = pairs.size(); i-- > 0;) {
+            Pair& p = pairs[i];
+            if (p.stamp == stepIndex)
                 continue;
-            }
             Collider* a = p.a.Get();
             Collider* b = p.b.Get();
             if (!a || !b || a->m_Serial != p.sa || b->m_Serial != p.sb) {
-                it = pairs.erase(it);  // a side went away: its contacts end without a notification
+                ErasePair(i); // a side went away: its contacts end without a notification
                 continue;
             }
             if (Dormant(*a) && Dormant(*b)) {
                 p.stamp = stepIndex;
-                if (!p.trigger) events.push_back({p.a, p.b, p.sa, p.sb, CollisionTouching, {}, {}});
-                ++it;
+                if (!p.trigger)
+                    events.push_back({p.a, p.b, p.sa, p.sb, CollisionTouching, {}, {}});
                 continue;
             }
             events.push_back({p.a, p.b, p.sa, p.sb, p.trigger ? TriggerLeft : CollisionLeft, {}, {}});
-            it = pairs.erase(it);
+            ErasePair(i);
         }
     }
 
@@ -744,23 +939,33 @@ struct PhysicsWorld::Impl {
 
     void SendTo(SceneObject* o, const Event& e, Collider& self, uint32_t selfSerial, Collider& other,
                 uint32_t otherSerial, const Contact& contact) {
-        if (!Exists(o) || o->IsDestroying()) return;
+        if (!Exists(o) || o->IsDestroying())
+            return;
         receivers.clear();
-        for (auto& comp : o->Components()) receivers.emplace_back(comp.get());
+        for (auto& comp : o->Components())
+            receivers.emplace_back(comp.get());
         for (size_t i = 0; i < receivers.size(); ++i) {
             Component* c = receivers[i].Get();
-            if (!c || !c->IsActiveAndEnabled()) continue;
-            if (!StillThere(&self, selfSerial) || !StillThere(&other, otherSerial) || o->IsDestroying()) return;
+            if (!c || !c->IsActiveAndEnabled())
+                continue;
+            if (!StillThere(&self, selfSerial) || !StillThere(&other, otherSerial) || o->IsDestroying())
+                return;
             switch (e.kind) {
-            case TriggerEntered: GuardedCall(*c, "OnTriggerEntered", [&] { c->OnTriggerEntered(other); }); break;
-            case TriggerLeft: GuardedCall(*c, "OnTriggerLeft", [&] { c->OnTriggerLeft(other); }); break;
+            case TriggerEntered:
+                GuardedCall(*c, "OnTriggerEntered", [&] { c->OnTriggerEntered(other); });
+                break;
+            case TriggerLeft:
+                GuardedCall(*c, "OnTriggerLeft", [&] { c->OnTriggerLeft(other); });
+                break;
             case CollisionEntered:
                 GuardedCall(*c, "OnCollisionEntered", [&] { c->OnCollisionEntered(contact); });
                 break;
             case CollisionTouching:
                 GuardedCall(*c, "OnCollisionTouching", [&] { c->OnCollisionTouching(contact); });
                 break;
-            case CollisionLeft: GuardedCall(*c, "OnCollisionLeft", [&] { c->OnCollisionLeft(contact); }); break;
+            case CollisionLeft:
+                GuardedCall(*c, "OnCollisionLeft", [&] { c->OnCollisionLeft(contact); });
+                break;
             }
         }
     }
@@ -774,9 +979,11 @@ struct PhysicsWorld::Impl {
         contact.normal = normal;
         contact.relativeVelocity = VelocityOf(self) - VelocityOf(other);
         SceneObject* own = self.Owner();
-        Ref<SceneObject> bodyObject(self.m_Body && self.m_Body->Owner() != own ? self.m_Body->Owner() : nullptr);
+        Ref<SceneObject> bodyObject(self.m_Body && self.m_Body->Owner() != own ? self.m_Body->Owner()
+                                                                               : nullptr);
         SendTo(own, e, self, selfSerial, other, otherSerial, contact);
-        if (SceneObject* bo = bodyObject.Get()) SendTo(bo, e, self, selfSerial, other, otherSerial, contact);
+        if (SceneObject* bo = bodyObject.Get())
+            SendTo(bo, e, self, selfSerial, other, otherSerial, contact);
     }
 
     void Deliver() {
@@ -785,25 +992,34 @@ struct PhysicsWorld::Impl {
             const Event e = events[i];
             Collider* a = e.a.Get();
             Collider* b = e.b.Get();
-            if (!StillThere(a, e.sa) || !StillThere(b, e.sb)) continue;
+            if (!StillThere(a, e.sa) || !StillThere(b, e.sb))
+                continue;
             SendSide(e, *a, e.sa, *b, e.sb, e.normal);
-            if (!StillThere(a, e.sa) || !StillThere(b, e.sb)) continue;
+            if (!StillThere(a, e.sa) || !StillThere(b, e.sb))
+                continue;
             SendSide(e, *b, e.sb, *a, e.sa, -e.normal);
         }
         events.clear();
+        // A burst of entries (a block built, a level loaded) should not hold its buffer for good.
+        if (events.capacity() > 4096)
+            std::vector<Event>().swap(events);
         receivers.clear();
         locked = false;
         while (!deferred.empty()) {
             auto ops = std::move(deferred);
             deferred.clear();
-            for (auto& op : ops) op();
+            for (auto& op : ops)
+                op();
         }
     }
 };
 
-// ---- the system ---------------------------------------------------------------------------------------------
+// ---- the system
+// ---------------------------------------------------------------------------------------------
 
-PhysicsWorld& PhysicsWorld::Of(Scene& scene) { return scene.EnsureSystem<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
+    return scene.EnsureSystem<PhysicsWorld>();
+}
 
 PhysicsWorld::PhysicsWorld() : m(std::make_unique<Impl>()) {}
 
@@ -813,25 +1029,33 @@ PhysicsWorld::~PhysicsWorld() {
         r->m_World = nullptr;
     }
     m->ropes.clear();
-    auto objects = m->objects;
-    for (PhysicsObject* po : objects) {
-        if (po->body && &po->body->m_Physics == po) {
-            po->body->m_Serial = 0;
-            po->body->m_World = nullptr;
-            po->body->m_Colliders.clear();
-        }
-        Collider* c = po->collider;
-        m->Release(*po);
-        if (c && c->m_Own.get() == po) c->m_Own.reset();
-        if (c) {
-            c->m_Serial = 0;
-            c->m_World = nullptr;
-            c->m_Body = nullptr;
-        }
+    // Normally every component has left before the world goes; whatever remains forgets the world here.
+    auto forget = [](Collider* c) {
+        if (!c)
+            return;
+        c->m_Serial = 0;
+        c->m_World = nullptr;
+        c->m_Body = nullptr;
+    };
+    for (RigidBody* b : m->bodies) {
+        for (Collider* c : b->m_Colliders)
+            forget(c);
+        b->m_Colliders.clear();
+        b->m_Serial = 0;
+        b->m_World = nullptr;
     }
+    std::vector<PhysicsObject*> all = m->objects;
+    all.insert(all.end(), m->dirty.begin(), m->dirty.end());
+    for (PhysicsObject* po : all)
+        if (!Impl::IsBodyObject(*po))
+            forget(po->collider);
+    for (PhysicsObject* po : all)
+        m->Release(*po);
 }
 
-Vec3 PhysicsWorld::Gravity() const { return m->gravity; }
+Vec3 PhysicsWorld::Gravity() const {
+    return m->gravity;
+}
 
 void PhysicsWorld::SetGravity(Vec3 g) {
     if (!g.IsFinite()) {
@@ -840,10 +1064,13 @@ void PhysicsWorld::SetGravity(Vec3 g) {
     }
     m->gravity = g;
     m->world.setGravity(ToBt(g));
-    for (RigidBody* b : m->bodies) m->ApplySettings(*b);
+    for (RigidBody* b : m->bodies)
+        m->ApplySettings(*b);
 }
 
-int PhysicsWorld::Substeps() const { return m->substeps; }
+int PhysicsWorld::Substeps() const {
+    return m->substeps;
+}
 
 void PhysicsWorld::SetSubsteps(int n) {
     if (n < 1 || n > 16) {
@@ -853,14 +1080,24 @@ void PhysicsWorld::SetSubsteps(int n) {
     m->substeps = n;
 }
 
-size_t PhysicsWorld::ObjectCount() const { return m->objects.size(); }
-size_t PhysicsWorld::TouchingPairCount() const { return m->pairs.size(); }
-float PhysicsWorld::LastStep() const { return m->lastStep; }
-btDiscreteDynamicsWorld& PhysicsWorld::Bullet() { return m->world; }
+size_t PhysicsWorld::ObjectCount() const {
+    return m->objects.size();
+}
+size_t PhysicsWorld::TouchingPairCount() const {
+    return m->pairs.size();
+}
+float PhysicsWorld::LastStep() const {
+    return m->lastStep;
+}
+btDiscreteDynamicsWorld& PhysicsWorld::Bullet() {
+    return m->world;
+}
 
 void PhysicsWorld::Defer(std::function<void()> op) {
-    if (m->locked) m->deferred.push_back(std::move(op));
-    else op();
+    if (m->locked)
+        m->deferred.push_back(std::move(op));
+    else
+        op();
 }
 
 void PhysicsWorld::Register(Collider& c) {
@@ -887,9 +1124,12 @@ void PhysicsWorld::TriggerChanged(Collider& c) {
 void PhysicsWorld::AddPending(RigidBody& b, Vec3 impulse, Vec3 force, Vec3 angularImpulse) {
     m->AddPending(b, impulse, force, angularImpulse);
 }
-void PhysicsWorld::ClearPending(RigidBody& b) { m->ClearPending(b); }
+void PhysicsWorld::ClearPending(RigidBody& b) {
+    m->ClearPending(b);
+}
 void PhysicsWorld::Register(Rope& r) {
-    if (std::find(m->ropes.begin(), m->ropes.end(), &r) == m->ropes.end()) m->ropes.push_back(&r);
+    if (std::find(m->ropes.begin(), m->ropes.end(), &r) == m->ropes.end())
+        m->ropes.push_back(&r);
 }
 void PhysicsWorld::Unregister(Rope& r) {
     r.Teardown();
@@ -897,27 +1137,33 @@ void PhysicsWorld::Unregister(Rope& r) {
 }
 
 void PhysicsWorld::OnPhysicsStep(Scene&, float step) {
-    if (!(step > 0.f)) return;
+    if (!(step > 0.f))
+        return;
     if (step != m->lastStep) {
         m->lastStep = step;
-        for (RigidBody* b : m->bodies) m->ApplySettings(*b);
+        for (RigidBody* b : m->bodies)
+            m->ApplySettings(*b);
     }
     ++m->stepIndex;
     m->Sync();
-    for (Rope* r : m->ropes) r->Prepare(*this);
+    for (Rope* r : m->ropes)
+        r->Prepare(*this);
     const float h = step / static_cast<float>(m->substeps);
     for (int i = 0; i < m->substeps; ++i) {
         m->ApplyPending(i + 1 == m->substeps);
         m->world.stepSimulation(h, 0);
-        for (Rope* r : m->ropes) r->Tether();
+        for (Rope* r : m->ropes)
+            r->Tether();
     }
     m->WriteBack();
-    for (Rope* r : m->ropes) r->ReadPoints();
+    for (Rope* r : m->ropes)
+        r->ReadPoints();
     m->FindContacts();
     m->Deliver();
 }
 
-// ---- queries ------------------------------------------------------------------------------------------------
+// ---- queries
+// ------------------------------------------------------------------------------------------------
 
 namespace {
 struct ClosestHit final : btCollisionWorld::ClosestRayResultCallback {
@@ -935,7 +1181,8 @@ struct ClosestHit final : btCollisionWorld::ClosestRayResultCallback {
         const PhysicsObject* po = ObjectOf(r.m_collisionObject);
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = po ? po->ColliderAt(child) : nullptr;
-        if (!c || !Layers::InMask(c->Layer(), mask) || c->ContainsPoint(origin)) return m_closestHitFraction;
+        if (!c || !Layers::InMask(c->Layer(), mask) || c->ContainsPoint(origin))
+            return m_closestHitFraction;
         collider = c;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
@@ -949,13 +1196,15 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int l
         return false;
     }
     Vec3 d = direction.Normalized();
-    if (d == Vec3{} || !(maxDistance > 0.f)) return false;
+    if (d == Vec3{} || !(maxDistance > 0.f))
+        return false;
     maxDistance = std::min(maxDistance, 1e6f);
     m->Sync();
     btVector3 from = ToBt(origin), to = ToBt(origin + d * maxDistance);
     ClosestHit cb(from, to, layerMask, origin);
     m->world.rayTest(from, to, cb);
-    if (!cb.hasHit() || !cb.collider) return false;
+    if (!cb.hasHit() || !cb.collider)
+        return false;
     hit.collider = cb.collider;
     hit.rigidBody = cb.collider->AttachedRigidBody();
     hit.point = FromBt(cb.m_hitPointWorld);

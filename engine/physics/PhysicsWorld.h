@@ -9,8 +9,13 @@
 //   never report against each other. The layer collision matrix filters all of it.
 // - Deactivating, disabling or destroying a collider (or its body) ends its contacts inside the physics world
 //   without a leave notification, on both sides: the game's overlap lists keep a stale entry that their own
-//   existence tests skip. A pair that already overlaps when a collider appears or is enabled reports its entry
-//   at the next step.
+//   existence tests skip. A pair that already overlaps when a collider appears or is enabled reports its
+//   entry at the next step.
+// - The matrix uses the layer of the object that carries the Bullet object (a body's object for all its
+//   colliders); raycast masks use each collider's own object's layer.
+// - Colliders of one body keep the placement relative to it that they had when the body was last rebuilt
+//   (adding, removing or resizing a collider rebuilds it); re-parenting a collider under another body is
+//   not followed until it is disabled and enabled again.
 // - Notifications go to the live components of the collider's object and, when different, of its body's
 //   object; never to destroyed objects. Changes that handlers make to the world (adding, removing, switching
 //   trigger or kinematic) are queued and applied when delivery ends.
@@ -31,7 +36,7 @@ class Rope;
 struct PhysicsObject;
 
 class PhysicsWorld final : public SceneSystem {
-public:
+  public:
     // The world of a scene, created on first use.
     static PhysicsWorld& Of(Scene& scene);
 
@@ -63,7 +68,7 @@ public:
     void TriggerChanged(Collider& c);
     void Register(RigidBody& b);
     void Unregister(RigidBody& b);
-    void Refresh(RigidBody& b);   // mass, flags, damping, locks after a setting changed
+    void Refresh(RigidBody& b); // mass, flags, damping, locks after a setting changed
     void AddPending(RigidBody& b, Vec3 impulse, Vec3 force, Vec3 angularImpulse);
     void ClearPending(RigidBody& b);
     void Register(Rope& r);
@@ -73,7 +78,7 @@ public:
     // Runs `op` now, or after notification delivery when called from a notification handler.
     void Defer(std::function<void()> op);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m;
 };

@@ -9,9 +9,10 @@ class Scene;
 class SceneObject;
 
 class Primitives {
-public:
+  public:
     static SceneObject* CreateCube(Scene& scene, SceneObject* parent = nullptr, std::string name = "Cube");
-    static SceneObject* CreateSphere(Scene& scene, SceneObject* parent = nullptr, std::string name = "Sphere");
+    static SceneObject* CreateSphere(Scene& scene, SceneObject* parent = nullptr,
+                                     std::string name = "Sphere");
 };
 
 } // namespace engine

@@ -14,8 +14,12 @@ namespace engine {
 HOP_REGISTER(RigidBody)
 
 namespace {
-bool Positive(float v) { return std::isfinite(v) && v > 0; }
-bool NonNegative(float v) { return std::isfinite(v) && v >= 0; }
+bool Positive(float v) {
+    return std::isfinite(v) && v > 0;
+}
+bool NonNegative(float v) {
+    return std::isfinite(v) && v >= 0;
+}
 } // namespace
 
 RigidBody::~RigidBody() = default;
@@ -39,9 +43,18 @@ void RigidBody::Validate() {
     auto bad = [&](const char* what) {
         LogError("RigidBody on \"" + Name() + "\": refused " + what + "; the default is used");
     };
-    if (!Positive(m_Mass)) { bad("a mass that is not positive and finite"); m_Mass = 1.f; }
-    if (!NonNegative(m_Drag)) { bad("a drag that is negative or not finite"); m_Drag = 0.f; }
-    if (!NonNegative(m_AngularDrag)) { bad("an angular drag that is negative or not finite"); m_AngularDrag = 0.05f; }
+    if (!Positive(m_Mass)) {
+        bad("a mass that is not positive and finite");
+        m_Mass = 1.f;
+    }
+    if (!NonNegative(m_Drag)) {
+        bad("a drag that is negative or not finite");
+        m_Drag = 0.f;
+    }
+    if (!NonNegative(m_AngularDrag)) {
+        bad("an angular drag that is negative or not finite");
+        m_AngularDrag = 0.05f;
+    }
 }
 
 void RigidBody::OnEnabled() {
@@ -50,11 +63,14 @@ void RigidBody::OnEnabled() {
 }
 
 void RigidBody::OnDisabled() {
-    if (m_World) m_World->Unregister(*this);
+    if (m_World)
+        m_World->Unregister(*this);
 }
 
 namespace {
-btRigidBody* BulletBody(const PhysicsObject& po) { return AsBody(po.object); }
+btRigidBody* BulletBody(const PhysicsObject& po) {
+    return AsBody(po.object);
+}
 
 void RejectBody(const RigidBody& b, const std::string& what) {
     LogError("RigidBody on \"" + b.Name() + "\": refused " + what + "; the previous value is kept");
@@ -67,7 +83,8 @@ void RigidBody::SetMass(float mass) {
         return;
     }
     m_Mass = mass;
-    if (m_World && m_Serial) m_World->Refresh(*this);
+    if (m_World && m_Serial)
+        m_World->Refresh(*this);
 }
 
 void RigidBody::SetDrag(float drag) {
@@ -76,7 +93,8 @@ void RigidBody::SetDrag(float drag) {
         return;
     }
     m_Drag = drag;
-    if (m_World && m_Serial) m_World->Refresh(*this);
+    if (m_World && m_Serial)
+        m_World->Refresh(*this);
 }
 
 void RigidBody::SetAngularDrag(float drag) {
@@ -85,30 +103,37 @@ void RigidBody::SetAngularDrag(float drag) {
         return;
     }
     m_AngularDrag = drag;
-    if (m_World && m_Serial) m_World->Refresh(*this);
+    if (m_World && m_Serial)
+        m_World->Refresh(*this);
 }
 
 void RigidBody::SetUseGravity(bool use) {
-    if (use == m_UseGravity) return;
+    if (use == m_UseGravity)
+        return;
     m_UseGravity = use;
-    if (m_World && m_Serial) m_World->Refresh(*this);
+    if (m_World && m_Serial)
+        m_World->Refresh(*this);
 }
 
 void RigidBody::SetKinematic(bool kinematic) {
-    if (kinematic == m_IsKinematic) return;
+    if (kinematic == m_IsKinematic)
+        return;
     if (kinematic) {
         // Stops where it is: the transform already holds the last simulated pose.
         m_Velocity = m_AngularVelocity = {};
-        if (m_World) m_World->ClearPending(*this);
+        if (m_World)
+            m_World->ClearPending(*this);
     } else {
         m_Velocity = m_AngularVelocity = {};
     }
     m_IsKinematic = kinematic;
-    if (m_World && m_Serial) m_World->Refresh(*this);
+    if (m_World && m_Serial)
+        m_World->Refresh(*this);
 }
 
 Vec3 RigidBody::Velocity() const {
-    if (btRigidBody* rb = BulletBody(m_Physics); rb && !m_IsKinematic) return FromBt(rb->getLinearVelocity());
+    if (btRigidBody* rb = BulletBody(m_Physics); rb && !m_IsKinematic)
+        return FromBt(rb->getLinearVelocity());
     return m_Velocity;
 }
 
@@ -118,7 +143,8 @@ void RigidBody::SetVelocity(Vec3 v) {
         return;
     }
     for (int i = 0; i < 3; ++i)
-        if (m_FreezePos[i]) v[i] = 0.f;
+        if (m_FreezePos[i])
+            v[i] = 0.f;
     m_Velocity = v;
     if (btRigidBody* rb = BulletBody(m_Physics); rb && !m_IsKinematic) {
         rb->setLinearVelocity(ToBt(v));
@@ -127,7 +153,8 @@ void RigidBody::SetVelocity(Vec3 v) {
 }
 
 Vec3 RigidBody::AngularVelocity() const {
-    if (btRigidBody* rb = BulletBody(m_Physics); rb && !m_IsKinematic) return FromBt(rb->getAngularVelocity());
+    if (btRigidBody* rb = BulletBody(m_Physics); rb && !m_IsKinematic)
+        return FromBt(rb->getAngularVelocity());
     return m_AngularVelocity;
 }
 
@@ -137,7 +164,8 @@ void RigidBody::SetAngularVelocity(Vec3 w) {
         return;
     }
     for (int i = 0; i < 3; ++i)
-        if (m_FreezeRot[i]) w[i] = 0.f;
+        if (m_FreezeRot[i])
+            w[i] = 0.f;
     m_AngularVelocity = w;
     if (btRigidBody* rb = BulletBody(m_Physics); rb && !m_IsKinematic) {
         rb->setAngularVelocity(ToBt(w));
@@ -170,12 +198,14 @@ void RigidBody::AddTorqueImpulse(Vec3 angularImpulse) {
 }
 
 void RigidBody::WakeUp() {
-    if (btRigidBody* rb = BulletBody(m_Physics)) rb->activate(true);
+    if (btRigidBody* rb = BulletBody(m_Physics))
+        rb->activate(true);
 }
 
 void RigidBody::Sleep() {
     btRigidBody* rb = BulletBody(m_Physics);
-    if (!rb || m_IsKinematic) return;
+    if (!rb || m_IsKinematic)
+        return;
     rb->setLinearVelocity(btVector3(0, 0, 0));
     rb->setAngularVelocity(btVector3(0, 0, 0));
     rb->setActivationState(ISLAND_SLEEPING);
@@ -187,7 +217,8 @@ bool RigidBody::IsSleeping() const {
 }
 
 Vec3 RigidBody::Position() const {
-    if (btRigidBody* rb = BulletBody(m_Physics)) return FromBt(rb->getWorldTransform().getOrigin());
+    if (btRigidBody* rb = BulletBody(m_Physics))
+        return FromBt(rb->getWorldTransform().getOrigin());
     return GetTransform().Position();
 }
 
@@ -198,7 +229,8 @@ void RigidBody::SetFreezePosition(int axis, bool freeze) {
         v[Axis(axis)] = 0.f;
         SetVelocity(v);
     }
-    if (m_World && m_Serial) m_World->Refresh(*this);
+    if (m_World && m_Serial)
+        m_World->Refresh(*this);
 }
 
 void RigidBody::SetFreezeRotation(int axis, bool freeze) {
@@ -208,19 +240,24 @@ void RigidBody::SetFreezeRotation(int axis, bool freeze) {
         w[Axis(axis)] = 0.f;
         SetAngularVelocity(w);
     }
-    if (m_World && m_Serial) m_World->Refresh(*this);
+    if (m_World && m_Serial)
+        m_World->Refresh(*this);
 }
 
 void RigidBody::FreezeAll() {
-    for (int i = 0; i < 3; ++i) m_FreezePos[i] = m_FreezeRot[i] = true;
+    for (int i = 0; i < 3; ++i)
+        m_FreezePos[i] = m_FreezeRot[i] = true;
     SetVelocity({});
     SetAngularVelocity({});
-    if (m_World && m_Serial) m_World->Refresh(*this);
+    if (m_World && m_Serial)
+        m_World->Refresh(*this);
 }
 
 void RigidBody::UnfreezeAll() {
-    for (int i = 0; i < 3; ++i) m_FreezePos[i] = m_FreezeRot[i] = false;
-    if (m_World && m_Serial) m_World->Refresh(*this);
+    for (int i = 0; i < 3; ++i)
+        m_FreezePos[i] = m_FreezeRot[i] = false;
+    if (m_World && m_Serial)
+        m_World->Refresh(*this);
 }
 
 } // namespace engine

@@ -15,7 +15,7 @@ class PhysicsWorld;
 
 class RigidBody : public Component {
     HOP_COMPONENT(RigidBody, Component)
-public:
+  public:
     ~RigidBody() override;
 
     float Mass() const { return m_Mass; }
@@ -32,7 +32,7 @@ public:
 
     Vec3 Velocity() const;
     void SetVelocity(Vec3 v);
-    Vec3 AngularVelocity() const;  // radians per second
+    Vec3 AngularVelocity() const; // radians per second
     void SetAngularVelocity(Vec3 w);
     // A momentum change, applied at the next physics step.
     void AddImpulse(Vec3 impulse);
@@ -57,7 +57,7 @@ public:
     void OnDisabled() override;
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class Rope;
     static int Axis(int a) { return a < 0 ? 0 : (a > 2 ? 2 : a); }
@@ -71,15 +71,15 @@ private:
     bool m_FreezePos[3] = {false, false, false};
     bool m_FreezeRot[3] = {false, false, false};
 
-    Vec3 m_Velocity;         // what was set, for a body not simulated yet or kinematic
+    Vec3 m_Velocity; // what was set, for a body not simulated yet or kinematic
     Vec3 m_AngularVelocity;
-    bool m_HasPending = false;  // impulses or forces wait in the world for the next step
+    bool m_HasPending = false; // impulses or forces wait in the world for the next step
 
     PhysicsWorld* m_World = nullptr;
-    uint32_t m_Serial = 0;     // non-zero while registered
-    int m_BodyIndex = -1;      // slot in the world's body list
+    uint32_t m_Serial = 0; // non-zero while registered
+    int m_BodyIndex = -1;  // slot in the world's body list
     PhysicsObject m_Physics;
-    std::vector<Collider*> m_Colliders;  // attached colliders, in registration order
+    std::vector<Collider*> m_Colliders; // attached colliders, in registration order
 };
 
 } // namespace engine

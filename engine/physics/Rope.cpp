@@ -15,7 +15,9 @@ namespace engine {
 
 HOP_REGISTER(Rope)
 
-Rope::~Rope() { Teardown(); }
+Rope::~Rope() {
+    Teardown();
+}
 
 void Rope::Reflect(FieldVisitor& v) {
     Super::Reflect(v);
@@ -28,7 +30,8 @@ void Rope::Reflect(FieldVisitor& v) {
 
 void Rope::OnEnabled() {
     if (segmentCount < 1 || segmentCount > 256) {
-        LogError("Rope on \"" + Name() + "\": refused " + std::to_string(segmentCount) + " segments (1 to 256); 8 are used");
+        LogError("Rope on \"" + Name() + "\": refused " + std::to_string(segmentCount) +
+                 " segments (1 to 256); 8 are used");
         segmentCount = 8;
     }
     if (!(segmentRadius > 0.f) || !std::isfinite(segmentRadius)) {
@@ -44,17 +47,21 @@ void Rope::OnEnabled() {
 }
 
 void Rope::OnDisabled() {
-    if (m_World) m_World->Unregister(*this);
+    if (m_World)
+        m_World->Unregister(*this);
 }
 
 void Rope::Prepare(PhysicsWorld& world) {
-    if (!m_Segments.empty()) return;
+    if (!m_Segments.empty())
+        return;
     RigidBody* e = end.Get();
     RigidBody* a = anchor.Get();
-    if (!e || !e->m_Serial || (a && !a->m_Serial)) return;
+    if (!e || !e->m_Serial || (a && !a->m_Serial))
+        return;
     btRigidBody* endBody = AsBody(e->m_Physics.object);
     btRigidBody* anchorBody = a ? AsBody(a->m_Physics.object) : nullptr;
-    if (!endBody || (a && !anchorBody)) return;
+    if (!endBody || (a && !anchorBody))
+        return;
 
     const Vec3 p0 = a ? a->GetTransform().Position() : GetTransform().Position();
     const Vec3 p1 = e->GetTransform().Position();
@@ -88,51 +95,65 @@ void Rope::Prepare(PhysicsWorld& world) {
         bw.addConstraint(c, true);
         m_Joints.push_back(c);
     };
-    if (anchorBody) joint(m_Segments.front(), anchorBody, p0);
-    else joint(m_Segments.front(), nullptr, p0);
-    for (int i = 0; i + 1 < n; ++i) joint(m_Segments[i], m_Segments[i + 1], Vec3::LerpUnclamped(p0, p1, float(i + 1) / n));
+    if (anchorBody)
+        joint(m_Segments.front(), anchorBody, p0);
+    else
+        joint(m_Segments.front(), nullptr, p0);
+    for (int i = 0; i + 1 < n; ++i)
+        joint(m_Segments[i], m_Segments[i + 1], Vec3::LerpUnclamped(p0, p1, float(i + 1) / n));
     joint(m_Segments.back(), endBody, p1);
     ReadPoints();
 }
 
 void Rope::ReadPoints() {
     m_Points.clear();
-    if (m_Segments.empty()) return;
+    if (m_Segments.empty())
+        return;
     RigidBody* a = anchor.Get();
     m_Points.push_back(a ? a->GetTransform().Position() : m_AnchorPoint);
-    for (btRigidBody* s : m_Segments) m_Points.push_back(FromBt(s->getWorldTransform().getOrigin()));
-    if (RigidBody* e = end.Get()) m_Points.push_back(e->GetTransform().Position());
+    for (btRigidBody* s : m_Segments)
+        m_Points.push_back(FromBt(s->getWorldTransform().getOrigin()));
+    if (RigidBody* e = end.Get())
+        m_Points.push_back(e->GetTransform().Position());
 }
 
 void Rope::Tether() {
-    if (m_Segments.empty() || !m_EndBody || m_EndBody->isStaticOrKinematicObject()) return;
+    if (m_Segments.empty() || !m_EndBody || m_EndBody->isStaticOrKinematicObject())
+        return;
     RigidBody* anchorBody = anchor.Get();
     btVector3 a = ToBt(anchorBody ? anchorBody->GetTransform().Position() : m_AnchorPoint);
     btTransform t = m_EndBody->getWorldTransform();
     btVector3 d = t.getOrigin() - a;
     btScalar len = d.length();
-    if (len <= m_Length || len <= SIMD_EPSILON) return;
+    if (len <= m_Length || len <= SIMD_EPSILON)
+        return;
     btVector3 n = d / len;
     t.setOrigin(a + n * m_Length);
     m_EndBody->setWorldTransform(t);
     btVector3 v = m_EndBody->getLinearVelocity();
     btScalar outward = v.dot(n);
-    if (outward > 0) m_EndBody->setLinearVelocity(v - n * outward);
+    if (outward > 0)
+        m_EndBody->setLinearVelocity(v - n * outward);
 }
 
 void Rope::ForgetBody(RigidBody& b) {
     btRigidBody* rb = AsBody(b.m_Physics.object);
-    if (rb && (rb == m_AnchorBody || rb == m_EndBody)) Teardown();
+    if (rb && (rb == m_AnchorBody || rb == m_EndBody))
+        Teardown();
 }
 
 void Rope::Teardown() {
     if (m_World && (!m_Joints.empty() || !m_Segments.empty())) {
         btDiscreteDynamicsWorld& bw = m_World->Bullet();
-        for (btTypedConstraint* c : m_Joints) bw.removeConstraint(c);
-        for (btRigidBody* s : m_Segments) bw.removeRigidBody(s);
+        for (btTypedConstraint* c : m_Joints)
+            bw.removeConstraint(c);
+        for (btRigidBody* s : m_Segments)
+            bw.removeRigidBody(s);
     }
-    for (btTypedConstraint* c : m_Joints) delete c;
-    for (btRigidBody* s : m_Segments) delete s;
+    for (btTypedConstraint* c : m_Joints)
+        delete c;
+    for (btRigidBody* s : m_Segments)
+        delete s;
     m_Joints.clear();
     m_Segments.clear();
     delete m_SegmentShape;

@@ -19,7 +19,7 @@ class RigidBody;
 
 class Rope : public Component {
     HOP_COMPONENT(Rope, Component)
-public:
+  public:
     Ref<RigidBody> anchor;
     Ref<RigidBody> end;
     int segmentCount = 8;
@@ -37,7 +37,7 @@ public:
     void OnDisabled() override;
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     friend class PhysicsWorld;
     void Prepare(PhysicsWorld& world);
     void ReadPoints();
@@ -54,7 +54,7 @@ private:
     btRigidBody* m_EndBody = nullptr;
     std::vector<Vec3> m_Points;
     float m_Length = 0;
-    Vec3 m_AnchorPoint;  // where the chain hangs from when there is no anchor body
+    Vec3 m_AnchorPoint; // where the chain hangs from when there is no anchor body
 };
 
 } // namespace engine

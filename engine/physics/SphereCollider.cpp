@@ -12,8 +12,12 @@ namespace engine {
 HOP_REGISTER(SphereCollider)
 
 namespace {
-bool ValidRadius(float r) { return std::isfinite(r) && r > 0; }
-float MaxAxis(Vec3 s) { return std::max({s.x, s.y, s.z}); }
+bool ValidRadius(float r) {
+    return std::isfinite(r) && r > 0;
+}
+float MaxAxis(Vec3 s) {
+    return std::max({s.x, s.y, s.z});
+}
 } // namespace
 
 void SphereCollider::Reflect(FieldVisitor& v) {
@@ -38,9 +42,13 @@ void SphereCollider::OnEnabled() {
     Collider::OnEnabled();
 }
 
-float SphereCollider::WorldRadius() const { return m_Radius * MaxAxis(AbsoluteScale()); }
+float SphereCollider::WorldRadius() const {
+    return m_Radius * MaxAxis(AbsoluteScale());
+}
 
-Bounds SphereCollider::LocalBox() const { return {Center(), Vec3::One() * m_Radius}; }
+Bounds SphereCollider::LocalBox() const {
+    return {Center(), Vec3::One() * m_Radius};
+}
 
 Bounds SphereCollider::GetBounds() const {
     float r = WorldRadius();

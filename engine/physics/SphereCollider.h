@@ -6,7 +6,7 @@ namespace engine {
 
 class SphereCollider : public Collider {
     HOP_COMPONENT(SphereCollider, Collider)
-public:
+  public:
     float Radius() const { return m_Radius; }
     void SetRadius(float radius);
     // Radius in world units.
@@ -18,10 +18,10 @@ public:
     void Reflect(FieldVisitor& v) override;
     void OnEnabled() override;
 
-protected:
+  protected:
     Bounds LocalBox() const override;
 
-private:
+  private:
     float m_Radius = 0.5f;
 };
 

@@ -1,5 +1,5 @@
-// Registers the rendering asset kinds with the resource store: materials from ".mat" JSON files and the
-// built-in primitive meshes addressed as "primitive:<Cube|Sphere|Capsule|Cylinder|Quad>".
+// Makes materials (".mat" JSON files) and meshes ("primitive:Cube", "primitive:Sphere", ...) loadable from
+// the resource store.
 #include <fstream>
 #include <sstream>
 
@@ -7,34 +7,37 @@
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/Primitives.h"
 
 namespace engine {
 namespace {
-
-std::shared_ptr<Asset> LoadMaterial(const std::filesystem::path& file, const std::string& resPath) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    Json j = Json::parse(ss.str(), nullptr, false);
-    std::string error;
-    std::shared_ptr<Material> m = j.is_discarded() ? nullptr : Material::FromJson(j, error);
-    if (!m) LogError("material \"" + resPath + "\": " + (j.is_discarded() ? std::string("not JSON") : error));
-    return m;
-}
-
-std::shared_ptr<Asset> MakePrimitive(const std::string& name) {
-    for (PrimitiveKind k : {PrimitiveKind::Cube, PrimitiveKind::Sphere, PrimitiveKind::Capsule, PrimitiveKind::Cylinder,
-                            PrimitiveKind::Quad})
-        if (name == PrimitiveName(k)) return Mesh::Primitive(k);
-    return nullptr;
-}
-
-[[maybe_unused]] const bool registered = [] {
-    ResourceStore::RegisterKind(Material::kAssetKind, {".mat"}, LoadMaterial);
-    ResourceStore::RegisterBuiltin(Mesh::kAssetKind, "primitive:", MakePrimitive);
+[[maybe_unused]] const bool s_Registered = [] {
+    ResourceStore::RegisterKind(Material::kAssetKind, {".mat"},
+                                [](const std::filesystem::path& file, const std::string& resPath) -> std::shared_ptr<Asset> {
+                                    std::ifstream in(file, std::ios::binary);
+                                    std::ostringstream ss;
+                                    ss << in.rdbuf();
+                                    Json j;
+                                    try {
+                                        j = Json::parse(ss.str());
+                                    } catch (const Json::parse_error& e) {
+                                        LogError("material \"" + resPath + ".mat\": not valid JSON (" + e.what() + ")");
+                                        return nullptr;
+                                    }
+                                    std::string error;
+                                    auto m = Material::FromJson(j, error);
+                                    if (!m) LogError("material \"" + resPath + ".mat\": " + error);
+                                    return m;
+                                });
+    ResourceStore::RegisterBuiltin(Mesh::kAssetKind, [](const std::string& resPath) -> std::shared_ptr<Asset> {
+        static const std::pair<const char*, PrimitiveKind> kinds[] = {
+            {"primitive:Cube", PrimitiveKind::Cube},         {"primitive:Sphere", PrimitiveKind::Sphere},
+            {"primitive:Capsule", PrimitiveKind::Capsule},   {"primitive:Cylinder", PrimitiveKind::Cylinder},
+            {"primitive:Quad", PrimitiveKind::Quad}};
+        for (auto& [name, kind] : kinds)
+            if (resPath == name) return Mesh::Primitive(kind);
+        return nullptr;
+    });
     return true;
 }();
-
 } // namespace
 } // namespace engine

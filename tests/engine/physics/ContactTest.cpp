@@ -19,7 +19,8 @@ struct TriggerPairCase {
 };
 
 // The trigger pairs the gameplay relies on: probes and cubes (kinematic against kinematic), goal zones and
-// trackers (static triggers) against the ball and cubes, a bomb cube against the ball, a pointer without body.
+// trackers (static triggers) against the ball and cubes, a bomb cube against the ball, a pointer without
+// body.
 const TriggerPairCase kTriggerPairs[] = {
     {"KinematicTriggerVsKinematicTrigger", Kind::Kinematic, true, Kind::Kinematic, true},
     {"KinematicTriggerVsKinematicSolid", Kind::Kinematic, true, Kind::Kinematic, false},
@@ -74,7 +75,8 @@ struct CollisionPairs : PhysicsTest, ::testing::WithParamInterface<CollisionPair
 TEST_P(CollisionPairs, EnterTouchEveryStepThenLeave) {
     SceneObject* ground = Make("ground", GetParam().groundKind, {0, 0, 0}, false);
     ground->GetTransform().SetLocalScale({4, 1, 4});
-    if (auto* rb = ground->Get<RigidBody>(); rb && !rb->IsKinematic()) rb->FreezeAll();
+    if (auto* rb = ground->Get<RigidBody>(); rb && !rb->IsKinematic())
+        rb->FreezeAll();
     SceneObject* ball = Make("ball", Kind::Dynamic, {0, 1.2f, 0}, false, true, true);
     Frames(60);
     EXPECT_EQ(Count("ball hit+ ground"), 1) << Log();
@@ -85,7 +87,7 @@ TEST_P(CollisionPairs, EnterTouchEveryStepThenLeave) {
 
     const Contact& c = ball->Get<ContactLog>()->last;
     EXPECT_EQ(c.otherObject, ground);
-    EXPECT_GT(c.normal.y, 0.9f);  // from the ground towards the ball
+    EXPECT_GT(c.normal.y, 0.9f); // from the ground towards the ball
 
     ball->GetTransform().SetPosition({10, 5, 0});
     log.clear();
@@ -163,13 +165,16 @@ INSTANTIATE_TEST_SUITE_P(Ends, EndingContacts, ::testing::ValuesIn(kEnds),
 // Destroys or deactivates the other party from inside a notification.
 class Breaker : public Component {
     HOP_COMPONENT(Breaker, Component)
-public:
+  public:
     bool destroy = true;
     bool makeSolid = false;
     void OnTriggerEntered(Collider& other) override {
-        if (makeSolid) Get<Collider>()->SetTrigger(false);
-        if (destroy) GetScene().DestroyNow(other.Owner());
-        else other.Owner()->SetActive(false);
+        if (makeSolid)
+            Get<Collider>()->SetTrigger(false);
+        if (destroy)
+            GetScene().DestroyNow(other.Owner());
+        else
+            other.Owner()->SetActive(false);
     }
 };
 HOP_REGISTER(Breaker)
@@ -182,6 +187,7 @@ TEST_F(PhysicsTest, NothingIsDeliveredToAnObjectDestroyedByAnEarlierHandler) {
         a->Add<Breaker>()->destroy = destroy;
         SceneObject* b = Make("b", Kind::Kinematic, {0.6f, 0, 0}, true);
         SceneObject* c = Make("c", Kind::Static, {-0.6f, 0, 0}, true);
+        const Ref<SceneObject> refs[] = {a, b, c};  // b and c do not outlive the step
         Frames(1);
         EXPECT_EQ(Count("a trigger+ b"), 1) << Log();
         EXPECT_EQ(Count("a trigger+ c"), 1) << Log();
@@ -189,9 +195,7 @@ TEST_F(PhysicsTest, NothingIsDeliveredToAnObjectDestroyedByAnEarlierHandler) {
         EXPECT_EQ(Count("c trigger+ a"), 0) << Log();
         Frames(2);
         EXPECT_EQ(log.size(), 2u) << Log();
-        scene.DestroyNow(a);
-        scene.DestroyNow(b);
-        scene.DestroyNow(c);
+        for (const auto& r : refs) scene.DestroyNow(r.Get());
     }
 }
 
@@ -220,7 +224,7 @@ TEST_F(PhysicsTest, ChangesMadeByHandlersApplyAfterDelivery) {
 
 class Thrower : public Component {
     HOP_COMPONENT(Thrower, Component)
-public:
+  public:
     void OnTriggerEntered(Collider&) override { throw std::runtime_error("boom"); }
 };
 HOP_REGISTER(Thrower)
@@ -321,8 +325,10 @@ TEST_F(PhysicsTest, TriggerFlagSwitchesAtRunTime) {
         Frames(1);
         floor->Get<Collider>()->SetTrigger(!solid);
         Frames(90);
-        if (solid) EXPECT_NEAR(ball->GetTransform().Position().y, 1.f, 0.05f);
-        else EXPECT_LT(ball->GetTransform().Position().y, -1.f);
+        if (solid)
+            EXPECT_NEAR(ball->GetTransform().Position().y, 1.f, 0.05f);
+        else
+            EXPECT_LT(ball->GetTransform().Position().y, -1.f);
         scene.DestroyNow(floor);
         scene.DestroyNow(ball);
     }

@@ -22,17 +22,21 @@ inline std::vector<std::string>* g_ContactLog = nullptr;
 
 class ContactLog : public Component {
     HOP_COMPONENT(ContactLog, Component)
-public:
+  public:
     void OnTriggerEntered(Collider& o) override { Note("trigger+", o); }
     void OnTriggerLeft(Collider& o) override { Note("trigger-", o); }
-    void OnCollisionEntered(const Contact& c) override { Note("hit+", *c.collider); last = c; }
+    void OnCollisionEntered(const Contact& c) override {
+        Note("hit+", *c.collider);
+        last = c;
+    }
     void OnCollisionTouching(const Contact& c) override { Note("hit=", *c.collider); }
     void OnCollisionLeft(const Contact& c) override { Note("hit-", *c.collider); }
     Contact last;
 
-private:
+  private:
     void Note(const char* kind, Collider& other) {
-        if (g_ContactLog) g_ContactLog->push_back(Name() + " " + kind + " " + other.Name());
+        if (g_ContactLog)
+            g_ContactLog->push_back(Name() + " " + kind + " " + other.Name());
     }
 };
 
@@ -50,7 +54,8 @@ struct PhysicsTest : ::testing::Test {
 
     PhysicsWorld& World() { return PhysicsWorld::Of(scene); }
     void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i) scene.Frame(1.f / 60.f);
+        for (int i = 0; i < n; ++i)
+            scene.Frame(1.f / 60.f);
     }
     // A box (or sphere) of the given kind; dynamic bodies have gravity off unless `gravity`.
     SceneObject* Make(const std::string& name, Kind kind, Vec3 pos, bool trigger, bool sphere = false,
@@ -69,12 +74,14 @@ struct PhysicsTest : ::testing::Test {
     }
     int Count(const std::string& line) const {
         int n = 0;
-        for (const auto& l : log) n += l == line;
+        for (const auto& l : log)
+            n += l == line;
         return n;
     }
     std::string Log() const {
         std::string s;
-        for (const auto& l : log) s += l + "\n";
+        for (const auto& l : log)
+            s += l + "\n";
         return s;
     }
 };

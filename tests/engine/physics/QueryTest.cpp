@@ -8,9 +8,9 @@ namespace physics_test {
 namespace {
 
 TEST(PhysicsLayers, TableNamesAndMasks) {
-    const std::pair<const char*, int> names[] = {{"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2},
-                                                 {"Water", 4},   {"UI", 5},            {"Cube", 8},
-                                                 {"Player", 9},  {"Wall", 10}};
+    const std::pair<const char*, int> names[] = {
+        {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4},
+        {"UI", 5},      {"Cube", 8},          {"Player", 9},         {"Wall", 10}};
     for (auto [name, layer] : names) {
         EXPECT_EQ(Layers::NameToLayer(name), layer) << name;
         EXPECT_EQ(Layers::LayerToName(layer), name);
@@ -33,16 +33,15 @@ struct RayCase {
     Vec3 direction;
     float maxDistance;
     int mask;
-    const char* expected;  // name of the hit object, or "" for none
+    const char* expected; // name of the hit object, or "" for none
     float distance;
 };
 
 TEST_F(PhysicsTest, RaycastHonoursMasksDistanceTriggersAndOrigins) {
     SceneObject* wall = Make("wall", Kind::Static, {0, 0, 5}, false);
     wall->SetLayer(Layers::NameToLayer("Wall"));
-    SceneObject* cube = Make("cube", Kind::Kinematic, {0, 0, 8}, true);  // a trigger
+    SceneObject* cube = Make("cube", Kind::Kinematic, {0, 0, 8}, true); // a trigger
     cube->SetLayer(Layers::NameToLayer("Cube"));
-    const int wallMask = Layers::GetMask({"Wall"});
     const int cubeMask = Layers::GetMask({"Cube"});
     const RayCase cases[] = {
         {"hits the first", {0, 0, 0}, {0, 0, 1}, 100, Layers::kAllMask, "wall", 4.5f},
@@ -61,14 +60,14 @@ TEST_F(PhysicsTest, RaycastHonoursMasksDistanceTriggersAndOrigins) {
         RaycastHit hit;
         bool any = World().Raycast(c.origin, c.direction, c.maxDistance, c.mask, hit);
         EXPECT_EQ(any, *c.expected != 0);
-        if (!any) continue;
+        if (!any)
+            continue;
         ASSERT_NE(hit.collider, nullptr);
         EXPECT_EQ(hit.collider->Name(), c.expected);
         EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
         EXPECT_NEAR(hit.point.z, c.origin.z + c.direction.Normalized().z * c.distance, 1e-3f);
         EXPECT_NEAR(hit.normal.z, -c.direction.Normalized().z, 1e-3f);
     }
-    (void)wallMask;
 }
 
 TEST_F(PhysicsTest, RaycastSeesCollidersAddedOrMovedThisFrame) {
@@ -148,8 +147,8 @@ TEST_F(PhysicsTest, RopeEndPlacedWhileInactiveFliesWhenThrown) {
         maxZ = std::max(maxZ, p.z);
         maxReach = std::max(maxReach, Vec3::Distance(p, {0, 5, 0}));
     }
-    EXPECT_GT(maxZ, 1.5f);                 // it flew forward
-    EXPECT_LT(maxReach, 3.f * 1.1f);       // held by the rope
+    EXPECT_GT(maxZ, 1.5f);           // it flew forward
+    EXPECT_LT(maxReach, 3.f * 1.1f); // held by the rope
     // The segments trail along: the middle point is off the vertical line.
     EXPECT_GT(std::fabs(rig.rope->Points()[5].z), 0.1f);
 

@@ -36,7 +36,7 @@ TEST_F(PhysicsTest, ImpulseIsAddedAtTheNextStepAfterVelocityWrites) {
         rb->SetVelocity({});
         rb->AddImpulse(c.impulse);
         rb->SetVelocity(c.velocity);
-        ExpectNear(rb->Velocity(), c.velocity);  // nothing applied before the step
+        ExpectNear(rb->Velocity(), c.velocity); // nothing applied before the step
         Frames(1);
         ExpectNear(rb->Velocity(), c.velocity + c.impulse / c.mass);
         scene.DestroyNow(o);
@@ -56,7 +56,7 @@ struct FreezeCase {
     void (*freeze)(RigidBody&);
     Vec3 velocity;
     Vec3 angular;
-    Vec3 expectedMove;  // 1 where the body must move along that axis
+    Vec3 expectedMove; // 1 where the body must move along that axis
     bool spins;
 };
 
@@ -66,24 +66,29 @@ TEST_F(PhysicsTest, FreezingLocksEachAxis) {
         {"y", [](RigidBody& b) { b.SetFreezePosition(1, true); }, {1, 1, 1}, {}, {1, 0, 1}, false},
         {"z", [](RigidBody& b) { b.SetFreezePosition(2, true); }, {1, 1, 1}, {}, {1, 1, 0}, false},
         {"rotation y", [](RigidBody& b) { b.SetFreezeRotation(1, true); }, {}, {0, 3, 0}, {0, 0, 0}, false},
-        {"rotation x only", [](RigidBody& b) { b.SetFreezeRotation(0, true); }, {}, {0, 3, 0}, {0, 0, 0}, true},
+        {"rotation x only",
+         [](RigidBody& b) { b.SetFreezeRotation(0, true); },
+         {},
+         {0, 3, 0},
+         {0, 0, 0},
+         true},
         {"all", [](RigidBody& b) { b.FreezeAll(); }, {1, 1, 1}, {1, 2, 3}, {0, 0, 0}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SceneObject* o = Make("body", Kind::Dynamic, {0, 0, 0}, false);
         auto* rb = o->Get<RigidBody>();
-        rb->SetUseGravity(true);
-        if (c.expectedMove.y == 0 && c.velocity.y != 0) rb->SetUseGravity(true);
-        else rb->SetUseGravity(false);
+        rb->SetUseGravity(c.expectedMove.y == 0 && c.velocity.y != 0);  // a locked y must also hold against gravity
         c.freeze(*rb);
         rb->SetVelocity(c.velocity);
         rb->SetAngularVelocity(c.angular);
         Frames(30);
         Vec3 p = o->GetTransform().Position();
         for (int axis = 0; axis < 3; ++axis) {
-            if (c.expectedMove[axis] > 0) EXPECT_GT(std::fabs(p[axis]), 0.2f) << axis;
-            else EXPECT_NEAR(p[axis], 0.f, 1e-4f) << axis;
+            if (c.expectedMove[axis] > 0)
+                EXPECT_GT(std::fabs(p[axis]), 0.2f) << axis;
+            else
+                EXPECT_NEAR(p[axis], 0.f, 1e-4f) << axis;
         }
         EXPECT_EQ(Quat::Angle(o->GetTransform().Rotation(), Quat::Identity()) > 1.f, c.spins);
         scene.DestroyNow(o);
@@ -93,7 +98,7 @@ TEST_F(PhysicsTest, FreezingLocksEachAxis) {
 TEST_F(PhysicsTest, KinematicSwitchesBothWays) {
     SceneObject* o = Make("cube", Kind::Kinematic, {0, 5, 0}, false, false, true);
     auto* rb = o->Get<RigidBody>();
-    rb->SetVelocity({0, 3, 0});  // no effect on a kinematic body, and no crash
+    rb->SetVelocity({0, 3, 0}); // no effect on a kinematic body, and no crash
     Frames(20);
     EXPECT_NEAR(o->GetTransform().Position().y, 5.f, 1e-5f);
 
@@ -141,7 +146,7 @@ TEST_F(PhysicsTest, StaticCollidersFollowTheirTransformsAndScale) {
         Frames(1);
     }
     Frames(30);
-    EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.05f);  // on top of the grown sphere
+    EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.05f); // on top of the grown sphere
 }
 
 TEST_F(PhysicsTest, BoundsAreValidBeforeAnyStep) {
@@ -185,11 +190,31 @@ TEST_F(PhysicsTest, BadInputIsRejectedWithOneLineAndTheOldValueKept) {
         {"negative mass", [&] { rb->SetMass(-2); }, [&] { return rb->Mass() == 1.f; }},
         {"nan mass", [&] { rb->SetMass(nan); }, [&] { return rb->Mass() == 1.f; }},
         {"negative drag", [&] { rb->SetDrag(-1); }, [&] { return rb->Drag() == 0.f; }},
-        {"nan velocity", [&] { rb->SetVelocity({nan, 0, 0}); }, [&] { return rb->Velocity().IsFinite(); }},
-        {"nan impulse", [&] { rb->AddImpulse({0, nan, 0}); }, [&] { return true; }},
-        {"zero size", [&] { box->SetSize({0, 1, 1}); }, [&] { return box->Size() == Vec3::One(); }},
-        {"negative size", [&] { box->SetSize({1, -1, 1}); }, [&] { return box->Size() == Vec3::One(); }},
-        {"nan centre", [&] { box->SetCenter({nan, 0, 0}); }, [&] { return box->Center() == Vec3{}; }},
+        {"nan velocity",
+         [&] {
+             rb->SetVelocity({nan, 0, 0});
+         },
+         [&] { return rb->Velocity().IsFinite(); }},
+        {"nan impulse",
+         [&] {
+             rb->AddImpulse({0, nan, 0});
+         },
+         [&] { return true; }},
+        {"zero size",
+         [&] {
+             box->SetSize({0, 1, 1});
+         },
+         [&] { return box->Size() == Vec3::One(); }},
+        {"negative size",
+         [&] {
+             box->SetSize({1, -1, 1});
+         },
+         [&] { return box->Size() == Vec3::One(); }},
+        {"nan centre",
+         [&] {
+             box->SetCenter({nan, 0, 0});
+         },
+         [&] { return box->Center() == Vec3{}; }},
         {"zero radius", [&] { sphere->SetRadius(0); }, [&] { return sphere->Radius() == 0.5f; }},
         {"nan radius", [&] { sphere->SetRadius(nan); }, [&] { return sphere->Radius() == 0.5f; }},
         {"capsule radius", [&] { capsule->SetRadius(-1); }, [&] { return capsule->Radius() == 0.5f; }},
@@ -215,8 +240,10 @@ TEST_F(PhysicsTest, BadTemplateValuesAreReplacedWhenEnabled) {
     // A template load writes stored fields directly, without the setters.
     struct Poke final : FieldVisitor {
         void Visit(const char* name, void* field, const FieldType&) override {
-            if (std::string(name) == "mass") *static_cast<float*>(field) = -3.f;
-            if (std::string(name) == "size") *static_cast<Vec3*>(field) = {0, 0, 0};
+            if (std::string(name) == "mass")
+                *static_cast<float*>(field) = -3.f;
+            if (std::string(name) == "size")
+                *static_cast<Vec3*>(field) = {0, 0, 0};
         }
     } poke;
     rb->Reflect(poke);
@@ -253,7 +280,8 @@ uint64_t HashScene(Scene& scene) {
         Quat q = r->GetTransform().Rotation();
         const float v[7] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w};
         const auto* bytes = reinterpret_cast<const unsigned char*>(v);
-        for (size_t i = 0; i < sizeof(v); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+        for (size_t i = 0; i < sizeof(v); ++i)
+            h = (h ^ bytes[i]) * 1099511628211ull;
     }
     return h;
 }
@@ -275,11 +303,14 @@ uint64_t RunPile() {
     ball->GetTransform().SetPosition({-3, 1.5f, 0});
     ball->Add<SphereCollider>();
     ball->Add<RigidBody>()->SetVelocity({6, 1, 0});
-    for (int i = 0; i < 180; ++i) scene.Frame(1.f / 60.f);
+    for (int i = 0; i < 180; ++i)
+        scene.Frame(1.f / 60.f);
     return HashScene(scene);
 }
 
-TEST(PhysicsDeterminism, TwoIdenticalRunsEndIdentical) { EXPECT_EQ(RunPile(), RunPile()); }
+TEST(PhysicsDeterminism, TwoIdenticalRunsEndIdentical) {
+    EXPECT_EQ(RunPile(), RunPile());
+}
 
 } // namespace
 } // namespace physics_test

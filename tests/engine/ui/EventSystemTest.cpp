@@ -85,6 +85,8 @@ TEST_F(EventTest, CoverCanvasSwallowsInputUnlessSwitchedOff) {
 }
 
 TEST_F(EventTest, CanvasOrderCameraDepthThenOverlaysThenSortingOrder) {
+    const UiCameraBridge saved = UiCameraBridge::Get();
+    UiCameraBridge::Get() = UiCameraBridge{}; // only the depth of the stand-in cameras below
     UiCameraBridge::Get().depth = [](const Component& c) { return c.Name() == "deep" ? 5.f : 1.f; };
     SceneObject* shallowCam = scene.CreateObject("shallow");
     SceneObject* deepCam = scene.CreateObject("deep");
@@ -103,7 +105,7 @@ TEST_F(EventTest, CanvasOrderCameraDepthThenOverlaysThenSortingOrder) {
     EXPECT_EQ(HitName(kCentre), "deepCanvas-img"); // deeper camera wins over a higher sorting order
     deep->Owner()->SetActive(false);
     EXPECT_EQ(HitName(kCentre), "shallowCanvas-img");
-    UiCameraBridge::Get() = UiCameraBridge{};
+    UiCameraBridge::Get() = saved;
 }
 
 TEST_F(EventTest, ReleaseGoesToThePressedElementAndClickNeedsTheSameElement) {
@@ -223,4 +225,45 @@ TEST_F(EventTest, ThrowingHandlerIsLoggedAndOthersStillRun) {
     Tap(kCentre);
     EXPECT_EQ(after, 1);
     EXPECT_TRUE(capture.Contains("boom"));
+}
+
+// The whole pointer path on a half-size screen: scripted taps in window pixels reach the button through the
+// input service and the event system, while the button's rectangle is in reference-resolution canvas units.
+TEST_F(EventTest, ScriptedTapsClickAButtonOnAScaledCanvas) {
+    Canvas::SetScreenSize(540, 960);
+    input.SetScreenSize(540, 960);
+    // Bottom-right corner, 250 x 130 canvas units in from it: centred at window pixel (415, 65), and
+    // 210 x 65 pixels large at a scale factor of 0.5.
+    Image* art = MakeElement("button", canvas->Owner(), {-250, 130}, {420, 130});
+    art->GetRectTransform()->SetAnchors({1, 0}, {1, 0});
+    art->GetRectTransform()->SetAnchoredPosition({-250, 130});
+    Button* button = art->Owner()->Add<Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    struct Case {
+        Vec2 pixel;
+        int clicks;
+    } cases[] = {
+        {{415, 65}, 1},
+        {{415 - 100, 65 + 30}, 1}, // near the top-left corner
+        {{415 + 110, 65}, 0},      // just right of it
+        {{415, 65 + 36}, 0},       // just above it
+        {{830, 130}, 0},           // where the centre would be if canvas units were pixels
+    };
+    for (const Case& c : cases) {
+        clicks = 0;
+        input.Script().Tap(scene.GetClock().frameCount + 1, c.pixel);
+        Frame();
+        EXPECT_TRUE(input.Script().Empty());
+        EXPECT_EQ(clicks, c.clicks) << c.pixel.x << "," << c.pixel.y;
+    }
+    // A press held over several frames clicks once, on release.
+    clicks = 0;
+    input.Script().Hold(scene.GetClock().frameCount + 1, 3, {415, 65});
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_EQ(clicks, 0);
+    Frame();
+    Frame();
+    EXPECT_EQ(clicks, 1);
 }

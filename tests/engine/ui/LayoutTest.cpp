@@ -164,7 +164,9 @@ class FakeCamera : public Component {
 };
 HOP_REGISTER(FakeCamera)
 
+// Puts the stand-in in place of the bridge the rendering module installed, and puts that one back after.
 struct BridgeScope {
+    UiCameraBridge saved = UiCameraBridge::Get();
     BridgeScope() {
         UiCameraBridge& b = UiCameraBridge::Get();
         b.screenPlane = [](const Component& cam, int, int h, float d, Vec3& center, Quat& rot, float& wpp) {
@@ -176,7 +178,7 @@ struct BridgeScope {
         };
         b.depth = [](const Component& cam) { return static_cast<const FakeCamera&>(cam).depth; };
     }
-    ~BridgeScope() { UiCameraBridge::Get() = UiCameraBridge{}; }
+    ~BridgeScope() { UiCameraBridge::Get() = saved; }
 };
 } // namespace
 

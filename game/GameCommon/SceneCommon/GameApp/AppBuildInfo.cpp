@@ -7,9 +7,9 @@
 #include <sstream>
 #include <vector>
 
+#include "GameCommon/Common/Resource/GameResourceManager.h"
 #include "GameCommon/Common/Utility/GameDebug.h"
 #include "GameCommon/SceneCommon/GameApp/DeviceFacts.h"
-#include "engine/assets/ResourceStore.h"
 
 namespace {
 constexpr const char* kBuildFileResource = "buildNumber";
@@ -46,8 +46,7 @@ std::string TwoDigits(int v) {
 } // namespace
 
 std::optional<std::string> AppBuildInfo::LoadBuildFile() {
-    engine::ResourceStore* store = engine::ResourceStore::Current();
-    std::shared_ptr<engine::TextAsset> asset = store ? store->LoadText(kBuildFileResource) : nullptr;
+    std::shared_ptr<engine::TextAsset> asset = GameResourceManager::Load<engine::TextAsset>(kBuildFileResource);
     if (!asset) return std::nullopt;
     return asset->text;
 }

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "GameCommon/Common/Audio/AudioManager.h"
 #include "GameCommon/Common/Utility/GameDebug.h"
 #include "GameCommon/SceneCommon/Battle/BattleCore/Battle3DScene.h"
 #include "GameCommon/SceneCommon/GameApp/DeviceFacts.h"
@@ -13,15 +14,9 @@ Game::EnterBattleHandler& EnterBattle() {
     static Game::EnterBattleHandler handler;
     return handler;
 }
-Game::AudioListenerSource& AudioListener() {
-    static Game::AudioListenerSource source;
-    return source;
-}
 } // namespace
 
 void Game::SetEnterBattleHandler(EnterBattleHandler handler) { EnterBattle() = std::move(handler); }
-
-void Game::SetAudioListenerSource(AudioListenerSource source) { AudioListener() = std::move(source); }
 
 Game* Game::Instance() { return _instance; }
 
@@ -50,8 +45,7 @@ void Game::OnDestroyed() {
 void Game::PreInit() {
     m_GameSettting = std::make_unique<GameSetting>();
     m_GameSettting->Load();
-    if (auto& source = AudioListener())
-        if (IAudioSetting* listener = source()) m_GameSettting->AddAudioSettingListener(listener);
+    if (AudioManager* audio = AudioManager::instance()) m_GameSettting->AddAudioSettingListener(audio);
     data(InitGameData());
 }
 

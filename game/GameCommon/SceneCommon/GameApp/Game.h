@@ -24,9 +24,6 @@ public:
     // Opens the battle screen with a battle record; installed by whoever provides that screen.
     using EnterBattleHandler = std::function<BattleSceneDisplayController*(const BattleData&, bool useDefaultLoadingAnim)>;
     static void SetEnterBattleHandler(EnterBattleHandler handler);
-    // Supplies the audio listener that the settings are registered with on creation (the audio manager).
-    using AudioListenerSource = std::function<IAudioSetting*()>;
-    static void SetAudioListenerSource(AudioListenerSource source);
 
     static Game* Instance();
     // The highest level: Instance's configuration, or the configuration's default without a game.
