@@ -5,11 +5,14 @@
 HOP_REGISTER(AnimBase)
 
 DelayAction* AnimBase::delayAction() {
-    if (!m_DelayAction) m_DelayAction = Owner()->Add<DelayAction>();
+    if (!m_DelayAction)
+        m_DelayAction = Owner()->Add<DelayAction>();
     return m_DelayAction.Get();
 }
 
-void AnimBase::StopAllAnim() { StopAllRoutines(); }
+void AnimBase::StopAllAnim() {
+    StopAllRoutines();
+}
 
 void AnimBase::Reflect(engine::FieldVisitor& v) {
     Super::Reflect(v);

@@ -15,13 +15,10 @@
 
 class AnimBase : public engine::Component {
     HOP_COMPONENT(AnimBase, engine::Component)
-public:
-    template <class T>
-    using LerpFunc = std::function<T(T from, T to, float weight)>;
-    template <class T>
-    using SetValueAction = std::function<void(T)>;
-    template <class T>
-    using GetValueFunc = std::function<T()>;
+  public:
+    template <class T> using LerpFunc = std::function<T(T from, T to, float weight)>;
+    template <class T> using SetValueAction = std::function<void(T)>;
+    template <class T> using GetValueFunc = std::function<T()>;
 
     void SetCurve(engine::Curve _curve) { m_Curve = std::move(_curve); }
     const engine::Curve& GetCurve() const { return m_Curve; }
@@ -35,18 +32,19 @@ public:
     void OnDestroyed() override { StopAllAnim(); }
     void Reflect(engine::FieldVisitor& v) override;
 
-protected:
+  protected:
     template <class T>
-    engine::RoutineId PlayAnim(T targetValue, float time, LerpFunc<T> lerpFunc, SetValueAction<T> setCurValueAction,
-                               GetValueFunc<T> getCurValueFunc, Callback callback, bool ensureCallback);
+    engine::RoutineId PlayAnim(T targetValue, float time, LerpFunc<T> lerpFunc,
+                               SetValueAction<T> setCurValueAction, GetValueFunc<T> getCurValueFunc,
+                               Callback callback, bool ensureCallback);
 
     engine::Curve m_Curve;
 
-private:
+  private:
     template <class T>
-    static engine::Routine AnimRoutine(engine::Ref<AnimBase> owner, T targetValue, float time, LerpFunc<T> lerpFunc,
-                                       SetValueAction<T> setCurValueAction, GetValueFunc<T> getCurValueFunc,
-                                       Callback onEnd);
+    static engine::Routine AnimRoutine(engine::Ref<AnimBase> owner, T targetValue, float time,
+                                       LerpFunc<T> lerpFunc, SetValueAction<T> setCurValueAction,
+                                       GetValueFunc<T> getCurValueFunc, Callback onEnd);
 
     engine::Ref<DelayAction> m_DelayAction;
 };
@@ -55,31 +53,37 @@ template <class T>
 engine::RoutineId AnimBase::PlayAnim(T targetValue, float time, LerpFunc<T> lerpFunc,
                                      SetValueAction<T> setCurValueAction, GetValueFunc<T> getCurValueFunc,
                                      Callback callback, bool ensureCallback) {
-    if (!Owner()->ActiveInHierarchy()) return {};
+    if (!Owner()->ActiveInHierarchy())
+        return {};
     Callback onEnd;
     if (ensureCallback) {
-        if (DelayAction* d = delayAction()) d->DelayDoAction(time, std::move(callback));
+        if (DelayAction* d = delayAction())
+            d->DelayDoAction(time, std::move(callback));
     } else {
         onEnd = std::move(callback);
     }
-    return StartRoutine(AnimRoutine<T>(engine::Ref<AnimBase>(this), std::move(targetValue), time, std::move(lerpFunc),
-                                       std::move(setCurValueAction), std::move(getCurValueFunc), std::move(onEnd)));
+    return StartRoutine(AnimRoutine<T>(engine::Ref<AnimBase>(this), std::move(targetValue), time,
+                                       std::move(lerpFunc), std::move(setCurValueAction),
+                                       std::move(getCurValueFunc), std::move(onEnd)));
 }
 
 template <class T>
-engine::Routine AnimBase::AnimRoutine(engine::Ref<AnimBase> owner, T targetValue, float time, LerpFunc<T> lerpFunc,
-                                      SetValueAction<T> setCurValueAction, GetValueFunc<T> getCurValueFunc,
-                                      Callback onEnd) {
-    if (!setCurValueAction || !getCurValueFunc || !lerpFunc) co_return;
+engine::Routine AnimBase::AnimRoutine(engine::Ref<AnimBase> owner, T targetValue, float time,
+                                      LerpFunc<T> lerpFunc, SetValueAction<T> setCurValueAction,
+                                      GetValueFunc<T> getCurValueFunc, Callback onEnd) {
+    if (!setCurValueAction || !getCurValueFunc || !lerpFunc)
+        co_return;
     float timer = 0;
     const T originalValue = getCurValueFunc();
     while (true) {
         if (!(timer <= time)) {
-            if (onEnd) onEnd();
+            if (onEnd)
+                onEnd();
             co_return;
         }
         AnimBase* self = owner.Get();
-        if (!self) co_return;
+        if (!self)
+            co_return;
         timer += engine::Time::Delta();
         // A zero duration is at its end at once (also while no time passes).
         const float t = time > 0 ? timer / time : std::numeric_limits<float>::infinity();

@@ -9,12 +9,12 @@
 
 class DelayAction : public engine::Component {
     HOP_COMPONENT(DelayAction, engine::Component)
-public:
+  public:
     // One pending action.
     struct DelayActionStruct {
-        double beginTime = 0;  // real time since start-up at registration
+        double beginTime = 0; // real time since start-up at registration
         float duration = 0;
-        Callback action;       // the guarded wrapper around the caller's action
+        Callback action; // the guarded wrapper around the caller's action
     };
 
     // The singleton, made on a new scene object "DelayAction" in the current scene when there is none.
@@ -26,7 +26,7 @@ public:
 
     void OnFrame() override;
 
-private:
+  private:
     void CheckDelayAction();
 
     static engine::Ref<DelayAction> _instace;

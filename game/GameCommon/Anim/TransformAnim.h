@@ -6,17 +6,18 @@
 
 class TransformAnim : public AnimBase {
     HOP_COMPONENT(TransformAnim, AnimBase)
-public:
-    engine::RoutineId MoveTo(engine::Transform* trans, engine::Vec3 targetPosition, float time, Callback onEnd,
-                             bool localPos, bool ensureCallback);
+  public:
+    engine::RoutineId MoveTo(engine::Transform* trans, engine::Vec3 targetPosition, float time,
+                             Callback onEnd, bool localPos, bool ensureCallback);
     // World position, with an ensured callback.
-    engine::RoutineId MoveTo(engine::Transform* trans, engine::Vec3 targetPosition, float time, Callback onEnd = {});
+    engine::RoutineId MoveTo(engine::Transform* trans, engine::Vec3 targetPosition, float time,
+                             Callback onEnd = {});
     // The angles are interpolated one by one, so the turn does not take the shorter way.
-    engine::RoutineId RotateTo(engine::Transform* trans, engine::Vec3 targetRotation, float time, Callback onEnd,
-                               bool ensureCallback, bool localRot);
+    engine::RoutineId RotateTo(engine::Transform* trans, engine::Vec3 targetRotation, float time,
+                               Callback onEnd, bool ensureCallback, bool localRot);
     engine::RoutineId ScaleTo(engine::Transform* trans, engine::Vec3 targetScale, float time, Callback onEnd,
                               bool ensureCallback);
 
-private:
+  private:
     static engine::Vec3 LerpFunc(engine::Vec3 a, engine::Vec3 b, float value) { return a + (b - a) * value; }
 };

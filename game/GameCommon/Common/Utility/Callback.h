@@ -4,7 +4,5 @@
 #include <functional>
 
 using Callback = std::function<void()>;
-template <class A>
-using Callback1 = std::function<void(A)>;
-template <class A, class B>
-using Callback2 = std::function<void(A, B)>;
+template <class A> using Callback1 = std::function<void(A)>;
+template <class A, class B> using Callback2 = std::function<void(A, B)>;

@@ -8,6 +8,7 @@ struct AnimTestScene : ::testing::Test {
     engine::Scene scene;
     void SetUp() override { scene.GetClock().fixedStep = 1.f / 60.f; }
     void Frames(int n, float dt) {
-        for (int i = 0; i < n; ++i) scene.Frame(dt);
+        for (int i = 0; i < n; ++i)
+            scene.Frame(dt);
     }
 };

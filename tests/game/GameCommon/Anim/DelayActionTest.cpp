@@ -51,7 +51,7 @@ TEST_F(DelayActionTest, DueCheckUsesRealTimeNotScaledTime) {
     DelayAction::DelayDo(0.25f, Note("x"));
     Frames(2, 0.1f);
     EXPECT_TRUE(calls.empty());
-    scene.Frame(0.1f);  // 0.3 s of real time have passed
+    scene.Frame(0.1f); // 0.3 s of real time have passed
     EXPECT_EQ(calls, (std::vector<std::string>{"x@4"}));
 }
 

@@ -19,7 +19,7 @@ struct TransformAnimTest : AnimTestScene {
         holder = scene.CreateObject("holder");
         anim = holder->Add<TransformAnim>();
         target = scene.CreateObject("target");
-        scene.Frame(0.125f);  // the last frame's duration that the first step uses
+        scene.Frame(0.125f); // the last frame's duration that the first step uses
     }
     Transform* T() { return &target->GetTransform(); }
 };
@@ -29,8 +29,8 @@ TEST_F(TransformAnimTest, WritesOncePerFrameFromTheCallAndEndsTheFrameAfterTheLa
     anim->SetCurve(Curve::Linear());
     RoutineId id = anim->MoveTo(T(), {8, 0, 0}, 0.5f, OnEnd(), true, false);
     EXPECT_TRUE(id);
-    EXPECT_EQ(T()->LocalPosition(), Vec3(2, 0, 0));  // 0.125 of 0.5 s, written inside the call
-    const float expected[] = {4, 6, 8, 8};  // the last write evaluates the curve past its end
+    EXPECT_EQ(T()->LocalPosition(), Vec3(2, 0, 0)); // 0.125 of 0.5 s, written inside the call
+    const float expected[] = {4, 6, 8, 8};          // the last write evaluates the curve past its end
     for (float x : expected) {
         scene.Frame(0.125f);
         EXPECT_EQ(T()->LocalPosition(), Vec3(x, 0, 0)) << "frame " << Time::FrameCount();
@@ -39,7 +39,7 @@ TEST_F(TransformAnimTest, WritesOncePerFrameFromTheCallAndEndsTheFrameAfterTheLa
     T()->SetLocalPosition({-1, 0, 0});
     scene.Frame(0.125f);
     EXPECT_EQ(endFrames, (std::vector<int>{6}));
-    EXPECT_EQ(T()->LocalPosition(), Vec3(-1, 0, 0));  // no write in the end frame
+    EXPECT_EQ(T()->LocalPosition(), Vec3(-1, 0, 0)); // no write in the end frame
     Frames(5, 0.125f);
     EXPECT_EQ(endFrames.size(), 1u);
 }
@@ -54,7 +54,7 @@ TEST_F(TransformAnimTest, EnsuredCallbackComesOnTimeEvenAfterAStop) {
     Frames(2, 0.125f);
     EXPECT_EQ(T()->Position(), stopped);
     EXPECT_TRUE(endFrames.empty());
-    scene.Frame(0.125f);  // 0.5 s of real time since the call
+    scene.Frame(0.125f); // 0.5 s of real time since the call
     EXPECT_EQ(endFrames, (std::vector<int>{5}));
     Frames(8, 0.125f);
     EXPECT_EQ(endFrames.size(), 1u);
@@ -79,9 +79,9 @@ TEST_F(TransformAnimTest, ZeroAndNegativeDurations) {
         int endFrame;
     };
     const Case cases[] = {
-        {0, false, {3, 3, 3}, 1},   // one write of the target, end on the next frame
-        {0, true, {3, 3, 3}, 1},    // the scheduler delivers at its first check
-        {-1, false, {1, 1, 1}, 0},  // ends inside the call without writing
+        {0, false, {3, 3, 3}, 1},  // one write of the target, end on the next frame
+        {0, true, {3, 3, 3}, 1},   // the scheduler delivers at its first check
+        {-1, false, {1, 1, 1}, 0}, // ends inside the call without writing
         {-1, true, {1, 1, 1}, 1},
     };
     for (const Case& c : cases) {
@@ -117,7 +117,8 @@ TEST_F(TransformAnimTest, RotationInterpolatesEachAngleWithoutTakingTheShortWay)
     anim->RotateTo(T(), {0, 10, 0}, 1.f, OnEnd(), false, false);
     bool passedHalf = false;
     for (int i = 0; i < 8; ++i) {
-        if (std::fabs(T()->EulerAngles().y - 180.f) < 0.01f) passedHalf = true;
+        if (std::fabs(T()->EulerAngles().y - 180.f) < 0.01f)
+            passedHalf = true;
         scene.Frame(0.125f);
     }
     EXPECT_TRUE(passedHalf);
