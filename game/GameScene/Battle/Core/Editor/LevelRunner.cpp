@@ -119,8 +119,11 @@ bool LevelRunner::SetUp(engine::Scene& scene, const engine::AppOptions& options,
 }
 
 void LevelRunner::OnFrame() {
+    // A restart replaces the controller; until then the hooked one stays and nothing is searched.
+    if (m_Hooked)
+        return;
     HoppingBattleController* c = GetScene().Find<HoppingBattleController>();
-    if (!c || m_Hooked.Get() == c)
+    if (!c)
         return;
     m_Hooked = c;
     engine::Ref<LevelRunner> self(this);
