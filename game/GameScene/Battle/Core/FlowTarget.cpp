@@ -25,6 +25,10 @@ void FlowTarget::OnFirstFrame() {
 }
 
 void FlowTarget::OnAfterFrame() {
+    // The level may be put under its controller after this camera's first frame (the level harness does so
+    // on its own first frame), so a missing controller is looked up again.
+    if (!_hoppingbattleControl)
+        _hoppingbattleControl = Owner()->GetInAncestors<HoppingBattleController>();
     HoppingBattleController* c = _hoppingbattleControl.Get();
     if (!c || !c->GameStarted())
         return;

@@ -4,6 +4,7 @@
 #include "GameScene/Battle/Core/CollisiondetectionControl.h"
 #include "GameScene/Battle/Core/Editor/LevelBot.h"
 #include "GameScene/Battle/Core/MoveDownControl.h"
+#include "engine/render/Camera.h"
 #include "tests/game/GameScene/Battle/GameplayFixture.h"
 
 namespace gameplay_test {
@@ -77,6 +78,18 @@ TEST_F(CourseTest, LandingReportsTheSegmentAndThePressAfterPlacesTheNextOneWhile
     Seconds(1.3 + 0.6);
     EXPECT_NEAR(first->GetTransform().Position().y, landedY - 9.f, 1e-4f);
     Release();
+}
+
+TEST_F(CourseTest, TheCameraFollowsTheFlyingBallAndWidensItsViewAfterTheRelease) {
+    Start();
+    engine::Camera* cam = Scene().Find<engine::Camera>();
+    ASSERT_NE(cam, nullptr);
+    const engine::Vec3 before = cam->GetTransform().Position();
+    Throw();
+    Seconds(0.5);
+    EXPECT_GT(cam->GetTransform().Position().z, before.z + 0.3f) << "the camera moves along with the ball";
+    EXPECT_GT(cam->fieldOfView, 75.f);
+    EXPECT_LE(cam->fieldOfView, 82.f);
 }
 
 TEST_F(CourseTest, TheAutomaticPlayerWinsTheFixtureLevelAndTheResultLineTellsTheScore) {
