@@ -1,4 +1,5 @@
 #include "GameCommon/SceneCommon/Battle/BattleCore/BattleMapData.h"
+#include "engine/core/SceneObject.h"
 
 #include <cmath>
 #include <limits>

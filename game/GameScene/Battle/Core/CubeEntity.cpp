@@ -1,0 +1,104 @@
+#include "GameScene/Battle/Core/CubeEntity.h"
+
+#include "GameScene/Battle/Core/BallEntity.h"
+#include "GameScene/Battle/Core/BlockEntity.h"
+#include "GameScene/Battle/Core/HoppingBattleController.h"
+#include "GameScene/Battle/Core/OverlapDetecter.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Contact.h"
+#include "engine/physics/RigidBody.h"
+
+HOP_REGISTER(CubeEntity)
+
+void CubeEntity::Reflect(engine::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("checkDir", checkDir);
+    v.Field("detecterColSize", detecterColSize);
+}
+
+OverlapDetecter* CubeEntity::detecter() const {
+    return m_Detecter.Get();
+}
+BlockEntity* CubeEntity::block() const {
+    return m_Block.Get();
+}
+
+void CubeEntity::OnFirstFrame() {
+    m_Rigidbody = Owner()->Get<engine::RigidBody>();
+    m_Collider = Owner()->Get<engine::Collider>();
+    m_Block = Owner()->GetInAncestors<BlockEntity>();
+    if (checkDir == CheckDir::none)
+        return;
+    engine::SceneObject* probe = GetScene().CreateObject("DownChecker");
+    OverlapDetecter* det = probe->Add<OverlapDetecter>();
+    det->checkLayer = HoppingBattleController::layerBlockCubeMask();
+    probe->GetTransform().SetParent(&GetTransform(), false);
+    m_Detecter = det;
+
+    engine::Collider* first = Owner()->GetInDescendants<engine::Collider>();
+    engine::Bounds b =
+        first ? first->GetBounds() : engine::Bounds{GetTransform().Position(), {0.5f, 0.5f, 0.5f}};
+    engine::Vec3 s = b.Size();
+    engine::Vec3 l = GetTransform().LossyScale();
+    probe->GetTransform().SetLocalRotation(engine::Quat::Identity());
+    if (l.x > 0 && l.y > 0 && l.z > 0)
+        probe->GetTransform().SetLocalScale(engine::Vec3(s.x / l.x, s.y / l.y, s.z / l.z));
+    engine::Vec3 c = GetTransform().Position();
+    engine::Vec3 p = c;
+    switch (checkDir) {
+    case CheckDir::up:
+        p = engine::Vec3(c.x, b.Max().y, c.z);
+        break;
+    case CheckDir::right:
+        p = engine::Vec3(b.Max().x, c.y, c.z);
+        break;
+    case CheckDir::down:
+        p = engine::Vec3(c.x, b.Min().y, c.z);
+        break;
+    case CheckDir::left:
+        p = engine::Vec3(b.Min().x, c.y, c.z);
+        break;
+    default:
+        break;
+    }
+    probe->GetTransform().SetPosition(p);
+    engine::BoxCollider* box = probe->Add<engine::BoxCollider>();
+    box->SetSize(detecterColSize);
+    box->SetTrigger(true);
+}
+
+bool CubeEntity::ShouldRelease() {
+    BattleController* bc = battleController();
+    if (!bc || !bc->GameStarted() || checkDir == CheckDir::none)
+        return false;
+    engine::RigidBody* r = m_Rigidbody.Get();
+    if (!r || !r->IsKinematic())
+        return false;
+    OverlapDetecter* det = m_Detecter.Get();
+    return det && det->overlapCollidersCount() <= 1;
+}
+
+void CubeEntity::OnFrame() {
+    if (ShouldRelease())
+        m_Rigidbody->SetKinematic(false);
+}
+
+void CubeEntity::BeHit(BallEntity* ball) {
+    if (engine::RigidBody* r = m_Rigidbody ? m_Rigidbody.Get() : Owner()->Get<engine::RigidBody>()) {
+        r->SetKinematic(false);
+        r->AddImpulse((GetTransform().Position() - ball->GetTransform().Position()) *
+                      ball->moveVec().Magnitude() * ball->hitCubeFactor);
+        GetScene().DestroyAfter(Owner(), 3.f);
+    }
+    if (m_OnBehit)
+        m_OnBehit();
+}
+
+void CubeEntity::OnCollisionEntered(const engine::Contact& contact) {
+    engine::SceneObject* o = contact.otherObject;
+    if (!o || o->Layer() != HoppingBattleController::layerPlayer())
+        return;
+    if (BlockEntity* b = m_Block.Get())
+        b->DisactiveAirWall();
+}

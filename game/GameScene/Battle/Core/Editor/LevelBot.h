@@ -1,0 +1,48 @@
+#pragma once
+// An automatic player: presses, holds and releases through the same input path as a finger (the input
+// service's queue, then the UI event system and the touch surface). It presses once the ball has landed and
+// slowed down, holds at least a time chosen from the gap it sees ahead (with a seeded variation), and then
+// lets go when it sees the ball rising at the front of its circle. A fixed hold releases after exactly that.
+#include <cstdint>
+#include <random>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vec.h"
+
+class HoppingBattleController;
+
+class LevelBot : public engine::Component {
+    HOP_COMPONENT(LevelBot, engine::Component)
+  public:
+    // A fixed hold in seconds for every press; negative lets the bot choose.
+    double fixedHold = -1;
+    void Seed(uint64_t seed) { m_Rng.seed(static_cast<std::mt19937::result_type>(seed)); }
+    int presses() const { return m_Presses; }
+    double lastHold() const { return m_Hold; }
+
+    // The hold the bot chooses for a visible gap (metres from the ball to the next landing ahead); `unit` in
+    // [0, 1).
+    static double ChooseHold(float gap, double unit);
+
+    void OnFrame() override;
+
+  private:
+    enum class Phase { Waiting, Holding, Flying };
+    HoppingBattleController* Controller();
+    bool VisibleBall(engine::Vec3& position);
+    // Whether the swinging ball is in the front, rising part of its circle.
+    bool GoodReleasePoint();
+    float GapAhead(engine::Vec3 ball);
+    double Unit();
+
+    Phase m_Phase = Phase::Waiting;
+    std::mt19937 m_Rng{1};
+    engine::Ref<HoppingBattleController> m_Controller;
+    engine::Vec3 m_LastPos;
+    engine::Vec3 m_PressPos;
+    bool m_HasLast = false;
+    double m_StillSince = -1;
+    double m_PhaseStart = 0;
+    double m_Hold = 0;
+    int m_Presses = 0;
+};

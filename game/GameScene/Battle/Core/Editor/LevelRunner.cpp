@@ -1,0 +1,161 @@
+#include "GameScene/Battle/Core/Editor/LevelRunner.h"
+
+#include <cstdio>
+
+#include "GameCommon/SceneCommon/Battle/BattleCore/Battle3DScene.h"
+#include "GameScene/Battle/Core/BallEntity.h"
+#include "GameScene/Battle/Core/Editor/HoppingBattleSceneEditorTest.h"
+#include "GameScene/Battle/Core/Editor/HoppingEditorTestUI.h"
+#include "GameScene/Battle/Core/Editor/LevelBot.h"
+#include "GameScene/Battle/Core/HoppingBattle3DScene.h"
+#include "GameScene/Battle/Core/HoppingBattleController.h"
+#include "GameScene/Battle/Core/PlayerControl.h"
+#include "engine/assets/ResourceStore.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/App.h"
+#include "engine/platform/AppHooks.h"
+#include "engine/platform/Device.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiEventSystem.h"
+
+HOP_REGISTER(LevelRunner)
+
+namespace {
+// Keeps the stored test UI alive for the whole process, since every run of the harness clones it.
+engine::Scene& UiStorage() {
+    static engine::Scene storage(false);
+    return storage;
+}
+std::string StripPrefab(std::string path) {
+    const std::string ext = ".prefab";
+    if (path.size() > ext.size() && path.compare(path.size() - ext.size(), ext.size(), ext) == 0)
+        path.resize(path.size() - ext.size());
+    return path;
+}
+// Keeps the UI and input modules' notion of the screen in step with the device's.
+void SyncScreen(engine::Scene& scene) {
+    int w = engine::Device::ScreenWidth(), h = engine::Device::ScreenHeight();
+    engine::Canvas::SetScreenSize(w, h);
+    engine::Input::Of(scene).SetScreenSize(w, h);
+}
+} // namespace
+
+std::string LevelRunner::TemplatePathFor(int mapId) {
+    engine::ResourceStore* store = engine::ResourceStore::Current();
+    std::string path = StripPrefab(Battle3DScene::GetMapTemplatePath(mapId));
+    if (store && !store->Locate(engine::Template::kAssetKind, path).empty())
+        return path;
+    return StripPrefab(Battle3DScene::GetMapTemplatePath(1));
+}
+
+std::string LevelRunner::CheckTemplate(const engine::SceneObject& root) {
+    if (!root.Get<HoppingBattle3DScene>())
+        return "has no HoppingBattle3DScene on its root";
+    const engine::Transform* logic = root.GetTransform().FindChild("逻辑物件");
+    if (!logic)
+        return "has no logic items parent \"逻辑物件\"";
+    if (!logic->Owner().GetInDescendants<PlayerControl>(false))
+        return "has no PlayerControl under its logic items parent";
+    if (!logic->Owner().GetInDescendants<BallEntity>(true))
+        return "has no ball (BallEntity) under its logic items parent";
+    if (!root.GetInDescendants<engine::Camera>(true))
+        return "has no camera";
+    return {};
+}
+
+std::string LevelRunner::FormatResult(const BattleResult& r, float seconds) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "battle-result level=%d win=%s score=%d star=%d time=%.2f", r.level,
+                  r.win ? "true" : "false", r.score, r.star, seconds);
+    return buf;
+}
+
+bool LevelRunner::SetUp(engine::Scene& scene, const engine::AppOptions& options, const BattleData& data) {
+    engine::ResourceStore* store = engine::ResourceStore::Current();
+    const int mapId = data.mapData ? data.mapData->mapId : 1;
+    const std::string path = TemplatePathFor(mapId);
+    std::shared_ptr<engine::Template> level = store ? store->LoadTemplate(path) : nullptr;
+    if (!level || !level->Root()) {
+        engine::LogError("level " + std::to_string(data.level) + ": cannot load the level template " + path);
+        return false;
+    }
+    if (std::string missing = CheckTemplate(*level->Root()); !missing.empty()) {
+        engine::LogError("level " + std::to_string(data.level) + ": the level template " + path + " " +
+                         missing);
+        return false;
+    }
+    engine::PhysicsWorld::Of(scene);
+    engine::UiEventSystem::Of(scene);
+    SyncScreen(scene);
+    static const int syncHook = engine::AddFrameBeginHook([](engine::Scene& s) { SyncScreen(s); });
+    (void)syncHook;
+
+    HoppingBattleSceneEditorTest::SetRoutedData(std::make_shared<BattleData>(data));
+    static engine::SceneObject* uiTemplate = HoppingEditorTestUI::BuildTemplate(UiStorage());
+
+    engine::SceneObject* root = engine::Instantiate(level);
+    if (!root)
+        return false;
+    auto* harness = root->Get<HoppingBattleSceneEditorTest>();
+    if (!harness)
+        harness = root->Add<HoppingBattleSceneEditorTest>();
+    if (!harness->testUIPref)
+        harness->testUIPref.object = uiTemplate;
+
+    engine::SceneObject* runnerObj = scene.CreateObject("LevelRunner");
+    runnerObj->Add<LevelRunner>()->exitOnResult = options.exitOnResult;
+    if (options.bot || options.botHold >= 0) {
+        auto* bot = runnerObj->Add<LevelBot>();
+        bot->Seed(options.seed);
+        bot->fixedHold = options.botHold;
+    }
+    return true;
+}
+
+void LevelRunner::OnFrame() {
+    // A restart replaces the controller; until then the hooked one stays and nothing is searched.
+    if (m_Hooked)
+        return;
+    HoppingBattleController* c = GetScene().Find<HoppingBattleController>();
+    if (!c)
+        return;
+    m_Hooked = c;
+    engine::Ref<LevelRunner> self(this);
+    engine::Ref<HoppingBattleController> ctl(c);
+    auto previous = c->onBattleFinish;
+    c->onBattleFinish = [self, ctl, previous](const BattleResult& r) {
+        if (LevelRunner* runner = self.Get()) {
+            float t = ctl ? ctl->time() : 0.f;
+            runner->m_LastLine = FormatResult(r, t);
+            ++runner->m_Results;
+            std::printf("%s\n", runner->m_LastLine.c_str());
+            std::fflush(stdout);
+            if (runner->exitOnResult)
+                engine::RequestQuit(0);
+        }
+        if (previous)
+            previous(r);
+    };
+}
+
+int LevelRunner::RunLevel(const engine::AppOptions& appOptions, const BattleData& data) {
+    engine::AppOptions options = appOptions;
+    // An automatic run that never ends (a ball stuck where presses stay locked) stops after ten minutes of
+    // play.
+    if (options.headless && (options.bot || options.botHold >= 0) && options.frames < 0)
+        options.frames = 60 * 600;
+    bool ok = true;
+    int code = engine::RunApp(options, [&](engine::Scene& scene) {
+        if (!SetUp(scene, options, data)) {
+            ok = false;
+            engine::RequestQuit(1);
+        }
+    });
+    return ok ? code : 1;
+}

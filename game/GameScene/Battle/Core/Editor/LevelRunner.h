@@ -1,0 +1,41 @@
+#pragma once
+// The stand-alone level runner: plays one level template through the level harness, with the test UI's
+// touch surface driven by a finger, the mouse or the automatic player, and prints one result line when the
+// battle ends:
+//   battle-result level=<level> win=<true|false> score=<score> star=<star> time=<game seconds>
+#include <memory>
+#include <string>
+
+#include "GameCommon/SceneCommon/Battle/BattleCore/BattleData.h"
+#include "GameCommon/SceneCommon/Battle/BattleCore/BattleResult.h"
+#include "engine/core/Component.h"
+#include "engine/platform/AppOptions.h"
+
+class HoppingBattleController;
+
+class LevelRunner : public engine::Component {
+    HOP_COMPONENT(LevelRunner, engine::Component)
+  public:
+    bool exitOnResult = false;
+    int results() const { return m_Results; }
+    const std::string& lastLine() const { return m_LastLine; }
+
+    // Plays the level of `data` (its map's template, map 1's when that one is missing) until quit, the frame
+    // limit, or the result with --exit-on-result. Returns the exit code (1 when the template is unusable).
+    static int RunLevel(const engine::AppOptions& options, const BattleData& data);
+    // Builds the run into a live scene: the level with its harness, the test UI, the runner and, when asked,
+    // the automatic player. False after one error line when the template is missing or lacks a required part.
+    static bool SetUp(engine::Scene& scene, const engine::AppOptions& options, const BattleData& data);
+    // The level template for a map id: its resource path, falling back to map 1's.
+    static std::string TemplatePathFor(int mapId);
+    // One error line naming what a level template lacks, or empty when it has what a battle needs.
+    static std::string CheckTemplate(const engine::SceneObject& root);
+    static std::string FormatResult(const BattleResult& r, float seconds);
+
+    void OnFrame() override;
+
+  private:
+    engine::Ref<HoppingBattleController> m_Hooked;
+    int m_Results = 0;
+    std::string m_LastLine;
+};

@@ -1,0 +1,66 @@
+#include "GameScene/Battle/Core/LevelsManagers.h"
+
+#include "GameScene/Battle/Core/CollisiondetectionControl.h"
+#include "GameScene/Battle/Core/HoppingBattleController.h"
+#include "GameScene/Battle/Core/MoveDownControl.h"
+#include "GameScene/Battle/Core/PlayerControl.h"
+#include "engine/core/SceneObject.h"
+
+HOP_REGISTER(LevelsManagers)
+
+void LevelsManagers::Reflect(engine::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("firstLevel", firstLevel);
+    v.Field("twoLevel", twoLevel);
+    v.Field("threeLevel", threeLevel);
+    v.Field("fourLevel", fourLevel);
+    v.Field("WinPre", WinPre);
+    v.Field("Distance", Distance);
+    v.Field("parents", parents);
+}
+
+HoppingBattleController* LevelsManagers::_hoppingcontrol() {
+    return dynamic_cast<HoppingBattleController*>(battleController());
+}
+
+void LevelsManagers::OnFirstFrame() {
+    engine::SceneObject* parent = parents.Get();
+    auto cloneUnder = [&](const TemplateObject& t) -> engine::SceneObject* {
+        engine::CloneOptions o;
+        o.parent = parent;
+        return t.Instantiate(o);
+    };
+    _winpre = cloneUnder(WinPre);
+    if (_winpre)
+        _winpre->SetActive(false);
+
+    float z = 0;
+    if (HoppingBattleController* c = _hoppingcontrol())
+        if (PlayerControl* pc = c->playerControl())
+            if (engine::Transform* end = pc->ropeEnd())
+                z = end->Position().z;
+    firestPos = engine::Vec3(0, 0.88f, z + 3.5f);
+
+    _firstObj = cloneUnder(firstLevel);
+    if (_firstObj)
+        _firstObj->GetTransform().SetPosition(firestPos);
+    _twoObj = cloneUnder(twoLevel);
+    _threeObj = cloneUnder(threeLevel);
+    _fourObj = cloneUnder(fourLevel);
+    for (auto* o : {_twoObj.Get(), _threeObj.Get(), _fourObj.Get()})
+        if (o)
+            o->SetActive(false);
+
+    engine::SceneObject* segs[4] = {_firstObj.Get(), _twoObj.Get(), _threeObj.Get(), _fourObj.Get()};
+    engine::SceneObject* next[4] = {_twoObj.Get(), _threeObj.Get(), _fourObj.Get(), _winpre.Get()};
+    for (int i = 0; i < 4; ++i) {
+        if (!segs[i])
+            continue;
+        if (MoveDownControl* m = segs[i]->Get<MoveDownControl>()) {
+            m->nextlevel = next[i];
+            m->Distance = Distance;
+        }
+        if (auto* cd = segs[i]->GetInDescendants<CollisiondetectionControl>(true))
+            cd->thisControlVa = i + 1;
+    }
+}

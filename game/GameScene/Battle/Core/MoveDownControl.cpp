@@ -1,0 +1,99 @@
+#include "GameScene/Battle/Core/MoveDownControl.h"
+
+#include "GameScene/Battle/Core/BattleServices.h"
+#include "GameScene/Battle/Core/CollisiondetectionControl.h"
+#include "GameScene/Battle/Core/HoppingBattleController.h"
+#include "GameScene/Battle/Core/PlayerControl.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+
+HOP_REGISTER(MoveDownControl)
+HOP_METHOD(MoveDownControl, Wait)
+
+void MoveDownControl::Reflect(engine::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("Speed", Speed);
+    v.Field("nextlevel", nextlevel);
+    v.Field("Distance", Distance);
+    v.Field("sinkDeactivates", sinkDeactivates);
+}
+
+HoppingBattleController* MoveDownControl::hopping() {
+    return dynamic_cast<HoppingBattleController*>(battleController());
+}
+
+bool MoveDownControl::RopeEndZ(float& z) {
+    HoppingBattleController* c = hopping();
+    PlayerControl* pc = c ? c->playerControl() : nullptr;
+    engine::Transform* end = pc ? pc->ropeEnd() : nullptr;
+    if (!end)
+        return false;
+    z = end->Position().z;
+    return true;
+}
+
+void MoveDownControl::OnFirstFrame() {
+    vecdown = GetTransform().Position() + engine::Vec3(0, -9, 0);
+    _collisiondetection = Owner()->GetInDescendants<CollisiondetectionControl>(true);
+}
+
+void MoveDownControl::OnTriggerEntered(engine::Collider& other) {
+    if (!other.Owner() || other.Owner()->Layer() != HoppingBattleController::layerPlayer())
+        return;
+    InvokeMethod("Wait", 1.3f);
+    Isproduce = true;
+    if (Owner()->CompareTag("Finish")) {
+        if (HoppingBattleController* c = hopping()) {
+            c->IscanMove = true;
+            c->ChangeSliderProgram();
+        }
+        if (CollisiondetectionControl* cd = _collisiondetection.Get())
+            cd->SendVA(20);
+        Owner()->SetTag("End");
+    }
+}
+
+void MoveDownControl::OnFrame() {
+    const float step = Speed * engine::Time::Delta();
+    if (isMove) {
+        engine::Vec3 p = engine::Vec3::MoveTowards(GetTransform().Position(), vecdown, step);
+        GetTransform().SetPosition(p);
+        if (p == vecdown) {
+            isMove = false;
+            // Out of sight for good: its thousands of cubes and probes leave the physics world.
+            if (sinkDeactivates) {
+                Owner()->SetActive(false);
+                return;
+            }
+        }
+    }
+    if (isrise) {
+        if (engine::SceneObject* next = nextlevel.Get()) {
+            engine::Transform& t = next->GetTransform();
+            t.SetPosition(engine::Vec3::MoveTowards(t.Position(), engine::Vec3(0, 1, swingpos), step));
+            float z;
+            if (RopeEndZ(z) && t.Position() == engine::Vec3(0, 1, z + Distance))
+                isrise = false;
+        } else {
+            isrise = false;
+        }
+    }
+    if (BattleServices::PointerWentDown() && Isproduce) {
+        Isdown = true;
+        InstanNectLevel();
+    }
+}
+
+void MoveDownControl::InstanNectLevel() {
+    engine::SceneObject* next = nextlevel.Get();
+    if (!next || !Isproduce || !Isdown || !IsFirst)
+        return;
+    IsFirst = false;
+    float z = 0;
+    RopeEndZ(z);
+    next->GetTransform().SetPosition(engine::Vec3(0, 0.88f, z + Distance));
+    isrise = true;
+    swingpos = z + Distance;
+    next->SetActive(true);
+}

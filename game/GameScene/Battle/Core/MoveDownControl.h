@@ -1,0 +1,42 @@
+#pragma once
+// On a segment's root: when the ball lands, unlocks presses and reports the segment, then sinks it; the
+// next press places the next segment ahead of the ball and raises it into place.
+#include "GameCommon/SceneCommon/Battle/BattleCore/ViewEntity.h"
+#include "engine/math/Vec.h"
+
+class CollisiondetectionControl;
+class HoppingBattleController;
+
+class MoveDownControl : public ViewEntity {
+    HOP_COMPONENT(MoveDownControl, ViewEntity)
+  public:
+    float Speed = 16;
+    engine::Ref<engine::SceneObject> nextlevel;
+    float Distance = 12;
+    // A segment that has sunk is deactivated, so that it costs nothing afterwards.
+    bool sinkDeactivates = true;
+
+    void Wait() { isMove = true; }
+    bool reached() const { return Isproduce; }
+    bool sinking() const { return isMove; }
+    bool rising() const { return isrise; }
+
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnTriggerEntered(engine::Collider& other) override;
+    void Reflect(engine::FieldVisitor& v) override;
+
+  private:
+    void InstanNectLevel();
+    bool RopeEndZ(float& z);
+    HoppingBattleController* hopping();
+
+    bool isMove = false;
+    engine::Vec3 vecdown;
+    bool isrise = false;
+    bool Isproduce = false;
+    bool Isdown = false;
+    engine::Ref<CollisiondetectionControl> _collisiondetection;
+    bool IsFirst = true;
+    float swingpos = 0;
+};

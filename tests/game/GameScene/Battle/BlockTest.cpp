@@ -1,0 +1,128 @@
+// Destructible blocks and cubes: which cubes vanish in a burst, the burst's batches over frames when the
+// ball enters a destroy trigger, the drop of the rest, the block's removal, and cubes released when they lose
+// their support once play has started.
+#include "GameScene/Battle/Core/BlockEntity.h"
+#include "GameScene/Battle/Core/CubeEntity.h"
+#include "GameScene/Battle/Core/OverlapDetecter.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "tests/game/GameScene/Battle/MiniScene.h"
+
+namespace gameplay_test {
+
+struct VanishCase {
+    const char* name;
+    int n;
+    float burstLeft;
+    std::vector<int> expected;
+};
+class VanishTest : public ::testing::TestWithParam<VanishCase> {};
+
+TEST_P(VanishTest, EveryStepthChildVanishes) {
+    const auto& c = GetParam();
+    EXPECT_EQ(BlockEntity::VanishingChildren(c.n, c.burstLeft), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bursts, VanishTest,
+                         ::testing::Values(VanishCase{"TenHalfLeft", 10, 0.5f, {2, 4, 6, 8}},
+                                           VanishCase{"TenQuarterLeft", 10, 0.75f, {4, 8}},
+                                           VanishCase{"AllLeft", 10, 1.f, {}},
+                                           VanishCase{"NoChildren", 0, 0.5f, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BlockEntityState, NamesItsStates) {
+    EXPECT_EQ(BlockEntityState::GetStateName(0), "Normal");
+    EXPECT_EQ(BlockEntityState::GetStateName(1), "Destroied");
+    EXPECT_EQ(BlockEntityState::GetStateName(2), "Unknown");
+}
+
+namespace {
+// A block of `n` cubes in a row (no support checks), its destroy trigger above, and a ball dropping into it.
+std::string BlockJson(int n) {
+    std::string cubes;
+    for (int i = 0; i < n; ++i) {
+        if (i)
+            cubes += ",";
+        cubes +=
+            R"({"name":"C)" + std::to_string(i) + R"(","layer":"Cube","position":[)" +
+            std::to_string(i * 0.2f) +
+            R"(,0,0],"components":[{"type":"BoxCollider","size":[0.2,0.2,0.2]},{"type":"RigidBody"},{"type":"CubeEntity","checkDir":0}]})";
+    }
+    return R"({"name":"Stage","children":[
+      {"name":"Block","components":[{"type":"BlockEntity","normalObj":{"ref":"cubes"},"destroyTriggers":[{"ref":"trigger"}]},
+                                    {"type":"BoxCollider","isTrigger":true,"size":[3,1,1]}],
+       "children":[{"name":"Cubes","id":"cubes","children":[)" +
+           cubes + R"(]},
+                   {"name":"Trigger","id":"trigger","position":[0,3,5],"components":[{"type":"ColliderTrigger"},{"type":"BoxCollider","isTrigger":true,"size":[1,1,1]}]}]},
+      {"name":"Ball","layer":"Player","position":[0,5,5],"components":[{"type":"RigidBody"},{"type":"SphereCollider","radius":0.2},{"type":"BallEntity"}]}]})";
+}
+} // namespace
+
+TEST_F(MiniSceneTest, TheBallInADestroyTriggerBurstsTheBlockInBatchesAndRemovesIt) {
+    Build(BlockJson(10));
+    engine::SceneObject* cubes = Named("Cubes");
+    for (int i = 0; i < 10; ++i) {
+        engine::SceneObject* c = &cubes->GetTransform().Child(i)->Owner();
+        EXPECT_TRUE(c->Get<engine::RigidBody>()->IsKinematic());
+        EXPECT_TRUE(c->Get<engine::Collider>()->IsTrigger());
+    }
+    auto* block = Named("Block")->Get<BlockEntity>();
+    engine::LogCapture log;
+    int frames = 0;
+    while (!block->destroied() && frames++ < 120)
+        Frames(1);
+    ASSERT_TRUE(block->destroied());
+    EXPECT_TRUE(log.Contains("childCount:10  destroyedCount:4  inter:2")) << log.All();
+    auto inactive = [&] {
+        std::vector<int> out;
+        for (int i = 0; i < 10; ++i)
+            if (!cubes->GetTransform().Child(i)->Owner().ActiveSelf())
+                out.push_back(i);
+        return out;
+    };
+    // Four vanishing cubes, interval 1: two in the burst's frame, then one per frame.
+    EXPECT_EQ(inactive(), (std::vector<int>{2, 4}));
+    Frames(1);
+    EXPECT_EQ(inactive(), (std::vector<int>{2, 4, 6}));
+    Frames(1);
+    EXPECT_EQ(inactive(), (std::vector<int>{2, 4, 6, 8}));
+    auto released = [&] {
+        int n = 0;
+        for (int i = 0; i < 10; ++i)
+            if (!cubes->GetTransform().Child(i)->Owner().Get<engine::RigidBody>()->IsKinematic())
+                ++n;
+        return n;
+    };
+    EXPECT_EQ(released(), 0);
+    Frames(2); // the vanishing ends, then the drop waits one frame
+    EXPECT_EQ(released(), 4) << "the first wave: children 0 to 3 (interval 3)";
+    Frames(1);
+    EXPECT_EQ(released(), 7);
+    Frames(1);
+    EXPECT_EQ(released(), 10);
+    EXPECT_FALSE(cubes->GetTransform().Child(0)->Owner().Get<engine::Collider>()->IsTrigger());
+    engine::Ref<BlockEntity> ref(block);
+    Seconds(2.0);
+    EXPECT_TRUE(ref);
+    Seconds(0.3);
+    EXPECT_FALSE(ref) << "the block goes 2.2 s after the burst";
+}
+
+TEST_F(MiniSceneTest, CubesFallWhenTheyLoseTheirSupportButOnlyOncePlayHasStarted) {
+    Build(R"({"name":"Stage","children":[{"name":"Block","components":[{"type":"BlockEntity"}],"children":[
+        {"name":"Bottom","layer":"Cube","position":[0,0,0],"components":[{"type":"BoxCollider","size":[0.2,0.2,0.2]},{"type":"RigidBody"},{"type":"CubeEntity","checkDir":0}]},
+        {"name":"Top","layer":"Cube","position":[0,0.2,0],"components":[{"type":"BoxCollider","size":[0.2,0.2,0.2]},{"type":"RigidBody"}]},
+        {"name":"Lone","layer":"Cube","position":[2,0.2,0],"components":[{"type":"BoxCollider","size":[0.2,0.2,0.2]},{"type":"RigidBody"}]}]}]})",
+          false);
+    auto kinematic = [&](const char* n) { return Named(n)->Get<engine::RigidBody>()->IsKinematic(); };
+    Frames(10);
+    EXPECT_TRUE(kinematic("Lone")) << "nothing falls before the start of play";
+    EXPECT_EQ(Named("Top")->Get<CubeEntity>()->detecter()->overlapCollidersCount(), 2);
+    Controller()->GameStart();
+    Frames(1);
+    EXPECT_FALSE(kinematic("Lone"));
+    EXPECT_TRUE(kinematic("Top")) << "its probe also reaches the cube below";
+    EXPECT_TRUE(kinematic("Bottom"));
+}
+
+} // namespace gameplay_test

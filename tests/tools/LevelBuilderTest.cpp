@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/assets/ResourceStore.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/TypeInfo.h"
+#include "tools/LevelBuilderLib.h"
+
+using levelbuilder::Json;
+
+namespace {
+
+const std::filesystem::path kResources = std::filesystem::path(HOPPING_SOURCE_DIR) / "assets" / "Resources";
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string Generic(const std::filesystem::path& p) {
+    auto u8 = p.generic_u8string();
+    return std::string(u8.begin(), u8.end());
+}
+
+// The generated files by path, parsed once.
+struct Content {
+    std::vector<levelbuilder::GeneratedFile> files;
+    std::map<std::string, Json> templates;  // resource path (no extension) -> parsed JSON
+    std::set<std::string> assets;            // every generated file's resource path (no extension)
+
+    Content() : files(levelbuilder::BuildLevelFiles()) {
+        for (const auto& f : files) {
+            std::string res = f.path.substr(0, f.path.rfind('.'));
+            assets.insert(res);
+            if (f.path.ends_with(".prefab")) templates[res] = Json::parse(f.text);
+        }
+    }
+    static const Content& Get() {
+        static const Content c;
+        return c;
+    }
+
+    // Walks a template's scene objects with nested templates expanded; `fn` gets each object and its path of
+    // object names from the root.
+    void Walk(const Json& o, const std::string& path, const std::function<void(const Json&, const std::string&)>& fn) const {
+        if (o.contains("template")) {
+            const Json& nested = templates.at(o["template"].get<std::string>());
+            Json merged = nested;
+            for (const char* k : {"name", "position", "active", "tag", "layer"})
+                if (o.contains(k)) merged[k] = o[k];
+            Walk(merged, path, fn);
+            return;
+        }
+        std::string here = path + "/" + o.value("name", std::string("?"));
+        fn(o, here);
+        if (o.contains("children"))
+            for (const Json& c : o["children"]) Walk(c, here, fn);
+    }
+    static const Json* FindComponent(const Json& o, const std::string& type) {
+        if (!o.contains("components")) return nullptr;
+        for (const Json& c : o["components"])
+            if (c["type"] == type) return &c;
+        return nullptr;
+    }
+};
+
+// Collects every string value under `j` that looks like a resource path of the battle content.
+void CollectPaths(const Json& j, std::vector<std::string>& out) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if (s.starts_with("B_Battle/")) out.push_back(s);
+    } else if (j.is_structured()) {
+        for (const Json& e : j) CollectPaths(e, out);
+    }
+}
+
+} // namespace
+
+TEST(LevelBuilder, CommittedContentIsCurrent) {
+    const auto& files = Content::Get().files;
+    ASSERT_FALSE(files.empty());
+    // The build is deterministic: a second build in the same process gives the same bytes.
+    const auto again = levelbuilder::BuildLevelFiles();
+    ASSERT_EQ(again.size(), files.size());
+    std::set<std::string> generated;
+    for (size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(again[i].path, files[i].path);
+        EXPECT_TRUE(again[i].text == files[i].text) << files[i].path << " differs between two builds";
+        generated.insert(files[i].path);
+        std::filesystem::path p = kResources / std::filesystem::u8path(files[i].path);
+        ASSERT_TRUE(std::filesystem::exists(p)) << files[i].path << " is not committed; run build/LevelBuilder";
+        EXPECT_TRUE(ReadAll(p) == files[i].text) << files[i].path << " is stale; run build/LevelBuilder";
+    }
+    for (const auto& folder : levelbuilder::GeneratedFolders()) {
+        std::filesystem::path dir = kResources / std::filesystem::u8path(folder);
+        if (!std::filesystem::is_directory(dir)) continue;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+            if (!e.is_regular_file()) continue;
+            EXPECT_TRUE(generated.count(Generic(std::filesystem::relative(e.path(), kResources))))
+                << e.path() << " is not generated any more; run build/LevelBuilder";
+        }
+    }
+}
+
+TEST(LevelBuilder, EveryReferencedPathAndIdExists) {
+    const Content& c = Content::Get();
+    for (const auto& [path, root] : c.templates) {
+        std::vector<std::string> paths;
+        CollectPaths(root, paths);
+        for (const auto& p : paths) EXPECT_TRUE(c.assets.count(p)) << path << " refers to missing " << p;
+        // Every {"ref": id} names an id of the same file, and no id is used twice.
+        std::map<std::string, int> ids;
+        std::vector<std::string> refs;
+        std::function<void(const Json&)> scan = [&](const Json& j) {
+            if (j.is_object()) {
+                if (j.contains("id") && j["id"].is_string()) ++ids[j["id"].get<std::string>()];
+                if (j.size() == 1 && j.contains("ref")) refs.push_back(j["ref"].get<std::string>());
+            }
+            if (j.is_structured())
+                for (const Json& e : j) scan(e);
+        };
+        scan(root);
+        for (const auto& [id, n] : ids) EXPECT_EQ(n, 1) << path << ": id " << id << " is used " << n << " times";
+        for (const auto& r : refs) EXPECT_TRUE(ids.count(r)) << path << ": no id " << r;
+    }
+}
+
+TEST(LevelBuilder, LevelHasEveryPartTheRulesNeed) {
+    const Content& c = Content::Get();
+    const Json& level = c.templates.at("B_Battle/Battle/Maps/场景1");
+    ASSERT_TRUE(Content::FindComponent(level, "HoppingBattle3DScene"));
+    // The first camera of the tree is the main camera and follows the ball.
+    std::vector<std::string> cameras;
+    int players = 0, balls = 0;
+    bool logicFound = false;
+    c.Walk(level, "", [&](const Json& o, const std::string& path) {
+        if (Content::FindComponent(o, "Camera")) {
+            cameras.push_back(path);
+            if (cameras.size() == 1) {
+                EXPECT_EQ(o.value("tag", ""), "MainCamera");
+                EXPECT_TRUE(Content::FindComponent(o, "FlowTarget"));
+            }
+        }
+        if (path.find("/逻辑物件") != std::string::npos) logicFound = true;
+        if (Content::FindComponent(o, "PlayerControl")) {
+            ++players;
+            EXPECT_NE(path.find("/逻辑物件/"), std::string::npos) << "PlayerControl outside the logic parent";
+        }
+        if (Content::FindComponent(o, "BallEntity")) {
+            ++balls;
+            EXPECT_EQ(o.value("layer", ""), "Player");
+            EXPECT_TRUE(Content::FindComponent(o, "RigidBody"));
+            EXPECT_TRUE(Content::FindComponent(o, "SphereCollider"));
+        }
+    });
+    EXPECT_TRUE(logicFound);
+    EXPECT_EQ(players, 1);
+    EXPECT_GE(balls, 1);
+    ASSERT_FALSE(cameras.empty());
+    // The rope end is the rope swing's first child and its own first child is the next pivot.
+    const Json* rope = nullptr;
+    c.Walk(level, "", [&](const Json& o, const std::string&) {
+        if (Content::FindComponent(o, "ObiSwingControl")) rope = &o;
+    });
+    ASSERT_TRUE(rope);
+    const Json& end = (*rope)["children"][0];
+    EXPECT_TRUE(Content::FindComponent(end, "BallEntity"));
+    EXPECT_EQ(Content::FindComponent(*rope, "ObiSwingControl")->at("_rigidbody")["ref"], end["id"]);
+    EXPECT_EQ(end["children"][0]["name"], "NextPivot");
+}
+
+TEST(LevelBuilder, SegmentsCarryTheirTrackerBreakableBlockAndCubes) {
+    const Content& c = Content::Get();
+    for (int k = 1; k <= levelbuilder::kSegmentCount; ++k) {
+        SCOPED_TRACE("segment " + std::to_string(k));
+        const Json& seg = c.templates.at("B_Battle/Battle/Segments/Segment" + std::to_string(k));
+        EXPECT_EQ(seg.value("tag", ""), "Finish");
+        EXPECT_TRUE(Content::FindComponent(seg, "MoveDownControl"));
+        const Json* box = Content::FindComponent(seg, "BoxCollider");
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(box->value("isTrigger", false));
+        // The first tracker in depth-first order is the segment's own, and the breakable block sits under
+        // the tracker's parent (the segment root).
+        std::vector<std::string> trackers;
+        int cubes = 0, breakables = 0, rockets = 0, bombs = 0, blocks = 0;
+        c.Walk(seg, "", [&](const Json& o, const std::string& path) {
+            if (Content::FindComponent(o, "CollisiondetectionControl")) trackers.push_back(path);
+            if (Content::FindComponent(o, "VulnerAbControl")) {
+                ++breakables;
+                EXPECT_EQ(std::count(path.begin(), path.end(), '/'), 2) << path;
+            }
+            if (Content::FindComponent(o, "RocketControl")) ++rockets;
+            if (Content::FindComponent(o, "BombEntity")) ++bombs;
+            if (Content::FindComponent(o, "BlockEntity")) ++blocks;
+            if (Content::FindComponent(o, "CubeEntity") || Content::FindComponent(o, "BombEntity")) {
+                ++cubes;
+                EXPECT_EQ(o.value("layer", ""), "Cube") << path;
+                const Json* b = Content::FindComponent(o, "RigidBody");
+                ASSERT_TRUE(b) << path;
+                EXPECT_TRUE(b->value("isKinematic", false)) << path;
+            }
+        });
+        ASSERT_FALSE(trackers.empty());
+        EXPECT_EQ(trackers[0], "/Segment" + std::to_string(k) + "/CubeTracker");
+        EXPECT_EQ(breakables, 1);
+        EXPECT_EQ(rockets, 1);
+        EXPECT_EQ(bombs, 1);
+        EXPECT_EQ(blocks, 3);
+        EXPECT_GE(cubes, 600);
+    }
+}
+
+TEST(LevelBuilder, BlocksHoldAFewHundredCubesAndSupportedRowsAboveTheBase) {
+    const Content& c = Content::Get();
+    for (const auto& [name, count] : levelbuilder::BlockCubeCounts()) {
+        SCOPED_TRACE(name);
+        const Json& block = c.templates.at("B_Battle/Battle/Blocks/" + name);
+        const Json* be = Content::FindComponent(block, "BlockEntity");
+        ASSERT_TRUE(be);
+        const Json& cubes = block["children"][0];
+        ASSERT_EQ(be->at("normalObj")["ref"], cubes["id"]);
+        ASSERT_EQ(static_cast<int>(cubes["children"].size()), count);
+        EXPECT_GE(count, 100);
+        EXPECT_LE(count, 400);
+        // Only the row standing on the floor needs no support; every other cube checks the cube below.
+        for (const Json& cube : cubes["children"]) {
+            const Json& t = c.templates.at(cube["template"].get<std::string>());
+            int dir = Content::FindComponent(t, "CubeEntity")->at("checkDir").get<int>();
+            double y = cube["position"][1].get<double>();
+            EXPECT_EQ(dir, y < levelbuilder::kCubeSize ? 0 : 3) << "cube at y " << y;
+        }
+    }
+}
+
+TEST(LevelBuilder, GoalColumnZonesWinWithDifferentValues) {
+    const Content& c = Content::Get();
+    const Json& goal = c.templates.at("B_Battle/Battle/Goal/WinColumn");
+    std::set<int> values;
+    int zones = 0, pointers = 0;
+    c.Walk(goal, "", [&](const Json& o, const std::string&) {
+        if (const Json* rc = Content::FindComponent(o, "ResultCheck")) {
+            ++zones;
+            EXPECT_TRUE(rc->at("win").get<bool>());
+            values.insert(rc->at("Value").get<int>());
+            EXPECT_EQ(rc->at("Point_Y")["ref"], "pointer");
+        }
+        if (Content::FindComponent(o, "PointerControl")) {
+            ++pointers;
+            EXPECT_TRUE(Content::FindComponent(o, "BoxCollider")->value("isTrigger", false));
+            EXPECT_TRUE(Content::FindComponent(o, "RigidBody")->value("isKinematic", false));
+        }
+    });
+    EXPECT_EQ(pointers, 1);
+    EXPECT_EQ(zones, static_cast<int>(std::size(levelbuilder::kGoalZones)));
+    EXPECT_EQ(values.size(), static_cast<size_t>(zones));
+}
+
+// Every generated template loads through the resource store once all the component classes it names are
+// registered (they come from the physics, rendering and gameplay modules).
+TEST(LevelBuilder, EveryTemplateLoadsThroughTheResourceStore) {
+    const Content& c = Content::Get();
+    std::set<std::string> missing;
+    for (const auto& [path, root] : c.templates) {
+        std::function<void(const Json&)> scan = [&](const Json& j) {
+            if (j.is_object() && j.contains("type") && j["type"].is_string() &&
+                !engine::TypeRegistry::Find(j["type"].get<std::string>()))
+                missing.insert(j["type"].get<std::string>());
+            if (j.is_structured())
+                for (const Json& e : j) scan(e);
+        };
+        scan(root);
+    }
+    if (!missing.empty()) {
+        std::string list;
+        for (const auto& m : missing) list += " " + m;
+        GTEST_SKIP() << "component classes not built yet:" << list;
+    }
+    engine::Scene scene;
+    engine::ResourceStore store(kResources);
+    engine::ResourceStore::SetCurrent(&store);
+    engine::LogCapture log;
+    for (const auto& [path, root] : c.templates) EXPECT_TRUE(store.LoadTemplate(path)) << path;
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.All();
+    engine::ResourceStore::SetCurrent(nullptr);
+}
