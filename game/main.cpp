@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "GameCommon/SceneCommon/GameApp/Game.h"
+#include "GameCommon/Common/Audio/AudioManager.h"
+#include "GameScene/Battle/Core/BattleServices.h"
+#include "GameScene/Battle/Core/Editor/LevelRunner.h"
 #include "GameScene/Game/HoppingGame.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/audio/AudioMixer.h"
@@ -47,8 +50,26 @@ int main(int argc, char** argv) {
     engine::AddQuitHandler([&prefs] { prefs.Flush(); });
     engine::AudioMixer::SetDeviceEnabled(!options->headless);
 
-    return engine::RunApp(*options, [&](engine::Scene& scene) {
+    // An automatic run that never ends (a ball stuck where presses stay locked) stops after ten minutes.
+    engine::AppOptions run = *options;
+    if (run.headless && (run.bot || run.botHold >= 0) && run.frames < 0) run.frames = 60 * 600;
+    // Until the app's screens exist, a level (level 1 by default) is played through the game's routing
+    // straight into the stand-alone level runner.
+    const int level = run.level >= 0 ? run.level : 1;
+    bool ok = true;
+    int code = engine::RunApp(run, [&](engine::Scene& scene) {
         HoppingGame::CreateInScene(scene);
-        if (options->level >= 0) Game::Instance()->LoadGame(options->level, true);
+        BattleServices::playBattleSound() = [](std::string_view audio, engine::Vec3 position) {
+            if (AudioManager* am = AudioManager::instance()) am->PlayBattleSound(std::string(audio), position);
+        };
+        Game::SetEnterBattleHandler([&](const BattleData& data, bool) -> BattleSceneDisplayController* {
+            if (!LevelRunner::SetUp(scene, run, data)) {
+                ok = false;
+                engine::RequestQuit(1);
+            }
+            return nullptr;
+        });
+        Game::Instance()->LoadGame(level, true);
     });
+    return ok ? code : 1;
 }
