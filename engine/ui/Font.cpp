@@ -1,5 +1,7 @@
 #include "engine/ui/Font.h"
 
+#include "engine/assets/ResourceStore.h"
+
 #include <SDL.h>
 
 #include <cmath>
@@ -94,12 +96,16 @@ std::shared_ptr<Font> Font::Default() {
     std::vector<std::string> folders;
     if (!g_DefaultFolder.empty())
         folders.push_back(g_DefaultFolder);
+    // Fonts ship beside the resource folder (assets/Fonts next to assets/Resources).
+    if (ResourceStore* store = ResourceStore::Current())
+        folders.push_back((store->Root().parent_path() / "Fonts").string());
     folders.push_back("assets/Fonts");
     if (char* base = SDL_GetBasePath()) {
         std::string b = base;
         SDL_free(base);
         folders.push_back(b + "assets/Fonts");
         folders.push_back(b + "../assets/Fonts");
+        folders.push_back(b + "../../assets/Fonts");
     }
     for (const std::string& folder : folders) {
         const std::string latin = folder + "/DejaVuSans.ttf", chinese = folder + "/DroidSansFallbackFull.ttf";
