@@ -28,8 +28,8 @@ constexpr float kStep = 1.f / 60.f;
 
 struct Layout {
     int gridX, gridY, gridZ;
-    float cube;        // cube size, also the spacing: neighbours touch
-    int releaseEvery;  // every n-th cube falls
+    float cube;       // cube size, also the spacing: neighbours touch
+    int releaseEvery; // every n-th cube falls
     int Count() const { return gridX * gridY * gridZ; }
     Vec3 CubePosition(int i) const {
         int x = i % gridX, y = (i / gridX) % gridY, z = i / (gridX * gridY);
@@ -174,7 +174,8 @@ BENCHMARK(BM_PhysicsStep_Engine)->Arg(kBlock.Count())->Arg(kSegment.Count())->Un
 
 // ---- the same scene on Bullet alone ---------------------------------------------------------------------
 
-// Configured as the engine configures Bullet: no broadphase widening, contact thresholds relative to size.
+// Configured as the engine configures Bullet: no broadphase widening beyond a small margin for moving boxes,
+// contact thresholds relative to size.
 struct RawDispatcher final : btCollisionDispatcher {
     using btCollisionDispatcher::btCollisionDispatcher;
     btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override {
@@ -265,6 +266,7 @@ struct RawScene {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
         gContactBreakingThreshold = 0.f;
+        gDbvtMargin = 0.01f;
         auto* floor = new btCollisionObject();
         floor->setCollisionShape(Box(btVector3(10, 0.5f, 10)));
         floor->getWorldTransform().setOrigin(btVector3(0.9f, -0.5f, 0.45f));
@@ -327,6 +329,9 @@ void BM_PhysicsStep_RawBullet(benchmark::State& state) {
     state.counters["objects"] = scene->world.getNumCollisionObjects();
     state.counters["bpairs"] = scene->world.getPairCache()->getNumOverlappingPairs();
 }
-BENCHMARK(BM_PhysicsStep_RawBullet)->Arg(kBlock.Count())->Arg(kSegment.Count())->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep_RawBullet)
+    ->Arg(kBlock.Count())
+    ->Arg(kSegment.Count())
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

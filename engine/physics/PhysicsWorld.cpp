@@ -49,15 +49,69 @@ struct PairFilter final : btOverlapFilterCallback {
     }
 };
 
-// Gives each new contact manifold a breaking threshold relative to the two shapes' sizes.
+// An object that cannot have changed how it overlaps anything since the last contact search: it was neither
+// moved nor changed for this step, and it is not a dynamic body in motion. Objects the world does not know
+// (rope segments) never count as still.
+bool Still(const btCollisionObject* o, uint32_t step) {
+    const PhysicsObject* po = ObjectOf(o);
+    if (!po || po->changedStep == step)
+        return false;
+    return o->isStaticOrKinematicObject() || !o->isActive();
+}
+
+// Whether a Bullet pair keeps last step's contact state without being tested: both sides asleep (Bullet's own
+// rule) or both still. This is what lets thousands of resting trigger cubes cost next to nothing.
+bool PairKeepsState(const btCollisionObject* o0, const btCollisionObject* o1, uint32_t step) {
+    return (!o0->isActive() && !o1->isActive()) || (Still(o0, step) && Still(o1, step));
+}
+
+// Gives each new contact manifold a breaking threshold relative to the two shapes' sizes, and leaves out of
+// the narrowphase the pairs that keep their state (their manifolds stay as they were).
+//
+// A pair with a trigger side never has its contact points solved, so Bullet's persistent points would only go
+// stale: a box passing through a trigger keeps "penetrating" points until the broadphase drops the pair. Such
+// pairs start each test from an empty manifold, so a trigger pair touches exactly while the shapes overlap.
 struct ContactDispatcher final : btCollisionDispatcher {
-    using btCollisionDispatcher::btCollisionDispatcher;
+    uint32_t step = 0;
+    btManifoldArray manifolds;
+
+    explicit ContactDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        setNearCallback(&NearCallback);
+    }
     btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override {
         btPersistentManifold* m = btCollisionDispatcher::getNewManifold(b0, b1);
         m->setContactBreakingThreshold(
             std::min(b0->getCollisionShape()->getContactBreakingThreshold(kBreakingFactor),
                      b1->getCollisionShape()->getContactBreakingThreshold(kBreakingFactor)));
         return m;
+    }
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+        auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        auto& self = static_cast<ContactDispatcher&>(d);
+        if (PairKeepsState(o0, o1, self.step))
+            return;
+        if (pair.m_algorithm && (!o0->hasContactResponse() || !o1->hasContactResponse())) {
+            self.manifolds.resize(0);
+            pair.m_algorithm->getAllContactManifolds(self.manifolds);
+            for (int i = 0; i < self.manifolds.size(); ++i)
+                self.manifolds[i]->clearManifold();
+        }
+        defaultNearCallback(pair, d, info);
+    }
+};
+
+// The Bullet world, with bounds refreshed each simulation step only for the bodies Bullet moves itself: the
+// physics world refreshes a static or kinematic object's bounds when it syncs a move, so thousands of resting
+// trigger cubes cost nothing here.
+struct SimulationWorld final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            if (!b->isKinematicObject() && b->isActive())
+                updateSingleAabb(b);
+        }
     }
 };
 
@@ -177,6 +231,7 @@ struct PhysicsWorld::Impl {
         uint32_t sa, sb;
         uint32_t stamp;
         bool trigger;
+        Vec3 point, normal; // where the pair last touched, for steps that keep its state
     };
     struct Event {
         Ref<Collider> a, b;
@@ -191,7 +246,7 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    SimulationWorld world{&dispatcher, &broadphase, &solver, &config};
 
     struct Pending {
         Ref<RigidBody> body;
@@ -211,6 +266,7 @@ struct PhysicsWorld::Impl {
     bool locked = false;
     uint32_t nextSerial = 1;
     uint32_t stepIndex = 0;
+    uint32_t upcoming = 1; // the step whose contact search comes next
     uint64_t matrixVersion = 0;
     Vec3 gravity{0, -9.81f, 0};
     int substeps = 1;
@@ -224,6 +280,10 @@ struct PhysicsWorld::Impl {
         // on every side: on 0.09 cubes that makes each cube a pair of about sixty neighbours. With it at zero
         // a still box keeps its exact bounds; contact points keep their own threshold (ContactDispatcher).
         gContactBreakingThreshold = 0.f;
+        // A box that moves out of its broadphase bounds gets them widened by this on every side. Bullet's
+        // 0.05 gives each moving 0.1 cube over a hundred neighbour pairs to test; twice the distance at which
+        // a touching pair lets go is enough to keep every pair that can still report.
+        gDbvtMargin = 2.f * kKeepDistance;
         matrixVersion = Layers::MatrixVersion();
     }
 
@@ -239,6 +299,7 @@ struct PhysicsWorld::Impl {
         else
             world.addCollisionObject(po.object, 1, -1);
         po.object->activate(true);
+        Changed(po);
     }
 
     void Remove(PhysicsObject& po) {
@@ -362,6 +423,7 @@ struct PhysicsWorld::Impl {
         else
             Add(po);
         po.object->activate(true);
+        Changed(po);
     }
 
     void ReleaseOwn(Collider& c) {
@@ -534,6 +596,7 @@ struct PhysicsWorld::Impl {
         }
         rb->forceActivationState(ACTIVE_TAG);
         rb->activate(true);
+        Changed(po);
     }
 
     static bool HasMesh(const RigidBody& b) {
@@ -616,6 +679,7 @@ struct PhysicsWorld::Impl {
             flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         po->object->setCollisionFlags(flags);
         po->object->activate(true);
+        Changed(*po);
     }
 
     void DoRefresh(RigidBody& b) {
@@ -774,6 +838,7 @@ struct PhysicsWorld::Impl {
                     rb->setInterpolationWorldTransform(wt);
             }
             po.object->activate(true);
+            Changed(po);
             world.updateSingleAabb(po.object);
             po.syncedVersion = t.Version();
         }
@@ -808,10 +873,19 @@ struct PhysicsWorld::Impl {
 
     static bool HasDynamicBody(const Collider& c) { return c.m_Body && !c.m_Body->m_IsKinematic; }
 
-    static bool Dormant(const Collider& c) {
+    static const btCollisionObject* InWorld(const Collider& c) {
         const PhysicsObject* po = ObjectHolding(c);
-        return po && po->object && po->listIndex >= 0 && !po->object->isActive();
+        return po && po->listIndex >= 0 ? po->object : nullptr;
     }
+
+    bool KeepsState(const Collider& a, const Collider& b) const {
+        const btCollisionObject* o0 = InWorld(a);
+        const btCollisionObject* o1 = InWorld(b);
+        return o0 && o1 && PairKeepsState(o0, o1, stepIndex);
+    }
+
+    // Makes the next contact search test this object's pairs.
+    void Changed(PhysicsObject& po) { po.changedStep = upcoming; }
 
     void Touch(Collider* c0, Collider* c1, const btManifoldPoint& pt) {
         if (!c0 || !c1 || c0 == c1 || !c0->m_Serial || !c1->m_Serial)
@@ -837,7 +911,7 @@ struct PhysicsWorld::Impl {
             if (d >= kEnterDistance)
                 return;
             pairIndex.Insert(key, static_cast<uint32_t>(pairs.size()));
-            pairs.push_back(Pair{key, a, b, a->m_Serial, b->m_Serial, stepIndex, trigger});
+            pairs.push_back(Pair{key, a, b, a->m_Serial, b->m_Serial, stepIndex, trigger, point, normal});
             events.push_back(
                 {a, b, a->m_Serial, b->m_Serial, trigger ? TriggerEntered : CollisionEntered, point, normal});
             return;
@@ -846,6 +920,8 @@ struct PhysicsWorld::Impl {
         if (p.stamp == stepIndex)
             return;
         p.stamp = stepIndex;
+        p.point = point;
+        p.normal = normal;
         if (p.trigger != trigger) {
             events.push_back({a, b, p.sa, p.sb, p.trigger ? TriggerLeft : CollisionLeft, point, normal});
             events.push_back({a, b, p.sa, p.sb, trigger ? TriggerEntered : CollisionEntered, point, normal});
@@ -874,8 +950,8 @@ struct PhysicsWorld::Impl {
                 continue;
             const btCollisionObject* o0 = m->getBody0();
             const btCollisionObject* o1 = m->getBody1();
-            if (!o0->isActive() && !o1->isActive())
-                continue; // nothing moved: the pair keeps its state
+            if (PairKeepsState(o0, o1, stepIndex))
+                continue; // not tested this step: the pair keeps its state
             const PhysicsObject* p0 = ObjectOf(o0);
             const PhysicsObject* p1 = ObjectOf(o1);
             if (!p0 || !p1)
@@ -911,7 +987,7 @@ struct PhysicsWorld::Impl {
             for (int s = 0; s < k; ++s)
                 Touch(c0s[s], c1s[s], m->getContactPoint(bests[s]));
         }
-        // Pairs not seen this step have separated, unless neither side has moved (both asleep).
+        // Pairs not seen this step have separated, unless they were not tested (they keep their state).
         for (size_t i = pairs.size(); i-- > 0;) {
             Pair& p = pairs[i];
             if (p.stamp == stepIndex)
@@ -922,10 +998,10 @@ struct PhysicsWorld::Impl {
                 ErasePair(i); // a side went away: its contacts end without a notification
                 continue;
             }
-            if (Dormant(*a) && Dormant(*b)) {
+            if (KeepsState(*a, *b)) {
                 p.stamp = stepIndex;
                 if (!p.trigger)
-                    events.push_back({p.a, p.b, p.sa, p.sb, CollisionTouching, {}, {}});
+                    events.push_back({p.a, p.b, p.sa, p.sb, CollisionTouching, p.point, p.normal});
                 continue;
             }
             events.push_back({p.a, p.b, p.sa, p.sb, p.trigger ? TriggerLeft : CollisionLeft, {}, {}});
@@ -1145,6 +1221,8 @@ void PhysicsWorld::OnPhysicsStep(Scene&, float step) {
             m->ApplySettings(*b);
     }
     ++m->stepIndex;
+    m->upcoming = m->stepIndex;
+    m->dispatcher.step = m->stepIndex;
     m->Sync();
     for (Rope* r : m->ropes)
         r->Prepare(*this);
@@ -1155,6 +1233,8 @@ void PhysicsWorld::OnPhysicsStep(Scene&, float step) {
         for (Rope* r : m->ropes)
             r->Tether();
     }
+    // From here on, changes are for the next step's contact search.
+    m->upcoming = m->stepIndex + 1;
     m->WriteBack();
     for (Rope* r : m->ropes)
         r->ReadPoints();

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -99,6 +100,62 @@ TEST_P(CollisionPairs, EnterTouchEveryStepThenLeave) {
 INSTANTIATE_TEST_SUITE_P(Pairs, CollisionPairs, ::testing::ValuesIn(kCollisionPairs),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct PassThroughCase {
+    const char* name;
+    Kind zoneKind;
+    Kind moverKind;
+    Vec3 step; // the mover's move per frame, through the zone and out
+};
+
+// Something passing through a trigger zone, a step at a time: the pair is touching exactly in the frames in
+// which the boxes overlap, also when the mover keeps heading the same way after it is out.
+const PassThroughCase kPassThrough[] = {
+    {"KinematicThroughKinematic", Kind::Kinematic, Kind::Kinematic, {0, -0.15f, 0}},
+    {"KinematicThroughStatic", Kind::Static, Kind::Kinematic, {0.15f, 0, 0}},
+    {"DynamicThroughKinematic", Kind::Kinematic, Kind::Dynamic, {0, -0.15f, 0}},
+    {"DynamicThroughStatic", Kind::Static, Kind::Dynamic, {0, 0, 0.15f}},
+};
+
+struct PassThrough : PhysicsTest, ::testing::WithParamInterface<PassThroughCase> {};
+
+TEST_P(PassThrough, LeavesInTheFirstStepWithoutOverlap) {
+    const auto& c = GetParam();
+    Make("zone", c.zoneKind, {0, 0, 0}, true);
+    const Vec3 start = c.step * -8.f;
+    SceneObject* mover = Make("mover", c.moverKind, start, false);
+    auto* rb = mover->Get<RigidBody>();
+    if (c.moverKind == Kind::Dynamic)
+        rb->SetVelocity(c.step * 60.f);
+    bool wasInside = false;
+    for (int frame = 1; frame <= 20; ++frame) {
+        if (c.moverKind == Kind::Kinematic)
+            mover->GetTransform().SetPosition(start + c.step * static_cast<float>(frame));
+        // Contacts are found where the step starts: a kinematic mover's new place, a dynamic one's last.
+        const Vec3 p = mover->GetTransform().Position();
+        Frames(1);
+        // Unit boxes overlap while their centres are less than one unit apart on the axis of travel.
+        const bool inside = std::fabs(p.x) < 0.99f && std::fabs(p.y) < 0.99f && std::fabs(p.z) < 0.99f;
+        const bool outside = std::fabs(p.x) > 1.01f || std::fabs(p.y) > 1.01f || std::fabs(p.z) > 1.01f;
+        const int entered = Count("zone trigger+ mover"), left = Count("zone trigger- mover");
+        if (inside)
+            EXPECT_EQ(entered - left, 1)
+                << "frame " << frame << " at " << p.x << ", " << p.y << ", " << p.z << "\n"
+                << Log();
+        if (outside && wasInside)
+            EXPECT_EQ(entered - left, 0)
+                << "frame " << frame << " at " << p.x << ", " << p.y << ", " << p.z << "\n"
+                << Log();
+        wasInside = wasInside || inside;
+    }
+    EXPECT_TRUE(wasInside);
+    EXPECT_EQ(Count("zone trigger+ mover"), 1) << Log();
+    EXPECT_EQ(Count("zone trigger- mover"), 1) << Log();
+    EXPECT_EQ(Count("mover trigger- zone"), 1) << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, PassThrough, ::testing::ValuesIn(kPassThrough),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsTest, SolidsThatCannotMoveDoNotReportEachOther) {
     Make("a", Kind::Static, {0, 0, 0}, false);
     Make("b", Kind::Kinematic, {0.5f, 0, 0}, false);
@@ -187,7 +244,7 @@ TEST_F(PhysicsTest, NothingIsDeliveredToAnObjectDestroyedByAnEarlierHandler) {
         a->Add<Breaker>()->destroy = destroy;
         SceneObject* b = Make("b", Kind::Kinematic, {0.6f, 0, 0}, true);
         SceneObject* c = Make("c", Kind::Static, {-0.6f, 0, 0}, true);
-        const Ref<SceneObject> refs[] = {a, b, c};  // b and c do not outlive the step
+        const Ref<SceneObject> refs[] = {a, b, c}; // b and c do not outlive the step
         Frames(1);
         EXPECT_EQ(Count("a trigger+ b"), 1) << Log();
         EXPECT_EQ(Count("a trigger+ c"), 1) << Log();
@@ -195,7 +252,8 @@ TEST_F(PhysicsTest, NothingIsDeliveredToAnObjectDestroyedByAnEarlierHandler) {
         EXPECT_EQ(Count("c trigger+ a"), 0) << Log();
         Frames(2);
         EXPECT_EQ(log.size(), 2u) << Log();
-        for (const auto& r : refs) scene.DestroyNow(r.Get());
+        for (const auto& r : refs)
+            scene.DestroyNow(r.Get());
     }
 }
 
