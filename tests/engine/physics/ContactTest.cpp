@@ -137,9 +137,9 @@ TEST_P(PassThrough, LeavesInTheFirstStepWithoutOverlap) {
         const bool inside = std::fabs(p.x) < 0.99f && std::fabs(p.y) < 0.99f && std::fabs(p.z) < 0.99f;
         const bool outside = std::fabs(p.x) > 1.01f || std::fabs(p.y) > 1.01f || std::fabs(p.z) > 1.01f;
         const int entered = Count("zone trigger+ mover"), left = Count("zone trigger- mover");
-        const int expected = inside ? 1 : 0;
-        if (inside || (outside && wasInside))
-            EXPECT_EQ(entered - left, expected) << "frame " << frame << " at " << p.y << "\n" << Log();
+        if (inside || (outside && wasInside)) {
+            EXPECT_EQ(entered - left, inside ? 1 : 0) << "frame " << frame << " at " << p.y << "\n" << Log();
+        }
         wasInside = wasInside || inside;
     }
     EXPECT_TRUE(wasInside);
