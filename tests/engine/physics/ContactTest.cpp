@@ -151,6 +151,82 @@ TEST_P(PassThrough, LeavesInTheFirstStepWithoutOverlap) {
 INSTANTIATE_TEST_SUITE_P(Pairs, PassThrough, ::testing::ValuesIn(kPassThrough),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct RestingChangeCase {
+    const char* name;
+    void (*change)(SceneObject* a, SceneObject* b);
+    bool touchingAfter;
+    Kind bKind = Kind::Kinematic;
+};
+
+void Grow(SceneObject*, SceneObject* b) {
+    b->Get<BoxCollider>()->SetSize({2, 1, 1});
+}
+void Shrink(SceneObject*, SceneObject* b) {
+    b->Get<BoxCollider>()->SetSize({0.2f, 1, 1});
+}
+void ShiftCentre(SceneObject*, SceneObject* b) {
+    b->Get<BoxCollider>()->SetCenter({-0.5f, 0, 0});
+}
+void Scale(SceneObject*, SceneObject* b) {
+    b->GetTransform().SetLocalScale({2, 1, 1});
+}
+void BothSolid(SceneObject* a, SceneObject* b) {
+    a->Get<BoxCollider>()->SetTrigger(false);
+    b->Get<BoxCollider>()->SetTrigger(false);
+}
+
+// Two trigger cubes (a kinematic, b kinematic or static) that have rested apart (or overlapping) for a while;
+// a change that is not a move still updates the pair at the next step. Two kinematic solids do not report.
+const RestingChangeCase kRestingChanges[] = {
+    {"Grow", Grow, true},
+    {"GrowStatic", Grow, true, Kind::Static},
+    {"ShiftCentre", ShiftCentre, true},
+    {"ShiftCentreStatic", ShiftCentre, true, Kind::Static},
+    {"Scale", Scale, true},
+    {"Shrink", Shrink, false},
+    {"ShrinkStatic", Shrink, false, Kind::Static},
+    {"BothSolid", BothSolid, false},
+};
+
+struct RestingChanges : PhysicsTest, ::testing::WithParamInterface<RestingChangeCase> {};
+
+TEST_P(RestingChanges, ReportAtTheNextStep) {
+    const auto& c = GetParam();
+    // Apart by a quarter unit when the change makes them touch, overlapping by a quarter otherwise.
+    const float x = c.touchingAfter ? 1.25f : 0.75f;
+    SceneObject* a = Make("a", Kind::Kinematic, {0, 0, 0}, true);
+    SceneObject* b = Make("b", c.bKind, {x, 0, 0}, true);
+    Frames(10);
+    const int before = Count("a trigger+ b") - Count("a trigger- b");
+    EXPECT_EQ(before, c.touchingAfter ? 0 : 1) << Log();
+    log.clear();
+    c.change(a, b);
+    Frames(1);
+    EXPECT_EQ(Count(c.touchingAfter ? "a trigger+ b" : "a trigger- b"), 1) << Log();
+    EXPECT_EQ(Count(c.touchingAfter ? "b trigger+ a" : "b trigger- a"), 1) << Log();
+    Frames(5);
+    EXPECT_EQ(log.size(), 2u) << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, RestingChanges, ::testing::ValuesIn(kRestingChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, ASleepingBodyGoesOnTouchingWhereItRests) {
+    SceneObject* ground = Make("ground", Kind::Static, {0, 0, 0}, false);
+    ground->GetTransform().SetLocalScale({4, 1, 4});
+    SceneObject* ball = Make("ball", Kind::Dynamic, {0, 1.2f, 0}, false, true, true);
+    Frames(300);
+    ASSERT_TRUE(ball->Get<RigidBody>()->IsSleeping());
+    log.clear();
+    Frames(10);
+    EXPECT_EQ(Count("ball hit= ground"), 10) << Log();
+    EXPECT_EQ(Count("ground hit= ball"), 10) << Log();
+    const Contact& c = ball->Get<ContactLog>()->lastTouch;
+    EXPECT_EQ(c.otherObject, ground);
+    EXPECT_NEAR(c.point.y, 0.5f, 0.02f); // the top of the ground
+    EXPECT_GT(c.normal.y, 0.9f);
+}
+
 TEST_F(PhysicsTest, SolidsThatCannotMoveDoNotReportEachOther) {
     Make("a", Kind::Static, {0, 0, 0}, false);
     Make("b", Kind::Kinematic, {0.5f, 0, 0}, false);
