@@ -65,15 +65,33 @@ bool PairKeepsState(const btCollisionObject* o0, const btCollisionObject* o1, ui
     return (!o0->isActive() && !o1->isActive()) || (Still(o0, step) && Still(o1, step));
 }
 
-// Gives each new contact manifold a breaking threshold relative to the two shapes' sizes, and leaves out of
-// the narrowphase the pairs that keep their state (their manifolds stay as they were).
+// Whether the bounds of a pair overlap deeply enough, on every axis, for the shapes to be able to enter.
+bool BoundsAllowEntry(const btBroadphasePair& pair) {
+    const btBroadphaseProxy* p0 = pair.m_pProxy0;
+    const btBroadphaseProxy* p1 = pair.m_pProxy1;
+    const btScalar depth = -0.5f * kEnterDistance;
+    for (int axis = 0; axis < 3; ++axis) {
+        const btScalar overlap = std::min(p0->m_aabbMax[axis], p1->m_aabbMax[axis]) -
+                                 std::max(p0->m_aabbMin[axis], p1->m_aabbMin[axis]);
+        if (overlap < depth)
+            return false;
+    }
+    return true;
+}
+
+// Gives each new contact manifold a breaking threshold relative to the two shapes' sizes, leaves out of the
+// narrowphase the pairs that keep their state (their manifolds stay as they were), and lists the manifolds of
+// the pairs it tested, for the contact search.
 //
 // A pair with a trigger side never has its contact points solved, so Bullet's persistent points would only go
 // stale: a box passing through a trigger keeps "penetrating" points until the broadphase drops the pair. Such
 // pairs start each test from an empty manifold, so a trigger pair touches exactly while the shapes overlap.
+// A trigger pair that is not touching and whose bounds overlap too little for an entry (cubes that only meet
+// face to face) needs no test at all.
 struct ContactDispatcher final : btCollisionDispatcher {
     uint32_t step = 0;
     btManifoldArray manifolds;
+    std::vector<btPersistentManifold*> tested;
 
     explicit ContactDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
         setNearCallback(&NearCallback);
@@ -85,19 +103,40 @@ struct ContactDispatcher final : btCollisionDispatcher {
                      b1->getCollisionShape()->getContactBreakingThreshold(kBreakingFactor)));
         return m;
     }
+    // Empties the manifolds of a trigger pair; true when they held a touching point.
+    bool ClearTriggerPair(btBroadphasePair& pair) {
+        bool touching = false;
+        if (!pair.m_algorithm)
+            return false;
+        manifolds.resize(0);
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int i = 0; i < manifolds.size(); ++i) {
+            btPersistentManifold* m = manifolds[i];
+            for (int j = 0; j < m->getNumContacts(); ++j)
+                touching = touching || m->getContactPoint(j).getDistance() < kKeepDistance;
+            m->clearManifold();
+        }
+        return touching;
+    }
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
         auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         auto& self = static_cast<ContactDispatcher&>(d);
         if (PairKeepsState(o0, o1, self.step))
             return;
-        if (pair.m_algorithm && (!o0->hasContactResponse() || !o1->hasContactResponse())) {
-            self.manifolds.resize(0);
-            pair.m_algorithm->getAllContactManifolds(self.manifolds);
-            for (int i = 0; i < self.manifolds.size(); ++i)
-                self.manifolds[i]->clearManifold();
+        if (!o0->hasContactResponse() || !o1->hasContactResponse()) {
+            const bool touching = self.ClearTriggerPair(pair);
+            if (!touching && !BoundsAllowEntry(pair))
+                return;
         }
         defaultNearCallback(pair, d, info);
+        if (!pair.m_algorithm)
+            return;
+        self.manifolds.resize(0);
+        pair.m_algorithm->getAllContactManifolds(self.manifolds);
+        for (int i = 0; i < self.manifolds.size(); ++i)
+            if (self.manifolds[i]->getNumContacts() > 0)
+                self.tested.push_back(self.manifolds[i]);
     }
 };
 
@@ -942,16 +981,19 @@ struct PhysicsWorld::Impl {
     }
 
     void FindContacts() {
-        const int n = dispatcher.getNumManifolds();
-        for (int i = 0; i < n; ++i) {
-            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        // The manifolds tested in the last simulation step, in the dispatcher's order; the pairs not tested
+        // keep their state.
+        std::vector<btPersistentManifold*>& tested = dispatcher.tested;
+        std::sort(tested.begin(), tested.end(),
+                  [](const btPersistentManifold* x, const btPersistentManifold* y) {
+                      return x->m_index1a < y->m_index1a;
+                  });
+        for (btPersistentManifold* m : tested) {
             const int np = m->getNumContacts();
             if (np == 0)
                 continue;
             const btCollisionObject* o0 = m->getBody0();
             const btCollisionObject* o1 = m->getBody1();
-            if (PairKeepsState(o0, o1, stepIndex))
-                continue; // not tested this step: the pair keeps its state
             const PhysicsObject* p0 = ObjectOf(o0);
             const PhysicsObject* p1 = ObjectOf(o1);
             if (!p0 || !p1)
@@ -987,6 +1029,7 @@ struct PhysicsWorld::Impl {
             for (int s = 0; s < k; ++s)
                 Touch(c0s[s], c1s[s], m->getContactPoint(bests[s]));
         }
+        tested.clear();
         // Pairs not seen this step have separated, unless they were not tested (they keep their state).
         for (size_t i = pairs.size(); i-- > 0;) {
             Pair& p = pairs[i];
@@ -1229,6 +1272,7 @@ void PhysicsWorld::OnPhysicsStep(Scene&, float step) {
     const float h = step / static_cast<float>(m->substeps);
     for (int i = 0; i < m->substeps; ++i) {
         m->ApplyPending(i + 1 == m->substeps);
+        m->dispatcher.tested.clear();
         m->world.stepSimulation(h, 0);
         for (Rope* r : m->ropes)
             r->Tether();
