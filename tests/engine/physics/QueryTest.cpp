@@ -1,5 +1,10 @@
+#include <cmath>
+
+#include "engine/assets/ResourceStore.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Layers.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Primitives.h"
 #include "engine/physics/Rope.h"
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -122,6 +127,64 @@ RopeRig BuildRig(Scene& scene) {
     r.rope->end = r.end;
     return r;
 }
+
+struct MeshSourceCase {
+    const char* name;
+    MeshCollider* (*make)(Scene& scene, ResourceStore& store);
+    float top; // where a ray down the middle hits, or NaN for no hit
+};
+
+MeshCollider* MeshFromAsset(Scene& scene, ResourceStore&) {
+    auto* mesh = scene.CreateObject("mesh")->Add<MeshCollider>();
+    mesh->SetSharedMesh(Mesh::Primitive(PrimitiveKind::Cube));
+    return mesh;
+}
+
+MeshCollider* MeshFromTemplate(Scene&, ResourceStore& store) {
+    auto t = Template::Parse(
+        R"({"name": "mesh", "components": [{"type": "MeshCollider", "mesh": "primitive:Cube"}]})",
+        "T/Mesh.prefab", &store);
+    SceneObject* o = t ? Instantiate(t) : nullptr;
+    return o ? o->Get<MeshCollider>() : nullptr;
+}
+
+MeshCollider* GivenMeshWins(Scene& scene, ResourceStore& store) {
+    MeshCollider* mesh = MeshFromAsset(scene, store);
+    mesh->SetMesh({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}, {0, 2, 1, 0, 3, 2});
+    mesh->SetSharedMesh(Mesh::Primitive(PrimitiveKind::Sphere));
+    return mesh;
+}
+
+MeshCollider* NoMesh(Scene& scene, ResourceStore&) {
+    return scene.CreateObject("mesh")->Add<MeshCollider>();
+}
+
+const MeshSourceCase kMeshSources[] = {
+    {"Asset", MeshFromAsset, 1.f},
+    {"TemplateField", MeshFromTemplate, 1.f},
+    {"GivenMeshWins", GivenMeshWins, 0.f},
+    {"None", NoMesh, std::nanf("")},
+};
+
+struct MeshSources : PhysicsTest, ::testing::WithParamInterface<MeshSourceCase> {};
+
+TEST_P(MeshSources, ShapeComesFromTheGivenMeshOrTheStoredOne) {
+    ResourceStore store;
+    MeshCollider* mesh = GetParam().make(scene, store);
+    ASSERT_NE(mesh, nullptr);
+    mesh->GetTransform().SetLocalScale({2, 2, 2}); // the unit cube's top at y = 1
+    const float top = GetParam().top;
+    RaycastHit hit;
+    const bool any = World().Raycast({0.1f, 5, 0.1f}, {0, -1, 0}, 10, Layers::kAllMask, hit);
+    ASSERT_EQ(any, !std::isnan(top));
+    if (any) {
+        EXPECT_EQ(hit.collider, mesh);
+        EXPECT_NEAR(hit.point.y, top, 1e-3f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Meshes, MeshSources, ::testing::ValuesIn(kMeshSources),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, RopeEndPlacedWhileInactiveFliesWhenThrown) {
     RopeRig rig = BuildRig(scene);
