@@ -7,6 +7,8 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Primitives.h"
 #include "engine/physics/Rope.h"
+#include "engine/physics/RopeLine.h"
+#include "engine/render/LineRenderer.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -235,6 +237,60 @@ TEST_F(PhysicsTest, RopeLetsGoWhenItsEndIsDestroyed) {
     Frames(2);
     EXPECT_FALSE(rig.rope->IsLaidOut());
 }
+
+struct RopeLineCase {
+    const char* name;
+    bool onRopeObject; // else on an object of its own at (1, 0, 0), naming the rope
+    bool worldSpace;
+};
+
+const RopeLineCase kRopeLines[] = {
+    {"OnTheRopeObject", true, true},
+    {"NamingTheRopeInLocalSpace", false, false},
+};
+
+struct RopeLines : PhysicsTest, ::testing::WithParamInterface<RopeLineCase> {};
+
+TEST_P(RopeLines, FollowTheRopeEveryFrame) {
+    const auto& c = GetParam();
+    RopeRig rig = BuildRig(scene);
+    rig.endObject->GetTransform().SetPosition({0, 2, 0});
+    SceneObject* holder = rig.root;
+    if (!c.onRopeObject) {
+        holder = scene.CreateObject("line");
+        holder->GetTransform().SetPosition({1, 0, 0});
+    }
+    auto* line = holder->Add<LineRenderer>();
+    line->worldSpace = c.worldSpace;
+    auto* ropeLine = holder->Add<RopeLine>();
+    if (!c.onRopeObject)
+        ropeLine->rope = rig.rope;
+    rig.root->SetActive(true);
+    rig.end->SetVelocity({0, 0, 4});
+    const Vec3 offset = c.worldSpace ? Vec3{} : Vec3{1, 0, 0};
+    std::vector<Vec3> previous;
+    for (int frame = 0; frame < 20; ++frame) {
+        Frames(1);
+        const std::vector<Vec3>& points = rig.rope->Points();
+        ASSERT_EQ(line->points.size(), points.size()) << "frame " << frame;
+        ASSERT_FALSE(points.empty());
+        for (size_t i = 0; i < points.size(); ++i)
+            EXPECT_NEAR(Vec3::Distance(line->points[i] + offset, points[i]), 0.f, 1e-4f) << "frame " << frame;
+        if (frame > 0) {
+            EXPECT_NE(line->points.back(), previous.back()) << "frame " << frame; // the end flies
+        }
+        previous = line->points;
+    }
+    // A named rope that goes takes its line with it.
+    if (!c.onRopeObject) {
+        scene.DestroyNow(rig.rope);
+        Frames(1);
+        EXPECT_TRUE(line->points.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, RopeLines, ::testing::ValuesIn(kRopeLines),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace physics_test
