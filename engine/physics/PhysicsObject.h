@@ -2,7 +2,6 @@
 // The physics world's record of one collision object: the Bullet object and shape it owns, the colliders
 // the shape is made of, and the transform it follows with the version it was last synced at. Rigid bodies and
 // colliders that stand alone (static, or a trigger riding on a body with solid colliders) embed one.
-#include <cstdint>
 #include <vector>
 
 #include "engine/math/Quat.h"
@@ -27,8 +26,6 @@ struct PhysicsObject {
     Quat offsetRot;
     Vec3 builtScale{1, 1, 1}; // world scale the shape was built for
     unsigned long long syncedVersion = 0;
-    uint32_t changedStep =
-        0; // the step whose contact search must test this object's pairs (moved or changed)
     int layer = 0;
     int listIndex = -1;       // slot in the world's list, -1 when not in the world
     int dirtyIndex = -1;      // slot in the world's list of objects to build, -1 when built

@@ -50,11 +50,11 @@ struct PairFilter final : btOverlapFilterCallback {
 };
 
 // An object that cannot have changed how it overlaps anything since the last contact search: it was neither
-// moved nor changed for this step, and it is not a dynamic body in motion. Objects the world does not know
-// (rope segments) never count as still.
+// moved nor changed for this step (the step is kept in the Bullet object's second user index, read for every
+// pair), and it is not a dynamic body in motion. Objects the world does not know (rope segments) never count
+// as still.
 bool Still(const btCollisionObject* o, uint32_t step) {
-    const PhysicsObject* po = ObjectOf(o);
-    if (!po || po->changedStep == step)
+    if (!o->getUserPointer() || o->getUserIndex2() == static_cast<int>(step))
         return false;
     return o->isStaticOrKinematicObject() || !o->isActive();
 }
@@ -924,7 +924,7 @@ struct PhysicsWorld::Impl {
     }
 
     // Makes the next contact search test this object's pairs.
-    void Changed(PhysicsObject& po) { po.changedStep = upcoming; }
+    void Changed(PhysicsObject& po) { po.object->setUserIndex2(static_cast<int>(upcoming)); }
 
     void Touch(Collider* c0, Collider* c1, const btManifoldPoint& pt) {
         if (!c0 || !c1 || c0 == c1 || !c0->m_Serial || !c1->m_Serial)
