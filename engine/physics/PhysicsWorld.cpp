@@ -59,10 +59,27 @@ bool Still(const btCollisionObject* o, uint32_t step) {
     return o->isStaticOrKinematicObject() || !o->isActive();
 }
 
+// A static or kinematic object whose only change for this step is a rigid move (no shape, flag or layer
+// change), and that move.
+const PhysicsObject* RigidMove(const btCollisionObject* o, uint32_t step) {
+    const PhysicsObject* po = static_cast<const PhysicsObject*>(o->getUserPointer());
+    if (!po || !o->isStaticOrKinematicObject() || po->movedStep != step || po->otherChangeStep == step)
+        return nullptr;
+    return po;
+}
+
+bool SameMove(const PhysicsObject& a, const PhysicsObject& b) {
+    return (a.moveShift - b.moveShift).SqrMagnitude() < 1e-10f && Quat::Dot(a.moveTurn, b.moveTurn) > 1.f - 1e-7f;
+}
+
 // Whether a Bullet pair keeps last step's contact state without being tested: both sides asleep (Bullet's own
-// rule) or both still. This is what lets thousands of resting trigger cubes cost next to nothing.
+// rule), both still, or both carried by the same rigid move (their relative placement is unchanged). This is
+// what lets thousands of resting trigger cubes, also inside a moving segment, cost next to nothing.
 bool PairKeepsState(const btCollisionObject* o0, const btCollisionObject* o1, uint32_t step) {
-    return (!o0->isActive() && !o1->isActive()) || (Still(o0, step) && Still(o1, step));
+    if ((!o0->isActive() && !o1->isActive()) || (Still(o0, step) && Still(o1, step))) return true;
+    const PhysicsObject* m0 = RigidMove(o0, step);
+    const PhysicsObject* m1 = m0 ? RigidMove(o1, step) : nullptr;
+    return m1 && SameMove(*m0, *m1);
 }
 
 // Whether the bounds of a pair overlap deeply enough, on every axis, for the shapes to be able to enter.
@@ -868,6 +885,7 @@ struct PhysicsWorld::Impl {
             }
             btTransform wt = isBody ? ToBt(t.Position(), t.Rotation()) * ToBt(po.offsetPos, po.offsetRot)
                                     : ShapeWorld(*po.collider);
+            const btTransform previous = po.object->getWorldTransform();
             po.object->setWorldTransform(wt);
             if (isBody) {
                 auto* rb = static_cast<btRigidBody*>(po.object);
@@ -877,7 +895,7 @@ struct PhysicsWorld::Impl {
                     rb->setInterpolationWorldTransform(wt);
             }
             po.object->activate(true);
-            Changed(po);
+            Moved(po, previous, wt);
             world.updateSingleAabb(po.object);
             po.syncedVersion = t.Version();
         }
@@ -924,7 +942,20 @@ struct PhysicsWorld::Impl {
     }
 
     // Makes the next contact search test this object's pairs.
-    void Changed(PhysicsObject& po) { po.object->setUserIndex2(static_cast<int>(upcoming)); }
+    void Changed(PhysicsObject& po) {
+        po.object->setUserIndex2(static_cast<int>(upcoming));
+        po.otherChangeStep = upcoming;
+    }
+    // A placement sync: records the rigid move so that objects moved together keep their pair states.
+    void Moved(PhysicsObject& po, const btTransform& from, const btTransform& to) {
+        po.object->setUserIndex2(static_cast<int>(upcoming));
+        if (po.movedStep == upcoming) po.otherChangeStep = upcoming;  // moved twice: not one rigid move
+        po.movedStep = upcoming;
+        const btTransform d = to * from.inverse();
+        const btQuaternion q = d.getRotation();
+        po.moveShift = FromBt(d.getOrigin());
+        po.moveTurn = FromBt(q);
+    }
 
     void Touch(Collider* c0, Collider* c1, const btManifoldPoint& pt) {
         if (!c0 || !c1 || c0 == c1 || !c0->m_Serial || !c1->m_Serial)

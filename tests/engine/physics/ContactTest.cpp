@@ -465,3 +465,30 @@ TEST_F(PhysicsTest, TriggerFlagSwitchesAtRunTime) {
 
 } // namespace
 } // namespace physics_test
+
+namespace physics_test {
+
+// Objects carried together by a moving parent keep their overlaps; one that moves on its own is re-tested.
+TEST_F(PhysicsTest, PairsCarriedByTheSameMoveKeepTheirStateAndOthersAreRetested) {
+    SceneObject* segment = scene.CreateObject("segment");
+    Make("a", Kind::Kinematic, {0, 0, 0}, true, false, false, segment);
+    SceneObject* b = Make("b", Kind::Kinematic, {0.5f, 0, 0}, true, false, false, segment);
+    SceneObject* c = Make("c", Kind::Static, {3, 0, 0}, true, false, false, segment);
+    Frames(2);
+    EXPECT_EQ(Count("a trigger+ b"), 1);
+    for (int i = 0; i < 20; ++i) {  // the whole segment sinks and turns: nothing enters or leaves
+        segment->GetTransform().Translate({0, -0.3f, 0}, true);
+        segment->GetTransform().Rotate({0, 1, 0}, 3.f, true);
+        Frames(1);
+    }
+    EXPECT_EQ(Count("a trigger- b"), 0);
+    EXPECT_EQ(Count("a trigger+ c"), 0);
+    // Moving with the segment and on its own in the same step: the pair is tested and b leaves a for c.
+    segment->GetTransform().Translate({0, -0.3f, 0}, true);
+    b->GetTransform().SetLocalPosition({3, 0, 0});
+    Frames(2);
+    EXPECT_EQ(Count("a trigger- b"), 1) << Log();
+    EXPECT_EQ(Count("b trigger+ c"), 1) << Log();
+}
+
+} // namespace physics_test
