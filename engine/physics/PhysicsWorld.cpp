@@ -645,7 +645,10 @@ struct PhysicsWorld::Impl {
             btVector3 centre;
             btScalar radius;
             po.shape->getBoundingSphere(centre, radius);
-            rb->setCcdMotionThreshold(radius * 0.5f);
+            // Continuous collision for bodies the size of the ball and up; sweeping hundreds of flying debris
+            // cubes every step costs more than their rare tunnelling is worth.
+            constexpr btScalar kSweptMinRadius = 0.12f;
+            rb->setCcdMotionThreshold(radius >= kSweptMinRadius ? radius * 0.5f : 0.f);
             rb->setCcdSweptSphereRadius(radius * 0.4f);
         } else {
             rb->setCcdMotionThreshold(0.f);
