@@ -23,17 +23,25 @@ using Json = nlohmann::ordered_json;
 
 // The ball (the rope end of the rope swing) and the normal swing that carries it while the player holds.
 constexpr float kBallRadius = 0.16f;
-constexpr float kBallMass = 20.f;           // the throw leaves with dir * (Vertical + ForceValue / mass)
+// The throw leaves with dir * (Vertical + ForceValue / mass): light enough that a long hold throws clearly
+// farther (a far too long one over the next segment), heavy enough that 0.6 s and 2.5 s still both land.
+constexpr float kBallMass = 12.f;
 constexpr float kBallDrag = 0.05f;
 constexpr float kSwingRadius = 0.6f;        // pivot to ball on the normal swing
-constexpr float kSwingLift = 0.6f;          // a picked-up ball swings this much above where it lay
+constexpr float kSwingLift = 1.1f;          // a picked-up ball swings this much above where it lay
 constexpr float kPivotOffset = kSwingRadius + kSwingLift;  // rope end to the next pivot
-// The ball keeps the rotation of its release, which turns the next pivot around it: the pivot is tilted
-// back by this angle (degrees, about the swing axis) so that it stands above the ball after the usual
-// releases (the ball rising forward at 20 to 110 degrees past the bottom of the swing).
-constexpr float kPivotTilt = -40.f;
+// The ball keeps the rotation of its release, which turns the next pivot around it by the release angle
+// (the ball's place on its circle, degrees past the bottom): after a release at angle a the pivot stands
+// 70 - a degrees from straight above the ball, toward +z. A release that waited for the ball to come round
+// (at about 5 degrees) puts the next pivot ahead of the ball, one at the front of the circle (about 70)
+// straight above it, one near the top behind it.
+constexpr float kPivotTilt = -70.f;
+// The first swing: its pivot stands this far from straight above the resting ball (degrees toward +z), and
+// the ball starts this far round its circle past the bottom.
+constexpr float kFirstPivotAngle = -40.f;
+constexpr float kSwingStartAngle = 0.f;
 constexpr float kStartZ = 0.f;              // where the ball starts (rope end z)
-constexpr float kStartBallY = 1.04f;        // ball centre at the start: on the first segment's floor height
+constexpr float kStartBallY = 1.5f;         // ball centre at the start, on its post above the course
 // The rope that trails the ball.
 constexpr int kRopeSegments = 8;
 constexpr float kRopeLength = 0.9f;
@@ -50,18 +58,21 @@ constexpr float kMaxForce = 70.f;
 constexpr float kForceGrowth = 15.f;
 
 // The course: LevelsManagers places each segment this far ahead of the ball; the first one 3.5 ahead.
-constexpr float kSegmentDistance = 3.5f;
+constexpr float kSegmentDistance = 4.f;
 constexpr float kFirstSegmentAhead = 3.5f;  // fixed by the course builder, kept here for the geometry below
 constexpr float kSegmentSinkDepth = 9.f;    // how far a reached segment sinks
 constexpr int kSegmentCount = 4;
 
 // A segment is a tray: a floor with a back wall and low side rails, blocks of cubes standing on it.
 // Local z runs from kTrayBack (nearest the thrower) to kTrayFront; the floor's top is at local y 0.
-constexpr float kTrayBack = -1.4f;
-constexpr float kTrayFront = 1.4f;
+// The tray reaches back to just ahead of where the ball lay, so that a steep throw still comes down on it;
+// its back wall catches a flat fast one. A landed ball has to stop before its segment sinks (1.3 s), so the
+// wall stands near enough to where fast throws come down.
+constexpr float kTrayBack = -3.3f;
+constexpr float kTrayFront = 1.8f;
 constexpr float kTrayHalfWidth = 0.8f;
 constexpr float kFloorThickness = 0.3f;
-constexpr float kBackWallHeight = 1.6f;
+constexpr float kBackWallHeight = 2.5f;
 constexpr float kBackWallThickness = 0.2f;
 constexpr float kRailHeight = 0.25f;
 constexpr float kRailThickness = 0.08f;
@@ -80,7 +91,7 @@ constexpr float kBombBlastTime = 0.2f;
 
 // The goal column: winning zones stacked upward (shuffled at the start of a level), then the score pointer.
 constexpr float kGoalZoneWidth = 2.4f;
-constexpr float kGoalZoneDepth = 1.6f;
+constexpr float kGoalZoneDepth = 6.f;          // deep, so that the last throw lands in it like on a tray
 constexpr float kGoalColumnDrop = 1.5f;         // the zones start this far below the column's root + 0.5
 struct GoalZone {
     int value;
@@ -216,6 +227,7 @@ inline double Round(double v) {
     double r = std::round(v * 10000.0) / 10000.0;
     return r == 0.0 ? 0.0 : r;  // no "-0"
 }
+constexpr double kDegrees = 3.14159265358979 / 180.0;  // radians per degree
 inline Json V3(double x, double y, double z) { return Json::array({Round(x), Round(y), Round(z)}); }
 inline Json Ref(const std::string& id) { return Json{{"ref", id}}; }
 
@@ -667,13 +679,17 @@ public:
         EmitTemplate(GoalPath(), root);
     }
 
+    // Where the first swing's pivot stands (the rope end's pivot child at the start).
+    static double FirstPivotY() { return kStartBallY + kPivotOffset * std::cos(kFirstPivotAngle * kDegrees); }
+    static double FirstPivotZ() { return kStartZ + kPivotOffset * std::sin(kFirstPivotAngle * kDegrees); }
+
     // The normal swing: the root turns about its local x; its first child holds the ball. The root faces
     // -z so that the ball swings forward at the bottom of the circle.
-    static Json NormalSwing(double pivotY) {
+    static Json NormalSwing(double pivotY, double pivotZ) {
         Json o = Object("NormalSwing");
         o["id"] = "normalSwing";
-        o["position"] = V3(0, pivotY, kStartZ);
-        o["rotation"] = V3(0, 180, 0);
+        o["position"] = V3(0, pivotY, pivotZ);
+        o["rotation"] = V3(kSwingStartAngle, 180, 0);
         Json ns = Comp("NorSwingControl");
         ns["MaxSpeed"] = kMaxSpeed;
         ns["forwardVecFactor"] = kForwardVecFactor;
@@ -718,8 +734,8 @@ public:
         end["id"] = "ropeEnd";
         end["layer"] = "Player";
         end["position"] = V3(0, kStartBallY, kStartZ);
-        // Turned so that the first pivot stands straight above the ball.
-        end["rotation"] = V3(-kPivotTilt, 180, 0);
+        // Turned so that the first pivot stands where the first swing wants it.
+        end["rotation"] = V3(-kPivotTilt - kFirstPivotAngle, 180, 0);
         Json body = Body(kBallMass, false);
         body["drag"] = Round(kBallDrag);
         // The ball keeps the rotation it was thrown with, so the next pivot stays above it.
@@ -730,7 +746,7 @@ public:
         Add(end, sc);
         Add(end, Comp("BallEntity"));
         Json pivot = Object("NextPivot");
-        const double tilt = kPivotTilt * 3.14159265358979 / 180.0;
+        const double tilt = kPivotTilt * kDegrees;
         pivot["position"] = V3(0, kPivotOffset * std::cos(tilt), kPivotOffset * std::sin(tilt));
         AddChild(end, std::move(pivot));
         Json mesh = Object("BallMesh");
@@ -814,7 +830,7 @@ public:
         pc["_WindsEffect"] = Ref("winds");
         pc["EndPoint"] = Ref("endPoint");
         Add(player, pc);
-        AddChild(player, NormalSwing(kStartBallY + kPivotOffset));
+        AddChild(player, NormalSwing(FirstPivotY(), FirstPivotZ()));
         AddChild(player, RopeSwing());
         AddChild(logic, std::move(player));
 
@@ -875,8 +891,8 @@ public:
         water["rotation"] = V3(90, 0, 0);
         Visual(water, "Quad", "Water");
         AddChild(root, std::move(water));
-        AddChild(root, SolidBox("StartPost", 0, (kStartBallY + kPivotOffset + kWaterY) * 0.5, kStartZ - 0.25, 0.12,
-                                kStartBallY + kPivotOffset - kWaterY, 0.12, "Rail", false));
+        AddChild(root, SolidBox("StartPost", 0, (FirstPivotY() + kWaterY) * 0.5, FirstPivotZ() - 0.25, 0.12,
+                                FirstPivotY() - kWaterY, 0.12, "Rail", false));
         EmitTemplate(LevelPath(kMapId), root);
     }
 
