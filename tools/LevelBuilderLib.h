@@ -776,6 +776,7 @@ public:
         line["width"] = Round(kRopeWidth);
         line["worldSpace"] = true;
         Add(o, line);
+        Add(o, Comp("RopeLine"));  // feeds the rope's points into the line every frame
         return o;
     }
 
@@ -887,7 +888,7 @@ public:
         // Scenery: the water far below, a start post under the first swing.
         Json water = Object("Water");
         water["position"] = V3(0, kWaterY, kCourseLength * 0.5);
-        water["scale"] = V3(kWaterSize, 1, kWaterSize);
+        water["scale"] = V3(kWaterSize, kWaterSize, 1);
         water["rotation"] = V3(90, 0, 0);
         Visual(water, "Quad", "Water");
         AddChild(root, std::move(water));
