@@ -1,7 +1,8 @@
 // One physics step of a block scene: kinematic trigger cubes in a grid, each with a kinematic trigger probe
-// reaching half into the cube below, a tenth of them released to fall, and a ball flying through. The engine
+// reaching half into the cube below, some of them released to fall, and a ball flying through. The engine
 // version goes through scene objects, components and contact notifications; the raw version builds the same
 // bodies and filters with Bullet directly. Both rebuild the scene every kStepsPerScene steps (untimed).
+// Two layouts: a large block of 3,000 cubes, and one level segment (about 800 touching cubes, 100 falling).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <malloc.h>
@@ -23,16 +24,25 @@ using namespace engine;
 namespace {
 
 constexpr int kStepsPerScene = 120;
-constexpr float kCube = 0.09f;
 constexpr float kStep = 1.f / 60.f;
-constexpr int kGridX = 20, kGridY = 15, kGridZ = 10;
 
-Vec3 CubePosition(int i) {
-    int x = i % kGridX, y = (i / kGridX) % kGridY, z = i / (kGridX * kGridY);
-    return {x * kCube, 0.5f + y * kCube, z * kCube};
-}
-bool Released(int i) {
-    return i % 10 == 0;
+struct Layout {
+    int gridX, gridY, gridZ;
+    float cube;       // cube size, also the spacing: neighbours touch
+    int releaseEvery; // every n-th cube falls
+    int Count() const { return gridX * gridY * gridZ; }
+    Vec3 CubePosition(int i) const {
+        int x = i % gridX, y = (i / gridX) % gridY, z = i / (gridX * gridY);
+        return {x * cube, 0.5f + y * cube, z * cube};
+    }
+    bool Released(int i) const { return i % releaseEvery == 0; }
+};
+
+constexpr Layout kBlock{20, 15, 10, 0.09f, 10};  // 3,000 cubes, 300 falling
+constexpr Layout kSegment{20, 20, 2, 0.095f, 8}; // 800 cubes, 100 falling
+
+const Layout& LayoutFor(int cubes) {
+    return cubes == kSegment.Count() ? kSegment : kBlock;
 }
 
 size_t HeapInUse() {
@@ -88,7 +98,9 @@ class BenchBall : public Component {
 };
 HOP_REGISTER(BenchBall)
 
-void BuildEngineScene(Scene& scene, int cubes) {
+void BuildEngineScene(Scene& scene, const Layout& layout) {
+    const int cubes = layout.Count();
+    const float size = layout.cube;
     scene.GetClock().fixedStep = kStep;
     const int cubeLayer = Layers::NameToLayer("Cube");
     SceneObject* floor = scene.CreateObject("floor");
@@ -98,8 +110,8 @@ void BuildEngineScene(Scene& scene, int cubes) {
     for (int i = 0; i < cubes; ++i) {
         SceneObject* cube = scene.CreateObject("cube");
         cube->SetLayer(cubeLayer);
-        cube->GetTransform().SetPosition(CubePosition(i));
-        cube->GetTransform().SetLocalScale(Vec3::One() * kCube);
+        cube->GetTransform().SetPosition(layout.CubePosition(i));
+        cube->GetTransform().SetLocalScale(Vec3::One() * size);
         cube->Add<BoxCollider>()->SetTrigger(true);
         cube->Add<RigidBody>()->SetKinematic(true);
         SceneObject* probe = scene.CreateObject("DownChecker", cube);
@@ -120,7 +132,7 @@ void BuildEngineScene(Scene& scene, int cubes) {
     ball->Get<RigidBody>()->SetVelocity({6, 0, 0});
     scene.Frame(kStep); // the probes find their cubes
     for (int i = 0; i < cubes; ++i) {
-        if (!Released(i))
+        if (!layout.Released(i))
             continue;
         SceneObject* cube = scene.Roots()[static_cast<size_t>(i) + 1];
         cube->Get<BoxCollider>()->SetTrigger(false);
@@ -129,7 +141,8 @@ void BuildEngineScene(Scene& scene, int cubes) {
 }
 
 void BM_PhysicsStep_Engine(benchmark::State& state) {
-    const int cubes = static_cast<int>(state.range(0));
+    const Layout& layout = LayoutFor(static_cast<int>(state.range(0)));
+    const int cubes = layout.Count();
     btAlignedAllocSetCustom(CountedAlloc, CountedFree);
     std::unique_ptr<Scene> scene;
     HeapMark mark;
@@ -141,7 +154,7 @@ void BM_PhysicsStep_Engine(benchmark::State& state) {
             scene.reset();
             mark = HeapMark{};
             scene = std::make_unique<Scene>();
-            BuildEngineScene(*scene, cubes);
+            BuildEngineScene(*scene, layout);
             steps = 0;
             state.ResumeTiming();
         }
@@ -157,11 +170,12 @@ void BM_PhysicsStep_Engine(benchmark::State& state) {
     state.counters["bpairs"] = PhysicsWorld::Of(*scene).Bullet().getPairCache()->getNumOverlappingPairs();
     state.counters["objects"] = PhysicsWorld::Of(*scene).Bullet().getNumCollisionObjects();
 }
-BENCHMARK(BM_PhysicsStep_Engine)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep_Engine)->Arg(kBlock.Count())->Arg(kSegment.Count())->Unit(benchmark::kMicrosecond);
 
 // ---- the same scene on Bullet alone ---------------------------------------------------------------------
 
-// Configured as the engine configures Bullet: no broadphase widening, contact thresholds relative to size.
+// Configured as the engine configures Bullet: no broadphase widening beyond a small margin for moving boxes,
+// contact thresholds relative to size.
 struct RawDispatcher final : btCollisionDispatcher {
     using btCollisionDispatcher::btCollisionDispatcher;
     btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override {
@@ -181,11 +195,12 @@ struct RawScene {
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::vector<std::pair<btRigidBody*, btRigidBody*>> carried; // released cube and the probe it carries
+    float cubeSize = 0.09f;
 
     void Step() {
         world.stepSimulation(kStep, 0);
         // A probe is a child of its cube: it follows a falling cube from the next step on.
-        const btTransform below(btQuaternion::getIdentity(), btVector3(0, -0.5f * kCube, 0));
+        const btTransform below(btQuaternion::getIdentity(), btVector3(0, -0.5f * cubeSize, 0));
         for (auto [cube, probe] : carried) {
             if (!cube->isActive())
                 continue;
@@ -245,10 +260,13 @@ struct RawScene {
         return b;
     }
 
-    void Build(int cubes) {
+    void Build(const Layout& layout) {
+        const int cubes = layout.Count();
+        cubeSize = layout.cube;
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
         gContactBreakingThreshold = 0.f;
+        gDbvtMargin = 0.01f;
         auto* floor = new btCollisionObject();
         floor->setCollisionShape(Box(btVector3(10, 0.5f, 10)));
         floor->getWorldTransform().setOrigin(btVector3(0.9f, -0.5f, 0.45f));
@@ -257,11 +275,11 @@ struct RawScene {
         world.addCollisionObject(floor, 1, -1);
         std::vector<btRigidBody*> cubeBodies, probes;
         for (int i = 0; i < cubes; ++i) {
-            Vec3 p = CubePosition(i);
+            Vec3 p = layout.CubePosition(i);
             cubeBodies.push_back(
-                Body(Box(btVector3(1, 1, 1) * (kCube * 0.5f)), btVector3(p.x, p.y, p.z), true, true, 8));
-            probes.push_back(Body(Box(btVector3(0.45f, 0.25f, 0.5f) * kCube),
-                                  btVector3(p.x, p.y - 0.5f * kCube, p.z), true, true, 0));
+                Body(Box(btVector3(1, 1, 1) * (cubeSize * 0.5f)), btVector3(p.x, p.y, p.z), true, true, 8));
+            probes.push_back(Body(Box(btVector3(0.45f, 0.25f, 0.5f) * cubeSize),
+                                  btVector3(p.x, p.y - 0.5f * cubeSize, p.z), true, true, 0));
         }
         auto* ballShape = new btSphereShape(0.15f);
         shapes.emplace_back(ballShape);
@@ -270,7 +288,7 @@ struct RawScene {
         ball->setLinearVelocity(btVector3(6, 0, 0));
         world.stepSimulation(kStep, 0);
         for (int i = 0; i < cubes; ++i) {
-            if (!Released(i))
+            if (!layout.Released(i))
                 continue;
             btRigidBody* rb = cubeBodies[static_cast<size_t>(i)];
             world.removeRigidBody(rb);
@@ -282,7 +300,8 @@ struct RawScene {
 };
 
 void BM_PhysicsStep_RawBullet(benchmark::State& state) {
-    const int cubes = static_cast<int>(state.range(0));
+    const Layout& layout = LayoutFor(static_cast<int>(state.range(0)));
+    const int cubes = layout.Count();
     btAlignedAllocSetCustom(CountedAlloc, CountedFree);
     std::unique_ptr<RawScene> scene;
     HeapMark mark;
@@ -294,7 +313,7 @@ void BM_PhysicsStep_RawBullet(benchmark::State& state) {
             scene.reset();
             mark = HeapMark{};
             scene = std::make_unique<RawScene>();
-            scene->Build(cubes);
+            scene->Build(layout);
             steps = 0;
             state.ResumeTiming();
         }
@@ -310,6 +329,9 @@ void BM_PhysicsStep_RawBullet(benchmark::State& state) {
     state.counters["objects"] = scene->world.getNumCollisionObjects();
     state.counters["bpairs"] = scene->world.getPairCache()->getNumOverlappingPairs();
 }
-BENCHMARK(BM_PhysicsStep_RawBullet)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep_RawBullet)
+    ->Arg(kBlock.Count())
+    ->Arg(kSegment.Count())
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/physics/Bounds.h"
+#include "engine/math/Bounds.h"
 #include "engine/physics/PhysicsObject.h"
 
 namespace engine {

@@ -12,6 +12,9 @@ namespace engine {
 HOP_REGISTER(MeshCollider)
 
 namespace {
+const std::vector<Vec3> kNoVertices;
+const std::vector<uint32_t> kNoTriangles;
+
 // A concave mesh shape that owns the triangles it was built from.
 class OwnedTriangleMeshShape final : public btBvhTriangleMeshShape {
   public:
@@ -26,6 +29,25 @@ class OwnedTriangleMeshShape final : public btBvhTriangleMeshShape {
 void MeshCollider::Reflect(FieldVisitor& v) {
     Super::Reflect(v);
     v.Field("convex", m_Convex);
+    v.Field("mesh", m_Mesh);
+}
+
+const std::vector<Vec3>& MeshCollider::Vertices() const {
+    if (m_HasOwnMesh)
+        return m_Vertices;
+    return m_Mesh ? m_Mesh->vertices : kNoVertices;
+}
+
+const std::vector<uint32_t>& MeshCollider::Triangles() const {
+    if (m_HasOwnMesh)
+        return m_Triangles;
+    return m_Mesh ? m_Mesh->triangles : kNoTriangles;
+}
+
+void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
+    m_Mesh = std::move(mesh);
+    if (!m_HasOwnMesh)
+        ShapeChanged();
 }
 
 void MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<uint32_t> triangles) {
@@ -45,6 +67,7 @@ void MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<uint32_t> tri
         }
     m_Vertices = std::move(vertices);
     m_Triangles = std::move(triangles);
+    m_HasOwnMesh = true;
     ShapeChanged();
 }
 
@@ -56,10 +79,11 @@ void MeshCollider::SetConvex(bool convex) {
 }
 
 Bounds MeshCollider::LocalBox() const {
-    if (m_Vertices.empty())
+    const std::vector<Vec3>& vertices = Vertices();
+    if (vertices.empty())
         return {Center(), {}};
-    Vec3 lo = m_Vertices[0], hi = m_Vertices[0];
-    for (const Vec3& p : m_Vertices) {
+    Vec3 lo = vertices[0], hi = vertices[0];
+    for (const Vec3& p : vertices) {
         lo = Vec3::Min(lo, p);
         hi = Vec3::Max(hi, p);
     }
@@ -73,21 +97,38 @@ bool MeshCollider::ContainsPoint(Vec3) const {
 }
 
 btCollisionShape* MeshCollider::CreateShape(Vec3 scale, bool convexOnly) const {
-    if (m_Vertices.empty())
+    const std::vector<Vec3>& vertices = Vertices();
+    const std::vector<uint32_t>& triangles = Triangles();
+    if (vertices.empty())
         return nullptr;
-    if (convexOnly || m_Convex || m_Triangles.empty()) {
+    // A mesh asset edited directly may hold what SetMesh refuses: a vertex that is not finite refuses the
+    // whole mesh, a triangle past the vertices is left out.
+    for (const Vec3& p : vertices)
+        if (!p.IsFinite()) {
+            Reject("a mesh with a vertex that is not finite");
+            return nullptr;
+        }
+    if (convexOnly || m_Convex || triangles.size() < 3) {
         auto* hull = new btConvexHullShape();
-        for (const Vec3& p : m_Vertices)
+        for (const Vec3& p : vertices)
             hull->addPoint(ToBt(Vec3::Scale(p, scale)), false);
         hull->recalcLocalAabb();
         hull->setMargin(0.004f);
         return hull;
     }
     auto* mesh = new btTriangleMesh();
-    for (size_t i = 0; i + 2 < m_Triangles.size(); i += 3)
-        mesh->addTriangle(ToBt(Vec3::Scale(m_Vertices[m_Triangles[i]], scale)),
-                          ToBt(Vec3::Scale(m_Vertices[m_Triangles[i + 1]], scale)),
-                          ToBt(Vec3::Scale(m_Vertices[m_Triangles[i + 2]], scale)));
+    const size_t n = vertices.size();
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const uint32_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+        if (a >= n || b >= n || c >= n)
+            continue;
+        mesh->addTriangle(ToBt(Vec3::Scale(vertices[a], scale)), ToBt(Vec3::Scale(vertices[b], scale)),
+                          ToBt(Vec3::Scale(vertices[c], scale)));
+    }
+    if (mesh->getNumTriangles() == 0) {
+        delete mesh;
+        return nullptr;
+    }
     return new OwnedTriangleMeshShape(mesh);
 }
 

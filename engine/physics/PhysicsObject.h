@@ -30,6 +30,12 @@ struct PhysicsObject {
     int listIndex = -1;       // slot in the world's list, -1 when not in the world
     int dirtyIndex = -1;      // slot in the world's list of objects to build, -1 when built
     bool ownsResponse = true; // false: every collider in it is a trigger
+    // The last placement sync: the step it was for, and the rigid move it made (new * old^-1). Objects
+    // that moved by the same rigid move (a block carried by its sinking segment) keep their pair states.
+    uint32_t movedStep = 0;
+    uint32_t otherChangeStep = 0;  // a change other than a move (shape, flags, layer) for this step
+    Vec3 moveShift;  // the rigid move as a turn about the world origin, then a shift
+    Quat moveTurn;
 
     // The collider that a contact point's child index names.
     Collider* ColliderAt(int childIndex) const {

@@ -49,15 +49,125 @@ struct PairFilter final : btOverlapFilterCallback {
     }
 };
 
-// Gives each new contact manifold a breaking threshold relative to the two shapes' sizes.
+// An object that cannot have changed how it overlaps anything since the last contact search: it was neither
+// moved nor changed for this step (the step is kept in the Bullet object's second user index, read for every
+// pair), and it is not a dynamic body in motion. Objects the world does not know (rope segments) never count
+// as still.
+bool Still(const btCollisionObject* o, uint32_t step) {
+    if (!o->getUserPointer() || o->getUserIndex2() == static_cast<int>(step))
+        return false;
+    return o->isStaticOrKinematicObject() || !o->isActive();
+}
+
+// A static or kinematic object whose only change for this step is a rigid move (no shape, flag or layer
+// change), and that move.
+const PhysicsObject* RigidMove(const btCollisionObject* o, uint32_t step) {
+    const PhysicsObject* po = static_cast<const PhysicsObject*>(o->getUserPointer());
+    if (!po || !o->isStaticOrKinematicObject() || po->movedStep != step || po->otherChangeStep == step)
+        return nullptr;
+    return po;
+}
+
+bool SameMove(const PhysicsObject& a, const PhysicsObject& b) {
+    return (a.moveShift - b.moveShift).SqrMagnitude() < 1e-10f && Quat::Dot(a.moveTurn, b.moveTurn) > 1.f - 1e-7f;
+}
+
+// Whether a Bullet pair keeps last step's contact state without being tested: both sides asleep (Bullet's own
+// rule), both still, or both carried by the same rigid move (their relative placement is unchanged). This is
+// what lets thousands of resting trigger cubes, also inside a moving segment, cost next to nothing.
+bool PairKeepsState(const btCollisionObject* o0, const btCollisionObject* o1, uint32_t step) {
+    if ((!o0->isActive() && !o1->isActive()) || (Still(o0, step) && Still(o1, step))) return true;
+    const PhysicsObject* m0 = RigidMove(o0, step);
+    const PhysicsObject* m1 = m0 ? RigidMove(o1, step) : nullptr;
+    return m1 && SameMove(*m0, *m1);
+}
+
+// Whether the bounds of a pair overlap deeply enough, on every axis, for the shapes to be able to enter.
+bool BoundsAllowEntry(const btBroadphasePair& pair) {
+    const btBroadphaseProxy* p0 = pair.m_pProxy0;
+    const btBroadphaseProxy* p1 = pair.m_pProxy1;
+    const btScalar depth = -0.5f * kEnterDistance;
+    for (int axis = 0; axis < 3; ++axis) {
+        const btScalar overlap = std::min(p0->m_aabbMax[axis], p1->m_aabbMax[axis]) -
+                                 std::max(p0->m_aabbMin[axis], p1->m_aabbMin[axis]);
+        if (overlap < depth)
+            return false;
+    }
+    return true;
+}
+
+// Gives each new contact manifold a breaking threshold relative to the two shapes' sizes, leaves out of the
+// narrowphase the pairs that keep their state (their manifolds stay as they were), and lists the manifolds of
+// the pairs it tested, for the contact search.
+//
+// A pair with a trigger side never has its contact points solved, so Bullet's persistent points would only go
+// stale: a box passing through a trigger keeps "penetrating" points until the broadphase drops the pair. Such
+// pairs start each test from an empty manifold, so a trigger pair touches exactly while the shapes overlap.
+// A trigger pair that is not touching and whose bounds overlap too little for an entry (cubes that only meet
+// face to face) needs no test at all.
 struct ContactDispatcher final : btCollisionDispatcher {
-    using btCollisionDispatcher::btCollisionDispatcher;
+    uint32_t step = 0;
+    btManifoldArray manifolds;
+    std::vector<btPersistentManifold*> tested;
+
+    explicit ContactDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        setNearCallback(&NearCallback);
+    }
     btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override {
         btPersistentManifold* m = btCollisionDispatcher::getNewManifold(b0, b1);
         m->setContactBreakingThreshold(
             std::min(b0->getCollisionShape()->getContactBreakingThreshold(kBreakingFactor),
                      b1->getCollisionShape()->getContactBreakingThreshold(kBreakingFactor)));
         return m;
+    }
+    // Empties the manifolds of a trigger pair; true when they held a touching point.
+    bool ClearTriggerPair(btBroadphasePair& pair) {
+        bool touching = false;
+        if (!pair.m_algorithm)
+            return false;
+        manifolds.resize(0);
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int i = 0; i < manifolds.size(); ++i) {
+            btPersistentManifold* m = manifolds[i];
+            for (int j = 0; j < m->getNumContacts(); ++j)
+                touching = touching || m->getContactPoint(j).getDistance() < kKeepDistance;
+            m->clearManifold();
+        }
+        return touching;
+    }
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+        auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        auto& self = static_cast<ContactDispatcher&>(d);
+        if (PairKeepsState(o0, o1, self.step))
+            return;
+        if (!o0->hasContactResponse() || !o1->hasContactResponse()) {
+            const bool touching = self.ClearTriggerPair(pair);
+            if (!touching && !BoundsAllowEntry(pair))
+                return;
+        }
+        defaultNearCallback(pair, d, info);
+        if (!pair.m_algorithm)
+            return;
+        self.manifolds.resize(0);
+        pair.m_algorithm->getAllContactManifolds(self.manifolds);
+        for (int i = 0; i < self.manifolds.size(); ++i)
+            if (self.manifolds[i]->getNumContacts() > 0)
+                self.tested.push_back(self.manifolds[i]);
+    }
+};
+
+// The Bullet world, with bounds refreshed each simulation step only for the bodies Bullet moves itself: the
+// physics world refreshes a static or kinematic object's bounds when it syncs a move, so thousands of resting
+// trigger cubes cost nothing here.
+struct SimulationWorld final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            if (!b->isKinematicObject() && b->isActive())
+                updateSingleAabb(b);
+        }
     }
 };
 
@@ -177,6 +287,7 @@ struct PhysicsWorld::Impl {
         uint32_t sa, sb;
         uint32_t stamp;
         bool trigger;
+        Vec3 point, normal; // where the pair last touched, for steps that keep its state
     };
     struct Event {
         Ref<Collider> a, b;
@@ -191,7 +302,7 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    SimulationWorld world{&dispatcher, &broadphase, &solver, &config};
 
     struct Pending {
         Ref<RigidBody> body;
@@ -211,6 +322,7 @@ struct PhysicsWorld::Impl {
     bool locked = false;
     uint32_t nextSerial = 1;
     uint32_t stepIndex = 0;
+    uint32_t upcoming = 1; // the step whose contact search comes next
     uint64_t matrixVersion = 0;
     Vec3 gravity{0, -9.81f, 0};
     int substeps = 1;
@@ -224,6 +336,10 @@ struct PhysicsWorld::Impl {
         // on every side: on 0.09 cubes that makes each cube a pair of about sixty neighbours. With it at zero
         // a still box keeps its exact bounds; contact points keep their own threshold (ContactDispatcher).
         gContactBreakingThreshold = 0.f;
+        // A box that moves out of its broadphase bounds gets them widened by this on every side. Bullet's
+        // 0.05 gives each moving 0.1 cube over a hundred neighbour pairs to test; twice the distance at which
+        // a touching pair lets go is enough to keep every pair that can still report.
+        gDbvtMargin = 2.f * kKeepDistance;
         matrixVersion = Layers::MatrixVersion();
     }
 
@@ -239,6 +355,7 @@ struct PhysicsWorld::Impl {
         else
             world.addCollisionObject(po.object, 1, -1);
         po.object->activate(true);
+        Changed(po);
     }
 
     void Remove(PhysicsObject& po) {
@@ -362,6 +479,7 @@ struct PhysicsWorld::Impl {
         else
             Add(po);
         po.object->activate(true);
+        Changed(po);
     }
 
     void ReleaseOwn(Collider& c) {
@@ -527,13 +645,17 @@ struct PhysicsWorld::Impl {
             btVector3 centre;
             btScalar radius;
             po.shape->getBoundingSphere(centre, radius);
-            rb->setCcdMotionThreshold(radius * 0.5f);
+            // Continuous collision for bodies the size of the ball and up; sweeping hundreds of flying debris
+            // cubes every step costs more than their rare tunnelling is worth.
+            constexpr btScalar kSweptMinRadius = 0.12f;
+            rb->setCcdMotionThreshold(radius >= kSweptMinRadius ? radius * 0.5f : 0.f);
             rb->setCcdSweptSphereRadius(radius * 0.4f);
         } else {
             rb->setCcdMotionThreshold(0.f);
         }
         rb->forceActivationState(ACTIVE_TAG);
         rb->activate(true);
+        Changed(po);
     }
 
     static bool HasMesh(const RigidBody& b) {
@@ -616,6 +738,7 @@ struct PhysicsWorld::Impl {
             flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         po->object->setCollisionFlags(flags);
         po->object->activate(true);
+        Changed(*po);
     }
 
     void DoRefresh(RigidBody& b) {
@@ -765,6 +888,7 @@ struct PhysicsWorld::Impl {
             }
             btTransform wt = isBody ? ToBt(t.Position(), t.Rotation()) * ToBt(po.offsetPos, po.offsetRot)
                                     : ShapeWorld(*po.collider);
+            const btTransform previous = po.object->getWorldTransform();
             po.object->setWorldTransform(wt);
             if (isBody) {
                 auto* rb = static_cast<btRigidBody*>(po.object);
@@ -774,6 +898,7 @@ struct PhysicsWorld::Impl {
                     rb->setInterpolationWorldTransform(wt);
             }
             po.object->activate(true);
+            Moved(po, previous, wt);
             world.updateSingleAabb(po.object);
             po.syncedVersion = t.Version();
         }
@@ -808,9 +933,31 @@ struct PhysicsWorld::Impl {
 
     static bool HasDynamicBody(const Collider& c) { return c.m_Body && !c.m_Body->m_IsKinematic; }
 
-    static bool Dormant(const Collider& c) {
+    static const btCollisionObject* InWorld(const Collider& c) {
         const PhysicsObject* po = ObjectHolding(c);
-        return po && po->object && po->listIndex >= 0 && !po->object->isActive();
+        return po && po->listIndex >= 0 ? po->object : nullptr;
+    }
+
+    bool KeepsState(const Collider& a, const Collider& b) const {
+        const btCollisionObject* o0 = InWorld(a);
+        const btCollisionObject* o1 = InWorld(b);
+        return o0 && o1 && PairKeepsState(o0, o1, stepIndex);
+    }
+
+    // Makes the next contact search test this object's pairs.
+    void Changed(PhysicsObject& po) {
+        po.object->setUserIndex2(static_cast<int>(upcoming));
+        po.otherChangeStep = upcoming;
+    }
+    // A placement sync: records the rigid move so that objects moved together keep their pair states.
+    void Moved(PhysicsObject& po, const btTransform& from, const btTransform& to) {
+        po.object->setUserIndex2(static_cast<int>(upcoming));
+        if (po.movedStep == upcoming) po.otherChangeStep = upcoming;  // moved twice: not one rigid move
+        po.movedStep = upcoming;
+        const btTransform d = to * from.inverse();
+        const btQuaternion q = d.getRotation();
+        po.moveShift = FromBt(d.getOrigin());
+        po.moveTurn = FromBt(q);
     }
 
     void Touch(Collider* c0, Collider* c1, const btManifoldPoint& pt) {
@@ -837,7 +984,7 @@ struct PhysicsWorld::Impl {
             if (d >= kEnterDistance)
                 return;
             pairIndex.Insert(key, static_cast<uint32_t>(pairs.size()));
-            pairs.push_back(Pair{key, a, b, a->m_Serial, b->m_Serial, stepIndex, trigger});
+            pairs.push_back(Pair{key, a, b, a->m_Serial, b->m_Serial, stepIndex, trigger, point, normal});
             events.push_back(
                 {a, b, a->m_Serial, b->m_Serial, trigger ? TriggerEntered : CollisionEntered, point, normal});
             return;
@@ -846,6 +993,8 @@ struct PhysicsWorld::Impl {
         if (p.stamp == stepIndex)
             return;
         p.stamp = stepIndex;
+        p.point = point;
+        p.normal = normal;
         if (p.trigger != trigger) {
             events.push_back({a, b, p.sa, p.sb, p.trigger ? TriggerLeft : CollisionLeft, point, normal});
             events.push_back({a, b, p.sa, p.sb, trigger ? TriggerEntered : CollisionEntered, point, normal});
@@ -866,16 +1015,19 @@ struct PhysicsWorld::Impl {
     }
 
     void FindContacts() {
-        const int n = dispatcher.getNumManifolds();
-        for (int i = 0; i < n; ++i) {
-            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        // The manifolds tested in the last simulation step, in the dispatcher's order; the pairs not tested
+        // keep their state.
+        std::vector<btPersistentManifold*>& tested = dispatcher.tested;
+        std::sort(tested.begin(), tested.end(),
+                  [](const btPersistentManifold* x, const btPersistentManifold* y) {
+                      return x->m_index1a < y->m_index1a;
+                  });
+        for (btPersistentManifold* m : tested) {
             const int np = m->getNumContacts();
             if (np == 0)
                 continue;
             const btCollisionObject* o0 = m->getBody0();
             const btCollisionObject* o1 = m->getBody1();
-            if (!o0->isActive() && !o1->isActive())
-                continue; // nothing moved: the pair keeps its state
             const PhysicsObject* p0 = ObjectOf(o0);
             const PhysicsObject* p1 = ObjectOf(o1);
             if (!p0 || !p1)
@@ -911,7 +1063,8 @@ struct PhysicsWorld::Impl {
             for (int s = 0; s < k; ++s)
                 Touch(c0s[s], c1s[s], m->getContactPoint(bests[s]));
         }
-        // Pairs not seen this step have separated, unless neither side has moved (both asleep).
+        tested.clear();
+        // Pairs not seen this step have separated, unless they were not tested (they keep their state).
         for (size_t i = pairs.size(); i-- > 0;) {
             Pair& p = pairs[i];
             if (p.stamp == stepIndex)
@@ -922,10 +1075,10 @@ struct PhysicsWorld::Impl {
                 ErasePair(i); // a side went away: its contacts end without a notification
                 continue;
             }
-            if (Dormant(*a) && Dormant(*b)) {
+            if (KeepsState(*a, *b)) {
                 p.stamp = stepIndex;
                 if (!p.trigger)
-                    events.push_back({p.a, p.b, p.sa, p.sb, CollisionTouching, {}, {}});
+                    events.push_back({p.a, p.b, p.sa, p.sb, CollisionTouching, p.point, p.normal});
                 continue;
             }
             events.push_back({p.a, p.b, p.sa, p.sb, p.trigger ? TriggerLeft : CollisionLeft, {}, {}});
@@ -1145,16 +1298,21 @@ void PhysicsWorld::OnPhysicsStep(Scene&, float step) {
             m->ApplySettings(*b);
     }
     ++m->stepIndex;
+    m->upcoming = m->stepIndex;
+    m->dispatcher.step = m->stepIndex;
     m->Sync();
     for (Rope* r : m->ropes)
         r->Prepare(*this);
     const float h = step / static_cast<float>(m->substeps);
     for (int i = 0; i < m->substeps; ++i) {
         m->ApplyPending(i + 1 == m->substeps);
+        m->dispatcher.tested.clear();
         m->world.stepSimulation(h, 0);
         for (Rope* r : m->ropes)
             r->Tether();
     }
+    // From here on, changes are for the next step's contact search.
+    m->upcoming = m->stepIndex + 1;
     m->WriteBack();
     for (Rope* r : m->ropes)
         r->ReadPoints();

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -99,6 +100,133 @@ TEST_P(CollisionPairs, EnterTouchEveryStepThenLeave) {
 INSTANTIATE_TEST_SUITE_P(Pairs, CollisionPairs, ::testing::ValuesIn(kCollisionPairs),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct PassThroughCase {
+    const char* name;
+    Kind zoneKind;
+    Kind moverKind;
+    Vec3 step; // the mover's move per frame, through the zone and out
+};
+
+// Something passing through a trigger zone, a step at a time: the pair is touching exactly in the frames in
+// which the boxes overlap, also when the mover keeps heading the same way after it is out.
+const PassThroughCase kPassThrough[] = {
+    {"KinematicThroughKinematic", Kind::Kinematic, Kind::Kinematic, {0, -0.15f, 0}},
+    {"KinematicThroughStatic", Kind::Static, Kind::Kinematic, {0.15f, 0, 0}},
+    {"DynamicThroughKinematic", Kind::Kinematic, Kind::Dynamic, {0, -0.15f, 0}},
+    {"DynamicThroughStatic", Kind::Static, Kind::Dynamic, {0, 0, 0.15f}},
+};
+
+struct PassThrough : PhysicsTest, ::testing::WithParamInterface<PassThroughCase> {};
+
+TEST_P(PassThrough, LeavesInTheFirstStepWithoutOverlap) {
+    const auto& c = GetParam();
+    Make("zone", c.zoneKind, {0, 0, 0}, true);
+    const Vec3 start = c.step * -8.f;
+    SceneObject* mover = Make("mover", c.moverKind, start, false);
+    auto* rb = mover->Get<RigidBody>();
+    if (c.moverKind == Kind::Dynamic)
+        rb->SetVelocity(c.step * 60.f);
+    bool wasInside = false;
+    for (int frame = 1; frame <= 20; ++frame) {
+        if (c.moverKind == Kind::Kinematic)
+            mover->GetTransform().SetPosition(start + c.step * static_cast<float>(frame));
+        // Contacts are found where the step starts: a kinematic mover's new place, a dynamic one's last.
+        const Vec3 p = mover->GetTransform().Position();
+        Frames(1);
+        // Unit boxes overlap while their centres are less than one unit apart on the axis of travel.
+        const bool inside = std::fabs(p.x) < 0.99f && std::fabs(p.y) < 0.99f && std::fabs(p.z) < 0.99f;
+        const bool outside = std::fabs(p.x) > 1.01f || std::fabs(p.y) > 1.01f || std::fabs(p.z) > 1.01f;
+        const int entered = Count("zone trigger+ mover"), left = Count("zone trigger- mover");
+        if (inside || (outside && wasInside)) {
+            EXPECT_EQ(entered - left, inside ? 1 : 0) << "frame " << frame << " at " << p.y << "\n" << Log();
+        }
+        wasInside = wasInside || inside;
+    }
+    EXPECT_TRUE(wasInside);
+    EXPECT_EQ(Count("zone trigger+ mover"), 1) << Log();
+    EXPECT_EQ(Count("zone trigger- mover"), 1) << Log();
+    EXPECT_EQ(Count("mover trigger- zone"), 1) << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, PassThrough, ::testing::ValuesIn(kPassThrough),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RestingChangeCase {
+    const char* name;
+    void (*change)(SceneObject* a, SceneObject* b);
+    bool touchingAfter;
+    Kind bKind = Kind::Kinematic;
+};
+
+void Grow(SceneObject*, SceneObject* b) {
+    b->Get<BoxCollider>()->SetSize({2, 1, 1});
+}
+void Shrink(SceneObject*, SceneObject* b) {
+    b->Get<BoxCollider>()->SetSize({0.2f, 1, 1});
+}
+void ShiftCentre(SceneObject*, SceneObject* b) {
+    b->Get<BoxCollider>()->SetCenter({-0.5f, 0, 0});
+}
+void Scale(SceneObject*, SceneObject* b) {
+    b->GetTransform().SetLocalScale({2, 1, 1});
+}
+void BothSolid(SceneObject* a, SceneObject* b) {
+    a->Get<BoxCollider>()->SetTrigger(false);
+    b->Get<BoxCollider>()->SetTrigger(false);
+}
+
+// Two trigger cubes (a kinematic, b kinematic or static) that have rested apart (or overlapping) for a while;
+// a change that is not a move still updates the pair at the next step. Two kinematic solids do not report.
+const RestingChangeCase kRestingChanges[] = {
+    {"Grow", Grow, true},
+    {"GrowStatic", Grow, true, Kind::Static},
+    {"ShiftCentre", ShiftCentre, true},
+    {"ShiftCentreStatic", ShiftCentre, true, Kind::Static},
+    {"Scale", Scale, true},
+    {"Shrink", Shrink, false},
+    {"ShrinkStatic", Shrink, false, Kind::Static},
+    {"BothSolid", BothSolid, false},
+};
+
+struct RestingChanges : PhysicsTest, ::testing::WithParamInterface<RestingChangeCase> {};
+
+TEST_P(RestingChanges, ReportAtTheNextStep) {
+    const auto& c = GetParam();
+    // Apart by a quarter unit when the change makes them touch, overlapping by a quarter otherwise.
+    const float x = c.touchingAfter ? 1.25f : 0.75f;
+    SceneObject* a = Make("a", Kind::Kinematic, {0, 0, 0}, true);
+    SceneObject* b = Make("b", c.bKind, {x, 0, 0}, true);
+    Frames(10);
+    const int before = Count("a trigger+ b") - Count("a trigger- b");
+    EXPECT_EQ(before, c.touchingAfter ? 0 : 1) << Log();
+    log.clear();
+    c.change(a, b);
+    Frames(1);
+    EXPECT_EQ(Count(c.touchingAfter ? "a trigger+ b" : "a trigger- b"), 1) << Log();
+    EXPECT_EQ(Count(c.touchingAfter ? "b trigger+ a" : "b trigger- a"), 1) << Log();
+    Frames(5);
+    EXPECT_EQ(log.size(), 2u) << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, RestingChanges, ::testing::ValuesIn(kRestingChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, ASleepingBodyGoesOnTouchingWhereItRests) {
+    SceneObject* ground = Make("ground", Kind::Static, {0, 0, 0}, false);
+    ground->GetTransform().SetLocalScale({4, 1, 4});
+    SceneObject* ball = Make("ball", Kind::Dynamic, {0, 1.2f, 0}, false, true, true);
+    Frames(300);
+    ASSERT_TRUE(ball->Get<RigidBody>()->IsSleeping());
+    log.clear();
+    Frames(10);
+    EXPECT_EQ(Count("ball hit= ground"), 10) << Log();
+    EXPECT_EQ(Count("ground hit= ball"), 10) << Log();
+    const Contact& c = ball->Get<ContactLog>()->lastTouch;
+    EXPECT_EQ(c.otherObject, ground);
+    EXPECT_NEAR(c.point.y, 0.5f, 0.02f); // the top of the ground
+    EXPECT_GT(c.normal.y, 0.9f);
+}
+
 TEST_F(PhysicsTest, SolidsThatCannotMoveDoNotReportEachOther) {
     Make("a", Kind::Static, {0, 0, 0}, false);
     Make("b", Kind::Kinematic, {0.5f, 0, 0}, false);
@@ -187,7 +315,7 @@ TEST_F(PhysicsTest, NothingIsDeliveredToAnObjectDestroyedByAnEarlierHandler) {
         a->Add<Breaker>()->destroy = destroy;
         SceneObject* b = Make("b", Kind::Kinematic, {0.6f, 0, 0}, true);
         SceneObject* c = Make("c", Kind::Static, {-0.6f, 0, 0}, true);
-        const Ref<SceneObject> refs[] = {a, b, c};  // b and c do not outlive the step
+        const Ref<SceneObject> refs[] = {a, b, c}; // b and c do not outlive the step
         Frames(1);
         EXPECT_EQ(Count("a trigger+ b"), 1) << Log();
         EXPECT_EQ(Count("a trigger+ c"), 1) << Log();
@@ -195,7 +323,8 @@ TEST_F(PhysicsTest, NothingIsDeliveredToAnObjectDestroyedByAnEarlierHandler) {
         EXPECT_EQ(Count("c trigger+ a"), 0) << Log();
         Frames(2);
         EXPECT_EQ(log.size(), 2u) << Log();
-        for (const auto& r : refs) scene.DestroyNow(r.Get());
+        for (const auto& r : refs)
+            scene.DestroyNow(r.Get());
     }
 }
 
@@ -335,4 +464,31 @@ TEST_F(PhysicsTest, TriggerFlagSwitchesAtRunTime) {
 }
 
 } // namespace
+} // namespace physics_test
+
+namespace physics_test {
+
+// Objects carried together by a moving parent keep their overlaps; one that moves on its own is re-tested.
+TEST_F(PhysicsTest, PairsCarriedByTheSameMoveKeepTheirStateAndOthersAreRetested) {
+    SceneObject* segment = scene.CreateObject("segment");
+    Make("a", Kind::Kinematic, {0, 0, 0}, true, false, false, segment);
+    SceneObject* b = Make("b", Kind::Kinematic, {0.5f, 0, 0}, true, false, false, segment);
+    SceneObject* c = Make("c", Kind::Static, {3, 0, 0}, true, false, false, segment);
+    Frames(2);
+    EXPECT_EQ(Count("a trigger+ b"), 1);
+    for (int i = 0; i < 20; ++i) {  // the whole segment sinks and turns: nothing enters or leaves
+        segment->GetTransform().Translate({0, -0.3f, 0}, true);
+        segment->GetTransform().Rotate({0, 1, 0}, 3.f, true);
+        Frames(1);
+    }
+    EXPECT_EQ(Count("a trigger- b"), 0);
+    EXPECT_EQ(Count("a trigger+ c"), 0);
+    // Moving with the segment and on its own in the same step: the pair is tested and b leaves a for c.
+    segment->GetTransform().Translate({0, -0.3f, 0}, true);
+    b->GetTransform().SetLocalPosition({3, 0, 0});
+    Frames(2);
+    EXPECT_EQ(Count("a trigger- b"), 1) << Log();
+    EXPECT_EQ(Count("b trigger+ c"), 1) << Log();
+}
+
 } // namespace physics_test

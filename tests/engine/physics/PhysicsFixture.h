@@ -29,9 +29,13 @@ class ContactLog : public Component {
         Note("hit+", *c.collider);
         last = c;
     }
-    void OnCollisionTouching(const Contact& c) override { Note("hit=", *c.collider); }
+    void OnCollisionTouching(const Contact& c) override {
+        Note("hit=", *c.collider);
+        lastTouch = c;
+    }
     void OnCollisionLeft(const Contact& c) override { Note("hit-", *c.collider); }
-    Contact last;
+    Contact last;      // of the latest entry
+    Contact lastTouch; // of the latest touching step
 
   private:
     void Note(const char* kind, Collider& other) {

@@ -1,7 +1,14 @@
+#include <cmath>
+
+#include "engine/assets/ResourceStore.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Layers.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Primitives.h"
 #include "engine/physics/Rope.h"
+#include "engine/physics/RopeLine.h"
+#include "engine/render/LineRenderer.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -123,6 +130,64 @@ RopeRig BuildRig(Scene& scene) {
     return r;
 }
 
+struct MeshSourceCase {
+    const char* name;
+    MeshCollider* (*make)(Scene& scene, ResourceStore& store);
+    float top; // where a ray down the middle hits, or NaN for no hit
+};
+
+MeshCollider* MeshFromAsset(Scene& scene, ResourceStore&) {
+    auto* mesh = scene.CreateObject("mesh")->Add<MeshCollider>();
+    mesh->SetSharedMesh(Mesh::Primitive(PrimitiveKind::Cube));
+    return mesh;
+}
+
+MeshCollider* MeshFromTemplate(Scene&, ResourceStore& store) {
+    auto t = Template::Parse(
+        R"({"name": "mesh", "components": [{"type": "MeshCollider", "mesh": "primitive:Cube"}]})",
+        "T/Mesh.prefab", &store);
+    SceneObject* o = t ? Instantiate(t) : nullptr;
+    return o ? o->Get<MeshCollider>() : nullptr;
+}
+
+MeshCollider* GivenMeshWins(Scene& scene, ResourceStore& store) {
+    MeshCollider* mesh = MeshFromAsset(scene, store);
+    mesh->SetMesh({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}, {0, 2, 1, 0, 3, 2});
+    mesh->SetSharedMesh(Mesh::Primitive(PrimitiveKind::Sphere));
+    return mesh;
+}
+
+MeshCollider* NoMesh(Scene& scene, ResourceStore&) {
+    return scene.CreateObject("mesh")->Add<MeshCollider>();
+}
+
+const MeshSourceCase kMeshSources[] = {
+    {"Asset", MeshFromAsset, 1.f},
+    {"TemplateField", MeshFromTemplate, 1.f},
+    {"GivenMeshWins", GivenMeshWins, 0.f},
+    {"None", NoMesh, std::nanf("")},
+};
+
+struct MeshSources : PhysicsTest, ::testing::WithParamInterface<MeshSourceCase> {};
+
+TEST_P(MeshSources, ShapeComesFromTheGivenMeshOrTheStoredOne) {
+    ResourceStore store;
+    MeshCollider* mesh = GetParam().make(scene, store);
+    ASSERT_NE(mesh, nullptr);
+    mesh->GetTransform().SetLocalScale({2, 2, 2}); // the unit cube's top at y = 1
+    const float top = GetParam().top;
+    RaycastHit hit;
+    const bool any = World().Raycast({0.1f, 5, 0.1f}, {0, -1, 0}, 10, Layers::kAllMask, hit);
+    ASSERT_EQ(any, !std::isnan(top));
+    if (any) {
+        EXPECT_EQ(hit.collider, mesh);
+        EXPECT_NEAR(hit.point.y, top, 1e-3f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Meshes, MeshSources, ::testing::ValuesIn(kMeshSources),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsTest, RopeEndPlacedWhileInactiveFliesWhenThrown) {
     RopeRig rig = BuildRig(scene);
     rig.endObject->GetTransform().SetPositionAndRotation({0, 2, 0}, Quat::Euler(0, 90, 0));
@@ -172,6 +237,60 @@ TEST_F(PhysicsTest, RopeLetsGoWhenItsEndIsDestroyed) {
     Frames(2);
     EXPECT_FALSE(rig.rope->IsLaidOut());
 }
+
+struct RopeLineCase {
+    const char* name;
+    bool onRopeObject; // else on an object of its own at (1, 0, 0), naming the rope
+    bool worldSpace;
+};
+
+const RopeLineCase kRopeLines[] = {
+    {"OnTheRopeObject", true, true},
+    {"NamingTheRopeInLocalSpace", false, false},
+};
+
+struct RopeLines : PhysicsTest, ::testing::WithParamInterface<RopeLineCase> {};
+
+TEST_P(RopeLines, FollowTheRopeEveryFrame) {
+    const auto& c = GetParam();
+    RopeRig rig = BuildRig(scene);
+    rig.endObject->GetTransform().SetPosition({0, 2, 0});
+    SceneObject* holder = rig.root;
+    if (!c.onRopeObject) {
+        holder = scene.CreateObject("line");
+        holder->GetTransform().SetPosition({1, 0, 0});
+    }
+    auto* line = holder->Add<LineRenderer>();
+    line->worldSpace = c.worldSpace;
+    auto* ropeLine = holder->Add<RopeLine>();
+    if (!c.onRopeObject)
+        ropeLine->rope = rig.rope;
+    rig.root->SetActive(true);
+    rig.end->SetVelocity({0, 0, 4});
+    const Vec3 offset = c.worldSpace ? Vec3{} : Vec3{1, 0, 0};
+    std::vector<Vec3> previous;
+    for (int frame = 0; frame < 20; ++frame) {
+        Frames(1);
+        const std::vector<Vec3>& points = rig.rope->Points();
+        ASSERT_EQ(line->points.size(), points.size()) << "frame " << frame;
+        ASSERT_FALSE(points.empty());
+        for (size_t i = 0; i < points.size(); ++i)
+            EXPECT_NEAR(Vec3::Distance(line->points[i] + offset, points[i]), 0.f, 1e-4f) << "frame " << frame;
+        if (frame > 0) {
+            EXPECT_NE(line->points.back(), previous.back()) << "frame " << frame; // the end flies
+        }
+        previous = line->points;
+    }
+    // A named rope that goes takes its line with it.
+    if (!c.onRopeObject) {
+        scene.DestroyNow(rig.rope);
+        Frames(1);
+        EXPECT_TRUE(line->points.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, RopeLines, ::testing::ValuesIn(kRopeLines),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace physics_test
