@@ -10,6 +10,7 @@
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
+#include "engine/math/Quat.h"
 #include "engine/reflect/TypeInfo.h"
 #include "tools/LevelBuilderLib.h"
 
@@ -176,6 +177,60 @@ TEST(LevelBuilder, LevelHasEveryPartTheRulesNeed) {
     EXPECT_TRUE(Content::FindComponent(end, "BallEntity"));
     EXPECT_EQ(Content::FindComponent(*rope, "ObiSwingControl")->at("_rigidbody")["ref"], end["id"]);
     EXPECT_EQ(end["children"][0]["name"], "NextPivot");
+}
+
+namespace {
+engine::Vec3 ToVec(const Json& a) { return engine::Vec3(a[0].get<float>(), a[1].get<float>(), a[2].get<float>()); }
+const Json* FindNamed(const Json& o, const std::string& name) {
+    if (o.value("name", std::string()) == name) return &o;
+    if (o.contains("children"))
+        for (const Json& c : o["children"])
+            if (const Json* f = FindNamed(c, name)) return f;
+    return nullptr;
+}
+} // namespace
+
+// The first press moves the normal swing to the rope end's pivot child: the template's swing already hangs
+// there, and the ball it holds starts above where the ball lies (not inside its post or the course).
+TEST(LevelBuilder, TheFirstSwingHangsFromTheRopeEndsPivot) {
+    const Json& level = Content::Get().templates.at("B_Battle/Battle/Maps/场景1");
+    const Json* end = FindNamed(level, "RopeEnd");
+    const Json* swing = FindNamed(level, "NormalSwing");
+    ASSERT_TRUE(end && swing);
+    const Json* pivot = FindNamed(*end, "NextPivot");
+    const Json* holder = FindNamed(*swing, "BallHolder");
+    ASSERT_TRUE(pivot && holder);
+    const engine::Vec3 endPos = ToVec((*end)["position"]);
+    const engine::Vec3 pivotWorld = endPos + engine::Quat::Euler(ToVec((*end)["rotation"])) * ToVec((*pivot)["position"]);
+    const engine::Vec3 swingPos = ToVec((*swing)["position"]);
+    EXPECT_NEAR((pivotWorld - swingPos).Magnitude(), 0.f, 1e-3f) << "pivot " << pivotWorld.y << " " << pivotWorld.z;
+    const engine::Vec3 ball = swingPos + engine::Quat::Euler(ToVec((*swing)["rotation"])) * ToVec((*holder)["position"]);
+    EXPECT_GT(ball.y, endPos.y + levelbuilder::kBallRadius) << "the swing starts the ball inside what it lies on";
+}
+
+// A ball that lies against a segment's back wall gets the next segment placed ahead of it: the new tray
+// starts beyond the wall (no two trays in one place) and close to it, so that a steep throw lands on it.
+TEST(LevelBuilder, TheNextSegmentStartsJustBeyondTheBackWallTheBallLiesAgainst) {
+    const Content& c = Content::Get();
+    const Json& level = c.templates.at("B_Battle/Battle/Maps/场景1");
+    float distance = -1;
+    c.Walk(level, "", [&](const Json& o, const std::string&) {
+        if (const Json* lm = Content::FindComponent(o, "LevelsManagers")) distance = lm->at("Distance").get<float>();
+    });
+    ASSERT_GT(distance, 0.f);
+    for (int k = 1; k <= levelbuilder::kSegmentCount; ++k) {
+        const Json& seg = c.templates.at("B_Battle/Battle/Segments/Segment" + std::to_string(k));
+        const Json* floor = FindNamed(seg, "Floor");
+        const Json* wall = FindNamed(seg, "BackWall");
+        ASSERT_TRUE(floor && wall);
+        const float floorNear = ToVec((*floor)["position"]).z - ToVec((*floor)["scale"]).z * 0.5f;
+        const float wallNear = ToVec((*wall)["position"]).z - ToVec((*wall)["scale"]).z * 0.5f;
+        const float wallFar = wallNear + ToVec((*wall)["scale"]).z;
+        const float ballZ = wallNear - levelbuilder::kBallRadius;
+        const float nextNear = ballZ + distance + floorNear;
+        EXPECT_GT(nextNear, wallFar) << "segment " << k;
+        EXPECT_LT(nextNear, wallFar + 1.f) << "segment " << k;
+    }
 }
 
 TEST(LevelBuilder, SegmentsCarryTheirTrackerBreakableBlockAndCubes) {
