@@ -473,7 +473,7 @@ TEST_F(PhysicsTest, PairsCarriedByTheSameMoveKeepTheirStateAndOthersAreRetested)
     SceneObject* segment = scene.CreateObject("segment");
     Make("a", Kind::Kinematic, {0, 0, 0}, true, false, false, segment);
     SceneObject* b = Make("b", Kind::Kinematic, {0.5f, 0, 0}, true, false, false, segment);
-    SceneObject* c = Make("c", Kind::Static, {3, 0, 0}, true, false, false, segment);
+    Make("c", Kind::Static, {3, 0, 0}, true, false, false, segment);
     Frames(2);
     EXPECT_EQ(Count("a trigger+ b"), 1);
     for (int i = 0; i < 20; ++i) {  // the whole segment sinks and turns: nothing enters or leaves
