@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     if (run.headless && (run.bot || run.botHold >= 0) && run.frames < 0) run.frames = 60 * 600;
     // Until the app's screens exist, a level (level 1 by default) is played through the game's routing
     // straight into the stand-alone level runner.
-    const int level = run.level >= 0 ? run.level : 1;
+    const int level = run.levelGiven ? run.level : 1;
     bool ok = true;
     int code = engine::RunApp(run, [&](engine::Scene& scene) {
         HoppingGame::CreateInScene(scene);

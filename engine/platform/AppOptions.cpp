@@ -55,6 +55,7 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
         } else if (a == "--level") {
             if (!value(v)) return {};
             if (!ParseInt(v, o.level)) { error = "--level wants a whole number, not \"" + v + "\""; return {}; }
+            o.levelGiven = true;
         } else if (a == "--bot-hold") {
             if (!value(v)) return {};
             if (!ParseDouble(v, o.botHold) || o.botHold < 0 || o.botHold > 60) { error = "--bot-hold wants seconds between 0 and 60, not \"" + v + "\""; return {}; }

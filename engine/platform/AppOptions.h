@@ -14,7 +14,8 @@ struct AppOptions {
     unsigned long long seed = 1;
     int width = 540, height = 960;
     std::string screenshot;    // write the last frame as PNG here
-    int level = -1;            // play this level (-1: the default flow)
+    int level = -1;            // play this level when levelGiven (any number: the game clamps it)
+    bool levelGiven = false;
     bool bot = false;
     double botHold = -1;       // seconds every bot press is held (-1: the bot chooses)
     bool exitOnResult = false;

@@ -20,6 +20,12 @@ TEST(AppOptionsTest, ParsesEveryOption) {
     EXPECT_EQ(o->height, 1920);
     EXPECT_EQ(o->screenshot, "s.png");
     EXPECT_EQ(o->level, 11);
+    EXPECT_TRUE(o->levelGiven);
+    auto neg = ParseAppOptions({"--level", "-3"}, err);
+    ASSERT_TRUE(neg);
+    EXPECT_TRUE(neg->levelGiven);  // a negative level is the game's to clamp, not "no level"
+    EXPECT_EQ(neg->level, -3);
+    EXPECT_FALSE(ParseAppOptions({}, err)->levelGiven);
     EXPECT_TRUE(o->bot);
     EXPECT_DOUBLE_EQ(o->botHold, 1.5);
     EXPECT_TRUE(o->exitOnResult);
