@@ -1,4 +1,5 @@
 #include "GameCommon/SceneCommon/Battle/BattleCore/BattleMapData.h"
+#include "GameCommon/Common/Utility/JsonText.h"
 #include "engine/core/SceneObject.h"
 
 #include <cmath>
@@ -28,16 +29,7 @@ bool ReadInt32(const Json& v, int32_t& out) {
 
 bool BattleMapData::FromJson(std::string_view text, std::string& error) {
     Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const Json::exception& e) {
-        error = e.what();
-        return false;
-    }
-    if (!doc.is_object()) {
-        error = std::string("expected a JSON object, found ") + doc.type_name();
-        return false;
-    }
+    if (!ParseJsonObject(text, doc, error)) return false;
     const std::pair<const char*, int32_t*> members[] = {
         {"mapId", &mapId}, {"mode", &mode}, {"targetScore", &targetScore}, {"limitTime", &limitTime}};
     for (auto& [name, field] : members) {

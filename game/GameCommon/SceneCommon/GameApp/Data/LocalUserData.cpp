@@ -1,4 +1,5 @@
 #include "GameCommon/SceneCommon/GameApp/Data/LocalUserData.h"
+#include "GameCommon/Common/Utility/JsonText.h"
 
 #include <algorithm>
 #include <limits>
@@ -99,16 +100,7 @@ std::string LocalUserData::ToJson() const {
 
 bool LocalUserData::FromJson(std::string_view text, std::string& error) {
     Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const Json::exception& e) {
-        error = e.what();
-        return false;
-    }
-    if (!doc.is_object()) {
-        error = std::string("expected a JSON object, found ") + doc.type_name();
-        return false;
-    }
+    if (!ParseJsonObject(text, doc, error)) return false;
     ReadMember(doc, "id", id);
     ReadMember(doc, "coin", coin);
     ReadMember(doc, "diamond", diamond);
