@@ -3,6 +3,8 @@
 // orientation, radial fill, camera canvases).
 #include <gtest/gtest.h>
 
+#include "support/OffscreenGl.h"
+
 #include <SDL.h>
 
 #include "engine/core/Layers.h"
@@ -28,20 +30,13 @@ constexpr int kUiLayer = 5;
 // A 270 x 480 screen (a quarter of the 1080 x 1920 reference) with a camera clearing to red.
 struct UiDrawingTest : ::testing::Test {
     static constexpr int W = 270, H = 480;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<GlRenderer> gl;
+    OffscreenGl context;
     Scene scene;
     Camera* camera = nullptr;
     std::vector<uint8_t> px;
 
     void SetUp() override {
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        std::string error;
-        window = Window::Open(64, 64, false, error);
-        ASSERT_TRUE(window) << error;
-        gl = std::make_unique<GlRenderer>();
-        ASSERT_TRUE(gl->Ok());
+        ASSERT_NO_FATAL_FAILURE(context.Open());
         Device::SetScreenSize(W, H);
         Canvas::SetScreenSize(W, H);
         SceneObject* camObj = scene.CreateObject("cam");
@@ -51,9 +46,7 @@ struct UiDrawingTest : ::testing::Test {
         camera->backgroundColor = {1, 0, 0, 1};
     }
     void TearDown() override {
-        gl.reset();
-        window.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        context.Close();
         Device::SetScreenSize(540, 960);
         Canvas::SetScreenSize(1080, 1920);
     }
@@ -80,7 +73,7 @@ struct UiDrawingTest : ::testing::Test {
     void Draw() {
         scene.Frame(1.f / 60.f);
         const FrameDrawList& frame = scene.EnsureSystem<RenderWorld>().BuildFrame(scene, W, H);
-        ASSERT_TRUE(gl->Capture(frame, px));
+        ASSERT_TRUE(context.gl->Capture(frame, px));
     }
     // The pixel at (x, y) with a bottom-left origin, as the UI counts.
     const uint8_t* At(int x, int y) const { return &px[(static_cast<size_t>(H - 1 - y) * W + x) * 4]; }

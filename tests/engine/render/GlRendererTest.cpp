@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/OffscreenGl.h"
+
 #include <SDL.h>
 
 #include "engine/core/Scene.h"
@@ -16,21 +18,12 @@ using namespace engine;
 namespace {
 // Draws into an offscreen GL context and reads pixels back: checks what the eye would.
 struct GlRendererTest : ::testing::Test {
-    std::unique_ptr<Window> window;
-    std::unique_ptr<GlRenderer> gl;
+    OffscreenGl context;
     void SetUp() override {
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        std::string error;
-        window = Window::Open(64, 64, false, error);
-        ASSERT_TRUE(window) << error;
-        gl = std::make_unique<GlRenderer>();
-        ASSERT_TRUE(gl->Ok());
+        ASSERT_NO_FATAL_FAILURE(context.Open());
     }
     void TearDown() override {
-        gl.reset();
-        window.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        context.Close();
         Device::SetScreenSize(540, 960);
     }
     static const uint8_t* Pixel(const std::vector<uint8_t>& rgba, int w, int x, int yFromTop) {
@@ -71,7 +64,7 @@ TEST_F(GlRendererTest, CubeOverlayAndClearLandWhereExpected) {
     });
     const FrameDrawList& frame = scene.EnsureSystem<RenderWorld>().BuildFrame(scene, w, h);
     std::vector<uint8_t> px;
-    ASSERT_TRUE(gl->Capture(frame, px));
+    ASSERT_TRUE(context.gl->Capture(frame, px));
     UnregisterOverlayProvider(id);
     ASSERT_EQ(px.size(), static_cast<size_t>(w * h * 4));
 
@@ -87,5 +80,5 @@ TEST_F(GlRendererTest, CubeOverlayAndClearLandWhereExpected) {
     const uint8_t* right = Pixel(px, w, 12, 3);
     EXPECT_EQ(right[0], 255);
     EXPECT_EQ(right[1], 255);
-    EXPECT_EQ(gl->LastDrawCalls(), 2);
+    EXPECT_EQ(context.gl->LastDrawCalls(), 2);
 }
