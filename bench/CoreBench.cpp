@@ -7,14 +7,14 @@ using namespace engine;
 namespace {
 class NoopFrame : public Component {
     HOP_COMPONENT(NoopFrame, Component)
-public:
+  public:
     void OnFrame() override { benchmark::ClobberMemory(); }
 };
 HOP_REGISTER(NoopFrame)
 
 class BenchFields : public Component {
     HOP_COMPONENT(BenchFields, Component)
-public:
+  public:
     float speed = 1;
     int count = 2;
     Vec3 offset{1, 2, 3};
@@ -31,7 +31,7 @@ HOP_REGISTER(BenchFields)
 
 class BenchMore : public Component {
     HOP_COMPONENT(BenchMore, Component)
-public:
+  public:
     std::string label = "cube";
     Color color;
     bool flag = true;
@@ -48,9 +48,11 @@ HOP_REGISTER(BenchMore)
 
 static void BM_FrameDispatch(benchmark::State& state) {
     Scene scene;
-    for (int i = 0; i < state.range(0); ++i) scene.CreateObject("o")->Add<NoopFrame>();
+    for (int i = 0; i < state.range(0); ++i)
+        scene.CreateObject("o")->Add<NoopFrame>();
     scene.Frame(1.f / 60.f);
-    for (auto _ : state) scene.Frame(1.f / 60.f);
+    for (auto _ : state)
+        scene.Frame(1.f / 60.f);
 }
 BENCHMARK(BM_FrameDispatch)->Arg(10000);
 
@@ -58,9 +60,11 @@ BENCHMARK(BM_FrameDispatch)->Arg(10000);
 static void BM_FrameDispatchBaseline(benchmark::State& state) {
     Scene scene;
     std::vector<Component*> objects;
-    for (int i = 0; i < state.range(0); ++i) objects.push_back(scene.CreateObject("o")->Add<NoopFrame>());
+    for (int i = 0; i < state.range(0); ++i)
+        objects.push_back(scene.CreateObject("o")->Add<NoopFrame>());
     for (auto _ : state)
-        for (Component* c : objects) c->OnFrame();
+        for (Component* c : objects)
+            c->OnFrame();
 }
 BENCHMARK(BM_FrameDispatchBaseline)->Arg(10000);
 
@@ -74,7 +78,7 @@ static void BM_CloneTemplate(benchmark::State& state) {
     for (int i = 1; i < state.range(0); ++i) {
         SceneObject* p = parents[(i - 1) / 8];
         SceneObject* o = storage.CreateObject("n", p);
-        o->Add<BenchFields>()->link = p;  // one internal reference each
+        o->Add<BenchFields>()->link = p; // one internal reference each
         o->Add<BenchMore>();
         parents.push_back(o);
     }

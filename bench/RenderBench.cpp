@@ -20,7 +20,8 @@ static void BM_RenderSubmit(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) {
         SceneObject* o = CreatePrimitiveObject(scene, PrimitiveKind::Cube);
-        o->GetTransform().SetPosition({static_cast<float>(i % 100) * 0.1f, static_cast<float>(i / 100) * 0.1f, 0});
+        o->GetTransform().SetPosition(
+            {static_cast<float>(i % 100) * 0.1f, static_cast<float>(i / 100) * 0.1f, 0});
         o->GetTransform().SetLocalScale({0.1f, 0.1f, 0.1f});
         o->Get<MeshRenderer>()->SetSharedMaterial(material);
     }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "GameCommon/SceneCommon/GameApp/Game.h"
 #include "GameCommon/Common/Audio/AudioManager.h"
+#include "GameCommon/SceneCommon/GameApp/Game.h"
 #include "GameScene/Battle/Core/BattleServices.h"
 #include "GameScene/Battle/Core/Editor/LevelRunner.h"
 #include "GameScene/Game/HoppingGame.h"
@@ -23,9 +23,11 @@ namespace {
 std::filesystem::path FindResources(const char* argv0) {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::weakly_canonical(argv0, ec).parent_path();
-    for (const auto& c : {exe / "assets/Resources", exe / "../../assets/Resources", std::filesystem::path("assets/Resources"),
-                          std::filesystem::path(HOPPING_SOURCE_DIR) / "assets/Resources"})
-        if (std::filesystem::is_directory(c, ec)) return std::filesystem::weakly_canonical(c, ec);
+    for (const auto& c :
+         {exe / "assets/Resources", exe / "../../assets/Resources", std::filesystem::path("assets/Resources"),
+          std::filesystem::path(HOPPING_SOURCE_DIR) / "assets/Resources"})
+        if (std::filesystem::is_directory(c, ec))
+            return std::filesystem::weakly_canonical(c, ec);
     return "assets/Resources";
 }
 } // namespace
@@ -39,10 +41,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::ResourceStore store(options->resourcesDir.empty() ? FindResources(argv[0])
-                                                               : std::filesystem::path(options->resourcesDir));
+                                                              : std::filesystem::path(options->resourcesDir));
     engine::ResourceStore::SetCurrent(&store);
     engine::Random::Seed(options->seed);
-    if (!options->dataDir.empty()) engine::Device::SetDataFolder(options->dataDir);
+    if (!options->dataDir.empty())
+        engine::Device::SetDataFolder(options->dataDir);
 
     // The store is declared before the app so that it outlives the scene and flushes last, on quit.
     engine::PreferencesStore prefs(engine::Device::DataFolder());
@@ -52,7 +55,8 @@ int main(int argc, char** argv) {
 
     // An automatic run that never ends (a ball stuck where presses stay locked) stops after ten minutes.
     engine::AppOptions run = *options;
-    if (run.headless && (run.bot || run.botHold >= 0) && run.frames < 0) run.frames = 60 * 600;
+    if (run.headless && (run.bot || run.botHold >= 0) && run.frames < 0)
+        run.frames = 60 * 600;
     // Until the app's screens exist, a level (level 1 by default) is played through the game's routing
     // straight into the stand-alone level runner.
     const int level = run.levelGiven ? run.level : 1;
@@ -60,7 +64,8 @@ int main(int argc, char** argv) {
     int code = engine::RunApp(run, [&](engine::Scene& scene) {
         HoppingGame::CreateInScene(scene);
         BattleServices::playBattleSound() = [](std::string_view audio, engine::Vec3 position) {
-            if (AudioManager* am = AudioManager::instance()) am->PlayBattleSound(std::string(audio), position);
+            if (AudioManager* am = AudioManager::instance())
+                am->PlayBattleSound(std::string(audio), position);
         };
         Game::SetEnterBattleHandler([&](const BattleData& data, bool) -> BattleSceneDisplayController* {
             if (!LevelRunner::SetUp(scene, run, data)) {

@@ -13,7 +13,8 @@ namespace {
 
 bool ReadAll(const std::filesystem::path& p, std::string& out) {
     std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     std::ostringstream ss;
     ss << in.rdbuf();
     out = ss.str();
@@ -27,8 +28,10 @@ int main(int argc, char** argv) {
     bool check = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--root" && i + 1 < argc) root = argv[++i];
-        else if (a == "--check") check = true;
+        if (a == "--root" && i + 1 < argc)
+            root = argv[++i];
+        else if (a == "--check")
+            check = true;
         else {
             std::fprintf(stderr, "usage: LevelBuilder [--root DIR] [--check]\n");
             return 2;
@@ -42,7 +45,8 @@ int main(int argc, char** argv) {
         bytes += f.text.size();
         std::string old;
         bool same = ReadAll(p, old) && old == f.text;
-        if (same) continue;
+        if (same)
+            continue;
         if (check) {
             std::fprintf(stderr, "stale: %s\n", p.string().c_str());
             ++stale;
@@ -60,14 +64,18 @@ int main(int argc, char** argv) {
     for (const auto& folder : levelbuilder::GeneratedFolders()) {
         std::filesystem::path dir = root / std::filesystem::u8path(folder);
         std::error_code ec;
-        if (!std::filesystem::is_directory(dir, ec)) continue;
+        if (!std::filesystem::is_directory(dir, ec))
+            continue;
         for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
-            if (!e.is_regular_file()) continue;
+            if (!e.is_regular_file())
+                continue;
             auto u8 = std::filesystem::relative(e.path(), root).generic_u8string();
             std::string rel(u8.begin(), u8.end());
             bool known = false;
-            for (const auto& f : files) known = known || f.path == rel;
-            if (known) continue;
+            for (const auto& f : files)
+                known = known || f.path == rel;
+            if (known)
+                continue;
             if (check) {
                 std::fprintf(stderr, "not generated: %s\n", e.path().string().c_str());
                 ++stale;
@@ -76,6 +84,7 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::printf("%zu files, %zu bytes%s\n", files.size(), bytes, check ? (stale ? ", stale" : ", up to date") : "");
+    std::printf("%zu files, %zu bytes%s\n", files.size(), bytes,
+                check ? (stale ? ", stale" : ", up to date") : "");
     return stale ? 1 : 0;
 }

@@ -27,9 +27,9 @@ constexpr float kBallRadius = 0.16f;
 // farther (a far too long one over the next segment), heavy enough that 0.6 s and 2.5 s still both land.
 constexpr float kBallMass = 12.f;
 constexpr float kBallDrag = 0.05f;
-constexpr float kSwingRadius = 0.6f;        // pivot to ball on the normal swing
-constexpr float kSwingLift = 1.1f;          // a picked-up ball swings this much above where it lay
-constexpr float kPivotOffset = kSwingRadius + kSwingLift;  // rope end to the next pivot
+constexpr float kSwingRadius = 0.6f; // pivot to ball on the normal swing
+constexpr float kSwingLift = 1.1f;   // a picked-up ball swings this much above where it lay
+constexpr float kPivotOffset = kSwingRadius + kSwingLift; // rope end to the next pivot
 // The ball keeps the rotation of its release, which turns the next pivot around it by the release angle
 // (the ball's place on its circle, degrees past the bottom): after a release at angle a the pivot stands
 // 70 - a degrees from straight above the ball, toward +z. A release that waited for the ball to come round
@@ -40,8 +40,8 @@ constexpr float kPivotTilt = -70.f;
 // the ball starts this far round its circle past the bottom.
 constexpr float kFirstPivotAngle = -40.f;
 constexpr float kSwingStartAngle = 0.f;
-constexpr float kStartZ = 0.f;              // where the ball starts (rope end z)
-constexpr float kStartBallY = 1.5f;         // ball centre at the start, on its post above the course
+constexpr float kStartZ = 0.f;      // where the ball starts (rope end z)
+constexpr float kStartBallY = 1.5f; // ball centre at the start, on its post above the course
 // The rope that trails the ball.
 constexpr int kRopeSegments = 8;
 constexpr float kRopeLength = 0.9f;
@@ -59,8 +59,8 @@ constexpr float kForceGrowth = 15.f;
 
 // The course: LevelsManagers places each segment this far ahead of the ball; the first one 3.5 ahead.
 constexpr float kSegmentDistance = 4.f;
-constexpr float kFirstSegmentAhead = 3.5f;  // fixed by the course builder, kept here for the geometry below
-constexpr float kSegmentSinkDepth = 9.f;    // how far a reached segment sinks
+constexpr float kFirstSegmentAhead = 3.5f; // fixed by the course builder, kept here for the geometry below
+constexpr float kSegmentSinkDepth = 9.f;   // how far a reached segment sinks
 constexpr int kSegmentCount = 4;
 
 // A segment is a tray: a floor with a back wall and low side rails, blocks of cubes standing on it.
@@ -76,39 +76,40 @@ constexpr float kBackWallHeight = 2.5f;
 constexpr float kBackWallThickness = 0.2f;
 constexpr float kRailHeight = 0.25f;
 constexpr float kRailThickness = 0.08f;
-constexpr float kLandingTriggerHeight = 0.6f;   // the "Finish" volume above the floor
-constexpr float kTrackerHeight = 0.35f;         // the cube tracker covers the bottom rows of every block
+constexpr float kLandingTriggerHeight = 0.6f; // the "Finish" volume above the floor
+constexpr float kTrackerHeight = 0.35f;       // the cube tracker covers the bottom rows of every block
 
 // Cubes: one scene object per cube, spaced kCubeSize apart; the collider is a little smaller so that
 // neighbours do not touch (the support probe under a cube must only reach the cube below).
 constexpr float kCubeSize = 0.1f;
 constexpr float kCubeColliderScale = 0.95f;
 constexpr float kCubeMass = 0.05f;
-constexpr float kRocketCubeScale = 0.085f;      // the figure's cubes are scaled to this by their controller
+constexpr float kRocketCubeScale = 0.085f; // the figure's cubes are scaled to this by their controller
 constexpr float kBombSize = 0.2f;
-constexpr float kBombBlastSize = 1.2f;          // diameter of the blast sphere
+constexpr float kBombBlastSize = 1.2f; // diameter of the blast sphere
 constexpr float kBombBlastTime = 0.2f;
 
 // The goal column: winning zones stacked upward (shuffled at the start of a level), then the score pointer.
 constexpr float kGoalZoneWidth = 2.4f;
-constexpr float kGoalZoneDepth = 6.f;          // deep, so that the last throw lands in it like on a tray
-constexpr float kGoalColumnDrop = 1.5f;         // the zones start this far below the column's root + 0.5
+constexpr float kGoalZoneDepth = 6.f;   // deep, so that the last throw lands in it like on a tray
+constexpr float kGoalColumnDrop = 1.5f; // the zones start this far below the column's root + 0.5
 struct GoalZone {
     int value;
     float height;
     const char* color;
 };
 constexpr GoalZone kGoalZones[] = {
-    {10, 1.3f, "#4D96FF"}, {20, 1.1f, "#6BCB77"}, {30, 0.9f, "#FFD93D"}, {50, 0.7f, "#FF9F1C"}, {100, 0.5f, "#FF4D6D"},
+    {10, 1.3f, "#4D96FF"}, {20, 1.1f, "#6BCB77"},  {30, 0.9f, "#FFD93D"},
+    {50, 0.7f, "#FF9F1C"}, {100, 0.5f, "#FF4D6D"},
 };
 constexpr int kGoalDebrisPieces = 4;
 
 // Losing zones: everything below this height and beyond the course end fails the ball.
 constexpr float kLoseBelowY = -1.5f;
 constexpr float kLoseDepth = 40.f;
-constexpr float kCourseLength = 32.f;           // generous: segments land wherever the ball lies
+constexpr float kCourseLength = 32.f; // generous: segments land wherever the ball lies
 constexpr float kLoseBeyondZ = kCourseLength + 8.f;
-constexpr float kEndPointZ = 25.f;              // progress is measured toward this z
+constexpr float kEndPointZ = 25.f; // progress is measured toward this z
 constexpr float kAreaHalfWidth = 4.f;
 
 // Scenery and camera.
@@ -134,12 +135,12 @@ constexpr uint32_t kSeed = 20240611u;
 struct BlockSpec {
     const char* name;
     int nx, ny, nz;
-    int colorA, colorB;   // palette indices, drawn as a checker
-    int pattern;          // 0 checker, 1 horizontal stripes, 2 vertical stripes
+    int colorA, colorB; // palette indices, drawn as a checker
+    int pattern;        // 0 checker, 1 horizontal stripes, 2 vertical stripes
 };
 struct Placement {
-    int block;            // index into kBlocks
-    float z;              // local z of the block's centre in the tray
+    int block; // index into kBlocks
+    float z;   // local z of the block's centre in the tray
 };
 
 // ---------------------------------------------------------------------------------------------------------
@@ -147,7 +148,7 @@ struct Placement {
 // ---------------------------------------------------------------------------------------------------------
 
 struct GeneratedFile {
-    std::string path;  // relative to the resources root, with its extension
+    std::string path; // relative to the resources root, with its extension
     std::string text;
 };
 
@@ -160,9 +161,9 @@ struct PaletteEntry {
 };
 inline const std::vector<PaletteEntry>& Palette() {
     static const std::vector<PaletteEntry> p = {
-        {"Red", "#FF4D4D"},    {"RedLight", "#FF8A80"},   {"Orange", "#FF9F1C"}, {"OrangeLight", "#FFC46B"},
-        {"Yellow", "#FFD93D"}, {"YellowLight", "#FFF09A"}, {"Green", "#3BC45B"}, {"GreenLight", "#8EE59F"},
-        {"Cyan", "#22C7E8"},   {"CyanLight", "#8BE6F7"},  {"Purple", "#9D4EDD"}, {"PurpleLight", "#C99BF0"},
+        {"Red", "#FF4D4D"},    {"RedLight", "#FF8A80"},    {"Orange", "#FF9F1C"}, {"OrangeLight", "#FFC46B"},
+        {"Yellow", "#FFD93D"}, {"YellowLight", "#FFF09A"}, {"Green", "#3BC45B"},  {"GreenLight", "#8EE59F"},
+        {"Cyan", "#22C7E8"},   {"CyanLight", "#8BE6F7"},   {"Purple", "#9D4EDD"}, {"PurpleLight", "#C99BF0"},
         {"Pink", "#FF5FAE"},   {"PinkLight", "#FFA6D3"},
     };
     return p;
@@ -170,11 +171,11 @@ inline const std::vector<PaletteEntry>& Palette() {
 
 inline const std::vector<BlockSpec>& Blocks() {
     static const std::vector<BlockSpec> b = {
-        {"BlockTower", 8, 12, 3, 0, 1, 0},    // 288 cubes
-        {"BlockWide", 12, 8, 3, 4, 5, 1},     // 288
-        {"BlockSlab", 10, 10, 3, 8, 9, 2},    // 300
-        {"BlockCore", 9, 11, 3, 2, 3, 0},     // 297
-        {"BlockSmall", 6, 8, 3, 10, 11, 1},   // 144, the breakable block's intact version
+        {"BlockTower", 8, 12, 3, 0, 1, 0},  // 288 cubes
+        {"BlockWide", 12, 8, 3, 4, 5, 1},   // 288
+        {"BlockSlab", 10, 10, 3, 8, 9, 2},  // 300
+        {"BlockCore", 9, 11, 3, 2, 3, 0},   // 297
+        {"BlockSmall", 6, 8, 3, 10, 11, 1}, // 144, the breakable block's intact version
     };
     return b;
 }
@@ -184,10 +185,10 @@ constexpr int kBreakableBlock = 4;
 struct SegmentSpec {
     Placement first, second;
     float breakableZ;
-    float rocketZ;         // the cube figure stands at the side of the tray
+    float rocketZ; // the cube figure stands at the side of the tray
     float rocketX;
     int rocketColor;
-    int bombBlock;         // 0: the bomb stands on the first block, 1: on the second
+    int bombBlock; // 0: the bomb stands on the first block, 1: on the second
 };
 inline const std::vector<SegmentSpec>& Segments() {
     static const std::vector<SegmentSpec> s = {
@@ -209,7 +210,7 @@ inline const std::vector<std::string>& RocketShape() {
 
 // A small deterministic generator (the same numbers on every platform).
 class Rng {
-public:
+  public:
     explicit Rng(uint32_t seed) : m_State(seed ? seed : 1u) {}
     uint32_t Next() {
         m_State ^= m_State << 13;
@@ -219,41 +220,71 @@ public:
     }
     float Range(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(Next() % 10000u) / 9999.f; }
 
-private:
+  private:
     uint32_t m_State;
 };
 
 inline double Round(double v) {
     double r = std::round(v * 10000.0) / 10000.0;
-    return r == 0.0 ? 0.0 : r;  // no "-0"
+    return r == 0.0 ? 0.0 : r; // no "-0"
 }
-constexpr double kDegrees = 3.14159265358979 / 180.0;  // radians per degree
-inline Json V3(double x, double y, double z) { return Json::array({Round(x), Round(y), Round(z)}); }
-inline Json Ref(const std::string& id) { return Json{{"ref", id}}; }
+constexpr double kDegrees = 3.14159265358979 / 180.0; // radians per degree
+inline Json V3(double x, double y, double z) {
+    return Json::array({Round(x), Round(y), Round(z)});
+}
+inline Json Ref(const std::string& id) {
+    return Json{{"ref", id}};
+}
 
-inline std::string ResourceRoot() { return "B_Battle/Battle/"; }
-inline std::string MaterialPath(const std::string& name) { return ResourceRoot() + "Materials/" + name; }
-inline std::string CubePath(const std::string& kind, int color) { return ResourceRoot() + "Cubes/" + kind + "_" + Palette()[color].name; }
-inline std::string EffectPath(const std::string& name) { return ResourceRoot() + "Effects/" + name; }
-inline std::string BlockPath(const std::string& name) { return ResourceRoot() + "Blocks/" + name; }
-inline std::string SegmentPath(int k) { return ResourceRoot() + "Segments/Segment" + std::to_string(k); }
-inline std::string GoalPath() { return ResourceRoot() + "Goal/WinColumn"; }
-inline std::string LevelPath(int mapId) { return ResourceRoot() + "Maps/场景" + std::to_string(mapId); }
+inline std::string ResourceRoot() {
+    return "B_Battle/Battle/";
+}
+inline std::string MaterialPath(const std::string& name) {
+    return ResourceRoot() + "Materials/" + name;
+}
+inline std::string CubePath(const std::string& kind, int color) {
+    return ResourceRoot() + "Cubes/" + kind + "_" + Palette()[color].name;
+}
+inline std::string EffectPath(const std::string& name) {
+    return ResourceRoot() + "Effects/" + name;
+}
+inline std::string BlockPath(const std::string& name) {
+    return ResourceRoot() + "Blocks/" + name;
+}
+inline std::string SegmentPath(int k) {
+    return ResourceRoot() + "Segments/Segment" + std::to_string(k);
+}
+inline std::string GoalPath() {
+    return ResourceRoot() + "Goal/WinColumn";
+}
+inline std::string LevelPath(int mapId) {
+    return ResourceRoot() + "Maps/场景" + std::to_string(mapId);
+}
 
-inline Json Object(const std::string& name) { return Json{{"name", name}}; }
+inline Json Object(const std::string& name) {
+    return Json{{"name", name}};
+}
 inline Json& Components(Json& o) {
-    if (!o.contains("components")) o["components"] = Json::array();
+    if (!o.contains("components"))
+        o["components"] = Json::array();
     return o["components"];
 }
 inline Json& Children(Json& o) {
-    if (!o.contains("children")) o["children"] = Json::array();
+    if (!o.contains("children"))
+        o["children"] = Json::array();
     return o["children"];
 }
-inline void Add(Json& o, Json component) { Components(o).push_back(std::move(component)); }
-inline void AddChild(Json& o, Json child) { Children(o).push_back(std::move(child)); }
+inline void Add(Json& o, Json component) {
+    Components(o).push_back(std::move(component));
+}
+inline void AddChild(Json& o, Json child) {
+    Children(o).push_back(std::move(child));
+}
 
 // Engine components, each written in one place so their stored field names are kept together.
-inline Json Comp(const char* type) { return Json{{"type", type}}; }
+inline Json Comp(const char* type) {
+    return Json{{"type", type}};
+}
 inline void Visual(Json& o, const char* primitive, const std::string& material) {
     Json f = Comp("MeshFilter");
     f["mesh"] = std::string("primitive:") + primitive;
@@ -265,7 +296,8 @@ inline void Visual(Json& o, const char* primitive, const std::string& material) 
 inline Json Box(double sx, double sy, double sz, bool trigger, double cx = 0, double cy = 0, double cz = 0) {
     Json c = Comp("BoxCollider");
     c["isTrigger"] = trigger;
-    if (cx != 0 || cy != 0 || cz != 0) c["center"] = V3(cx, cy, cz);
+    if (cx != 0 || cy != 0 || cz != 0)
+        c["center"] = V3(cx, cy, cz);
     c["size"] = V3(sx, sy, sz);
     return c;
 }
@@ -276,7 +308,8 @@ inline Json Body(double mass, bool kinematic) {
     return b;
 }
 // A particle emitter: a burst at the start of each cycle plus an optional steady rate.
-inline Json Particles(const char* color, double size, double speed, double lifetime, int burst, double rate, bool loop) {
+inline Json Particles(const char* color, double size, double speed, double lifetime, int burst, double rate,
+                      bool loop) {
     Json p = Comp("ParticleSystem");
     p["material"] = MaterialPath("Particle");
     p["playOnAwake"] = true;
@@ -294,17 +327,19 @@ inline Json Particles(const char* color, double size, double speed, double lifet
 }
 
 // A static box with a mesh, placed by centre and size (scale carries the size; the collider is unit).
-inline Json SolidBox(const std::string& name, double cx, double cy, double cz, double sx, double sy, double sz,
-                     const std::string& material, bool collider = true) {
+inline Json SolidBox(const std::string& name, double cx, double cy, double cz, double sx, double sy,
+                     double sz, const std::string& material, bool collider = true) {
     Json o = Object(name);
     o["position"] = V3(cx, cy, cz);
     o["scale"] = V3(sx, sy, sz);
     Visual(o, "Cube", material);
-    if (collider) Add(o, Box(1, 1, 1, false));
+    if (collider)
+        Add(o, Box(1, 1, 1, false));
     return o;
 }
 // An invisible trigger volume placed by centre and size.
-inline Json TriggerBox(const std::string& name, double cx, double cy, double cz, double sx, double sy, double sz) {
+inline Json TriggerBox(const std::string& name, double cx, double cy, double cz, double sx, double sy,
+                       double sz) {
     Json o = Object(name);
     o["position"] = V3(cx, cy, cz);
     Add(o, Box(sx, sy, sz, true));
@@ -317,13 +352,16 @@ inline void WriteNode(const Json& o, int indent, std::string& out) {
     out += pad + "{";
     bool first = true;
     for (auto it = o.begin(); it != o.end(); ++it) {
-        if (it.key() == "children") continue;
-        if (!first) out += ", ";
+        if (it.key() == "children")
+            continue;
+        if (!first)
+            out += ", ";
         first = false;
         out += Json(it.key()).dump() + ": " + it.value().dump();
     }
     if (o.contains("children") && !o["children"].empty()) {
-        if (!first) out += ",";
+        if (!first)
+            out += ",";
         out += "\n" + pad + " \"children\": [\n";
         const Json& ch = o["children"];
         for (size_t i = 0; i < ch.size(); ++i) {
@@ -342,21 +380,26 @@ inline std::string WriteTemplate(const Json& root) {
 }
 
 class Builder {
-public:
+  public:
     std::vector<GeneratedFile> files;
 
     void Emit(const std::string& resPath, const std::string& ext, std::string text) {
         files.push_back({resPath + ext, std::move(text)});
     }
-    void EmitTemplate(const std::string& resPath, const Json& root) { Emit(resPath, ".prefab", WriteTemplate(root)); }
+    void EmitTemplate(const std::string& resPath, const Json& root) {
+        Emit(resPath, ".prefab", WriteTemplate(root));
+    }
 
     void Materials() {
-        auto mat = [&](const std::string& name, const std::string& color, bool lit = true, bool transparent = false) {
+        auto mat = [&](const std::string& name, const std::string& color, bool lit = true,
+                       bool transparent = false) {
             Json m{{"shading", lit ? "lit" : "unlit"}, {"color", color}};
-            if (transparent) m["transparent"] = true;
+            if (transparent)
+                m["transparent"] = true;
             Emit(MaterialPath(name), ".mat", m.dump() + "\n");
         };
-        for (const auto& p : Palette()) mat("Cube_" + std::string(p.name), p.color);
+        for (const auto& p : Palette())
+            mat("Cube_" + std::string(p.name), p.color);
         mat("Bomb", "#2B2D42");
         mat("Ball", "#FFFFFF");
         mat("Hub", "#FFB703");
@@ -439,9 +482,15 @@ public:
                 for (int x = 0; x < b.nx; ++x) {
                     bool a;
                     switch (b.pattern) {
-                    case 1: a = (y / 2) % 2 == 0; break;
-                    case 2: a = (x / 2) % 2 == 0; break;
-                    default: a = (x + y + z) % 2 == 0; break;
+                    case 1:
+                        a = (y / 2) % 2 == 0;
+                        break;
+                    case 2:
+                        a = (x / 2) % 2 == 0;
+                        break;
+                    default:
+                        a = (x + y + z) % 2 == 0;
+                        break;
                     }
                     int color = a ? b.colorA : b.colorB;
                     const char* k = (baseRow && y == 0) ? "CubeBase" : kind;
@@ -488,7 +537,8 @@ public:
     }
 
     void AllBlocks() {
-        for (const auto& b : Blocks()) Block(b);
+        for (const auto& b : Blocks())
+            Block(b);
     }
 
     // The breakable block: the intact version with its own tracker, the broken version made of loose cubes.
@@ -529,7 +579,8 @@ public:
         return o;
     }
 
-    // The cube figure: layer-8 box colliders in the figure's shape, replaced by small cubes on the first frame.
+    // The cube figure: layer-8 box colliders in the figure's shape, replaced by small cubes on the first
+    // frame.
     Json Rocket(double x, double z, int color) {
         Json o = Object("Rocket");
         o["position"] = V3(x, 0, z);
@@ -542,7 +593,8 @@ public:
         for (size_t r = 0; r < rows.size(); ++r) {
             int y = static_cast<int>(rows.size() - 1 - r);
             for (size_t cx = 0; cx < rows[r].size(); ++cx) {
-                if (rows[r][cx] != '#') continue;
+                if (rows[r][cx] != '#')
+                    continue;
                 for (int dz = 0; dz < 2; ++dz) {
                     Json v = Object("Voxel");
                     v["layer"] = 8;
@@ -567,27 +619,34 @@ public:
         Json root = Object("Segment" + std::to_string(k));
         root["tag"] = "Finish";
         Add(root, Comp("MoveDownControl"));
-        Add(root, Box(kTrayHalfWidth * 2, kLandingTriggerHeight, len, true, 0, kLandingTriggerHeight * 0.5, mid));
+        Add(root,
+            Box(kTrayHalfWidth * 2, kLandingTriggerHeight, len, true, 0, kLandingTriggerHeight * 0.5, mid));
         // The tracker comes first so that it is the segment's first tracker in child order.
-        Json tracker = TriggerBox("CubeTracker", 0, kTrackerHeight * 0.5, mid, kTrayHalfWidth * 2, kTrackerHeight, len);
+        Json tracker =
+            TriggerBox("CubeTracker", 0, kTrackerHeight * 0.5, mid, kTrayHalfWidth * 2, kTrackerHeight, len);
         tracker["id"] = "tracker";
         Json cd = Comp("CollisiondetectionControl");
         cd["SuccessEffect"] = EffectPath("SuccessEffect");
         Components(tracker).insert(Components(tracker).begin(), cd);
         AddChild(root, std::move(tracker));
-        AddChild(root, SolidBox("Floor", 0, -kFloorThickness * 0.5, mid, kTrayHalfWidth * 2, kFloorThickness, len, "Floor"));
-        AddChild(root, SolidBox("BackWall", 0, kBackWallHeight * 0.5 - kFloorThickness * 0.5,
-                                kTrayFront + kBackWallThickness * 0.5, kTrayHalfWidth * 2 + 2 * kRailThickness,
-                                kBackWallHeight + kFloorThickness * 0.5, kBackWallThickness, "Wall"));
+        AddChild(root, SolidBox("Floor", 0, -kFloorThickness * 0.5, mid, kTrayHalfWidth * 2, kFloorThickness,
+                                len, "Floor"));
+        AddChild(root,
+                 SolidBox("BackWall", 0, kBackWallHeight * 0.5 - kFloorThickness * 0.5,
+                          kTrayFront + kBackWallThickness * 0.5, kTrayHalfWidth * 2 + 2 * kRailThickness,
+                          kBackWallHeight + kFloorThickness * 0.5, kBackWallThickness, "Wall"));
         for (int side = 0; side < 2; ++side)
-            AddChild(root, SolidBox(side ? "RailRight" : "RailLeft", (side ? 1 : -1) * (kTrayHalfWidth + kRailThickness * 0.5),
+            AddChild(root, SolidBox(side ? "RailRight" : "RailLeft",
+                                    (side ? 1 : -1) * (kTrayHalfWidth + kRailThickness * 0.5),
                                     kRailHeight * 0.5 - kFloorThickness * 0.5, mid, kRailThickness,
                                     kRailHeight + kFloorThickness * 0.5, len, "Rail"));
         int bombOn = s.bombBlock;
         const Placement* places[2] = {&s.first, &s.second};
         for (int i = 0; i < 2; ++i) {
             const BlockSpec& b = Blocks()[static_cast<size_t>(places[i]->block)];
-            Json blk{{"template", BlockPath(b.name)}, {"id", i ? "blockB" : "blockA"}, {"position", V3(0, 0, places[i]->z)}};
+            Json blk{{"template", BlockPath(b.name)},
+                     {"id", i ? "blockB" : "blockA"},
+                     {"position", V3(0, 0, places[i]->z)}};
             AddChild(root, std::move(blk));
             if (i == bombOn) {
                 Json bomb = Object("Bomb");
@@ -640,7 +699,9 @@ public:
             rc["Point_Y"] = Ref("pointer");
             rc["EffectObj"] = Ref("effect" + std::to_string(z.value));
             Add(zone, rc);
-            Json fx{{"template", EffectPath("ZoneEffect")}, {"id", "effect" + std::to_string(z.value)}, {"active", false}};
+            Json fx{{"template", EffectPath("ZoneEffect")},
+                    {"id", "effect" + std::to_string(z.value)},
+                    {"active", false}};
             AddChild(zone, std::move(fx));
             AddChild(column, std::move(zone));
         }
@@ -663,7 +724,8 @@ public:
             Add(debris, Comp("DebrisControl"));
             for (int p = 0; p < kGoalDebrisPieces; ++p) {
                 Json piece = Object("Piece");
-                piece["position"] = V3(rng.Range(-0.8f, 0.8f), rng.Range(-0.2f, 0.2f), -kGoalZoneDepth * 0.5 - 0.1);
+                piece["position"] =
+                    V3(rng.Range(-0.8f, 0.8f), rng.Range(-0.2f, 0.2f), -kGoalZoneDepth * 0.5 - 0.1);
                 piece["rotation"] = V3(rng.Range(0, 90), rng.Range(0, 90), rng.Range(0, 90));
                 piece["scale"] = V3(0.12, 0.12, 0.12);
                 Visual(piece, "Cube", "Debris");
@@ -739,7 +801,8 @@ public:
         Json body = Body(kBallMass, false);
         body["drag"] = Round(kBallDrag);
         // The ball keeps the rotation it was thrown with, so the next pivot stays above it.
-        for (const char* axis : {"freezeRotationX", "freezeRotationY", "freezeRotationZ"}) body[axis] = true;
+        for (const char* axis : {"freezeRotationX", "freezeRotationY", "freezeRotationZ"})
+            body[axis] = true;
         Add(end, body);
         Json sc = Comp("SphereCollider");
         sc["radius"] = Round(kBallRadius);
@@ -755,7 +818,8 @@ public:
         AddChild(end, std::move(mesh));
         Json winds{{"template", EffectPath("WindsEffect")}, {"id", "winds"}, {"active", false}};
         AddChild(end, std::move(winds));
-        // The rope hangs from the ball down to a light tail; the tail rides with the ball while the rig is placed.
+        // The rope hangs from the ball down to a light tail; the tail rides with the ball while the rig is
+        // placed.
         Json tail = Object("RopeTail");
         tail["id"] = "ropeTail";
         tail["position"] = V3(0, 0, kRopeLength);
@@ -776,7 +840,7 @@ public:
         line["width"] = Round(kRopeWidth);
         line["worldSpace"] = true;
         Add(o, line);
-        Add(o, Comp("RopeLine"));  // feeds the rope's points into the line every frame
+        Add(o, Comp("RopeLine")); // feeds the rope's points into the line every frame
         return o;
     }
 
@@ -871,7 +935,8 @@ public:
 
         // Losing zones: a ball that falls off the course or flies past its end fails.
         Json lose = Object("LosingZones");
-        auto zone = [&](const std::string& name, double cx, double cy, double cz, double sx, double sy, double sz) {
+        auto zone = [&](const std::string& name, double cx, double cy, double cz, double sx, double sy,
+                        double sz) {
             Json z = TriggerBox(name, cx, cy, cz, sx, sy, sz);
             Json rc = Comp("ResultCheck");
             rc["win"] = false;
@@ -914,7 +979,8 @@ inline std::vector<GeneratedFile> BuildLevelFiles() {
     b.Cubes();
     b.Effects();
     b.AllBlocks();
-    for (int k = 1; k <= kSegmentCount; ++k) b.Segment(k);
+    for (int k = 1; k <= kSegmentCount; ++k)
+        b.Segment(k);
     b.Goal();
     b.Level();
     return std::move(b.files);
@@ -930,7 +996,8 @@ inline std::vector<std::string> GeneratedFolders() {
 // Cube counts per block template, for reports.
 inline std::vector<std::pair<std::string, int>> BlockCubeCounts() {
     std::vector<std::pair<std::string, int>> out;
-    for (const auto& b : detail::Blocks()) out.emplace_back(b.name, b.nx * b.ny * b.nz);
+    for (const auto& b : detail::Blocks())
+        out.emplace_back(b.name, b.nx * b.ny * b.nz);
     return out;
 }
 

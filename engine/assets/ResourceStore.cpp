@@ -22,7 +22,8 @@ ResourceStore* g_Current = nullptr;
 
 bool ReadFile(const std::filesystem::path& file, std::string& out) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     std::ostringstream ss;
     ss << in.rdbuf();
     out = ss.str();
@@ -31,29 +32,34 @@ bool ReadFile(const std::filesystem::path& file, std::string& out) {
 
 // Resource paths are relative and stay inside the root: no "..", no absolute paths, no empty path.
 bool SafeRelative(std::string_view resPath) {
-    if (resPath.empty() || resPath.front() == '/' || resPath.front() == '\\') return false;
+    if (resPath.empty() || resPath.front() == '/' || resPath.front() == '\\')
+        return false;
     std::filesystem::path p{std::string(resPath)};
     for (const auto& part : p)
-        if (part == "..") return false;
+        if (part == "..")
+            return false;
     return true;
 }
 
 [[maybe_unused]] const bool s_BuiltIn = [] {
-    ResourceStore::RegisterKind(TextAsset::kAssetKind, {".bytes", ".txt", ".json"},
-                                [](const std::filesystem::path& file, const std::string&) -> std::shared_ptr<Asset> {
-                                    auto t = std::make_shared<TextAsset>();
-                                    if (!ReadFile(file, t->text)) return nullptr;
-                                    return t;
-                                });
-    ResourceStore::RegisterKind(Template::kAssetKind, {".prefab"},
-                                [](const std::filesystem::path& file, const std::string& resPath) -> std::shared_ptr<Asset> {
-                                    std::string text;
-                                    if (!ReadFile(file, text)) {
-                                        LogError("template \"" + resPath + "\": cannot read " + file.string());
-                                        return nullptr;
-                                    }
-                                    return Template::Parse(text, resPath + ".prefab", ResourceStore::Current());
-                                });
+    ResourceStore::RegisterKind(
+        TextAsset::kAssetKind, {".bytes", ".txt", ".json"},
+        [](const std::filesystem::path& file, const std::string&) -> std::shared_ptr<Asset> {
+            auto t = std::make_shared<TextAsset>();
+            if (!ReadFile(file, t->text))
+                return nullptr;
+            return t;
+        });
+    ResourceStore::RegisterKind(
+        Template::kAssetKind, {".prefab"},
+        [](const std::filesystem::path& file, const std::string& resPath) -> std::shared_ptr<Asset> {
+            std::string text;
+            if (!ReadFile(file, text)) {
+                LogError("template \"" + resPath + "\": cannot read " + file.string());
+                return nullptr;
+            }
+            return Template::Parse(text, resPath + ".prefab", ResourceStore::Current());
+        });
     return true;
 }();
 } // namespace
@@ -65,10 +71,15 @@ void ResourceStore::SetRoot(std::filesystem::path root) {
     m_Cache.clear();
 }
 
-ResourceStore* ResourceStore::Current() { return g_Current; }
-void ResourceStore::SetCurrent(ResourceStore* store) { g_Current = store; }
+ResourceStore* ResourceStore::Current() {
+    return g_Current;
+}
+void ResourceStore::SetCurrent(ResourceStore* store) {
+    g_Current = store;
+}
 
-void ResourceStore::RegisterKind(const std::string& kind, std::vector<std::string> extensions, Loader loader) {
+void ResourceStore::RegisterKind(const std::string& kind, std::vector<std::string> extensions,
+                                 Loader loader) {
     Kind& k = Kinds()[kind];
     k.extensions = std::move(extensions);
     k.loader = std::move(loader);
@@ -80,13 +91,15 @@ void ResourceStore::RegisterBuiltin(const std::string& kind, Builtin provider) {
 
 std::filesystem::path ResourceStore::Locate(std::string_view kind, std::string_view resPath) const {
     auto it = Kinds().find(kind);
-    if (it == Kinds().end() || !SafeRelative(resPath)) return {};
+    if (it == Kinds().end() || !SafeRelative(resPath))
+        return {};
     std::filesystem::path base = m_Root / std::filesystem::path(std::string(resPath));
     std::error_code ec;
     for (const std::string& ext : it->second.extensions) {
         std::filesystem::path f = base;
         f += ext;
-        if (std::filesystem::is_regular_file(f, ec)) return f;
+        if (std::filesystem::is_regular_file(f, ec))
+            return f;
     }
     return {};
 }
@@ -99,25 +112,31 @@ std::shared_ptr<Asset> ResourceStore::Load(std::string_view kind, std::string_vi
     }
     std::string key = std::string(kind) + "\n" + std::string(resPath);
     if (auto it = m_Cache.find(key); it != m_Cache.end())
-        if (auto live = it->second.lock()) return live;
+        if (auto live = it->second.lock())
+            return live;
     for (const Builtin& b : k->second.builtins)
         if (std::shared_ptr<Asset> a = b(std::string(resPath))) {
             a->assetPath = std::string(resPath);
             return a;
         }
-    if (!k->second.loader) return nullptr;
+    if (!k->second.loader)
+        return nullptr;
     std::filesystem::path file = Locate(kind, resPath);
-    if (file.empty()) return nullptr;
+    if (file.empty())
+        return nullptr;
     ResourceStore* prev = g_Current;
-    g_Current = this;  // nested loads (templates inside templates) read from this store
+    g_Current = this; // nested loads (templates inside templates) read from this store
     std::shared_ptr<Asset> a = k->second.loader(file, std::string(resPath));
     g_Current = prev;
-    if (!a) return nullptr;
+    if (!a)
+        return nullptr;
     a->assetPath = std::string(resPath);
     m_Cache[key] = a;
     return a;
 }
 
-std::shared_ptr<Template> ResourceStore::LoadTemplate(std::string_view resPath) { return Load<Template>(resPath); }
+std::shared_ptr<Template> ResourceStore::LoadTemplate(std::string_view resPath) {
+    return Load<Template>(resPath);
+}
 
 } // namespace engine

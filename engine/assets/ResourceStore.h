@@ -19,14 +19,15 @@ class Template;
 
 // Raw text or bytes of a file (map files, build files).
 class TextAsset : public Asset {
-public:
+  public:
     static constexpr const char* kAssetKind = "text asset";
     std::string text;
 };
 
 class ResourceStore {
-public:
-    using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, const std::string& resPath)>;
+  public:
+    using Loader =
+        std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, const std::string& resPath)>;
 
     explicit ResourceStore(std::filesystem::path root = "assets/Resources");
     const std::filesystem::path& Root() const { return m_Root; }
@@ -53,7 +54,7 @@ public:
     // The file an asset of this kind would be read from, or empty when there is none.
     std::filesystem::path Locate(std::string_view kind, std::string_view resPath) const;
 
-private:
+  private:
     std::filesystem::path m_Root;
     std::map<std::string, std::weak_ptr<Asset>, std::less<>> m_Cache;
 };

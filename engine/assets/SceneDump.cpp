@@ -5,14 +5,17 @@ namespace engine {
 namespace {
 std::string PathOf(const SceneObject& o) {
     std::string p = o.Name();
-    for (SceneObject* a = o.Parent(); a; a = a->Parent()) p = a->Name() + "/" + p;
+    for (SceneObject* a = o.Parent(); a; a = a->Parent())
+        p = a->Name() + "/" + p;
     return p;
 }
 
 struct Describer final : DumpContext {
     Json Describe(const EngineObject* o) const override {
-        if (auto* so = dynamic_cast<const SceneObject*>(o)) return Json{{"ref", PathOf(*so)}};
-        if (auto* c = dynamic_cast<const Component*>(o)) return Json{{"ref", PathOf(*c->Owner()) + "#" + c->Type().name}};
+        if (auto* so = dynamic_cast<const SceneObject*>(o))
+            return Json{{"ref", PathOf(*so)}};
+        if (auto* c = dynamic_cast<const Component*>(o))
+            return Json{{"ref", PathOf(*c->Owner()) + "#" + c->Type().name}};
         return Json();
     }
 };
@@ -47,7 +50,8 @@ Json DumpTree(const SceneObject& root) {
     }
     j["components"] = std::move(comps);
     Json children = Json::array();
-    for (Transform* ch : t.Children()) children.push_back(DumpTree(ch->Owner()));
+    for (Transform* ch : t.Children())
+        children.push_back(DumpTree(ch->Owner()));
     j["children"] = std::move(children);
     return j;
 }

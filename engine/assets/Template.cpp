@@ -13,19 +13,21 @@ Template::~Template() = default;
 
 namespace {
 
-int g_Depth = 0;  // nesting depth of template loads, to refuse cycles
+int g_Depth = 0; // nesting depth of template loads, to refuse cycles
 
 // Where a layer name resolves to a number; installed by the physics layer table.
 int LayerFromJson(const Json& v, std::string& error) {
     if (v.is_number_integer()) {
         int n = v.get<int>();
-        if (n >= 0 && n <= 31) return n;
+        if (n >= 0 && n <= 31)
+            return n;
         error = "layer must be 0..31";
         return -1;
     }
     if (v.is_string()) {
         int n = LayerByName(v.get<std::string>());
-        if (n >= 0) return n;
+        if (n >= 0)
+            return n;
         error = "unknown layer \"" + v.get<std::string>() + "\"";
         return -1;
     }
@@ -34,16 +36,18 @@ int LayerFromJson(const Json& v, std::string& error) {
 }
 
 class Builder final : public LoadContext {
-public:
+  public:
     Builder(Scene& storage, std::string file, ResourceStore* store)
         : m_Storage(storage), m_File(std::move(file)), m_Store(store) {}
 
     SceneObject* Build(const Json& root) {
         SceneObject* r = BuildObject(root, nullptr, "");
-        if (m_Failed) return nullptr;
+        if (m_Failed)
+            return nullptr;
         for (auto& p : m_Pending) {
             LoadFields(*p.component, *p.fields, p.location);
-            if (m_Failed) return nullptr;
+            if (m_Failed)
+                return nullptr;
         }
         return r;
     }
@@ -62,23 +66,27 @@ public:
         EngineObject* o = it->second;
         auto* asComponent = dynamic_cast<Component*>(o);
         auto* asObject = dynamic_cast<SceneObject*>(o);
-        if (!component) return asComponent ? asComponent->Owner() : o;
+        if (!component)
+            return asComponent ? asComponent->Owner() : o;
         if (asComponent) {
-            if (asComponent->Type().IsA(*component)) return asComponent;
+            if (asComponent->Type().IsA(*component))
+                return asComponent;
             error = "\"" + id + "\" is a " + asComponent->Type().name + ", not a " + component->name;
             return nullptr;
         }
-        if (Component* c = asObject->GetByType(*component)) return c;
+        if (Component* c = asObject->GetByType(*component))
+            return c;
         error = "\"" + id + "\" has no " + std::string(component->name);
         return nullptr;
     }
 
     std::shared_ptr<Asset> LoadAsset(const std::string& path, const char* kind) override {
-        if (!m_Store) return nullptr;
+        if (!m_Store)
+            return nullptr;
         return m_Store->Load(kind, path);
     }
 
-private:
+  private:
     struct Pending {
         Component* component;
         const Json* fields;
@@ -86,36 +94,44 @@ private:
     };
 
     void Fail(const std::string& location, const std::string& problem) {
-        if (m_Failed) return;
+        if (m_Failed)
+            return;
         m_Failed = true;
         LogError("template \"" + m_File + "\": at " + (location.empty() ? "/" : location) + ": " + problem);
     }
 
     void Register(const Json& j, EngineObject* o, const std::string& loc) {
-        if (!j.contains("id")) return;
-        if (!j["id"].is_string()) return Fail(loc + "/id", "id must be a string");
+        if (!j.contains("id"))
+            return;
+        if (!j["id"].is_string())
+            return Fail(loc + "/id", "id must be a string");
         std::string id = j["id"].get<std::string>();
-        if (!m_Ids.emplace(id, o).second) Fail(loc + "/id", "id \"" + id + "\" is used twice");
+        if (!m_Ids.emplace(id, o).second)
+            Fail(loc + "/id", "id \"" + id + "\" is used twice");
     }
 
     void ApplyPlacement(const Json& j, SceneObject& o, const std::string& loc) {
         Transform& t = o.GetTransform();
         if (j.contains("name")) {
-            if (!j["name"].is_string()) return Fail(loc + "/name", "name must be a string");
+            if (!j["name"].is_string())
+                return Fail(loc + "/name", "name must be a string");
             o.SetName(j["name"].get<std::string>());
         }
         if (j.contains("tag")) {
-            if (!j["tag"].is_string()) return Fail(loc + "/tag", "tag must be a string");
+            if (!j["tag"].is_string())
+                return Fail(loc + "/tag", "tag must be a string");
             o.SetTag(j["tag"].get<std::string>());
         }
         if (j.contains("layer")) {
             std::string err;
             int layer = LayerFromJson(j["layer"], err);
-            if (layer < 0) return Fail(loc + "/layer", err);
+            if (layer < 0)
+                return Fail(loc + "/layer", err);
             o.SetLayer(layer);
         }
         if (j.contains("active")) {
-            if (!j["active"].is_boolean()) return Fail(loc + "/active", "active must be true or false");
+            if (!j["active"].is_boolean())
+                return Fail(loc + "/active", "active must be true or false");
             o.SetActive(j["active"].get<bool>());
         }
         static const FieldTypeOf<Vec3> vec3;
@@ -123,15 +139,18 @@ private:
         Vec3 v;
         Quat q;
         if (j.contains("position")) {
-            if (!vec3.Load(&v, j["position"], *this)) return Fail(loc + "/position", error);
+            if (!vec3.Load(&v, j["position"], *this))
+                return Fail(loc + "/position", error);
             t.SetLocalPosition(v);
         }
         if (j.contains("rotation")) {
-            if (!quat.Load(&q, j["rotation"], *this)) return Fail(loc + "/rotation", error);
+            if (!quat.Load(&q, j["rotation"], *this))
+                return Fail(loc + "/rotation", error);
             t.SetLocalRotation(q);
         }
         if (j.contains("scale")) {
-            if (!vec3.Load(&v, j["scale"], *this)) return Fail(loc + "/scale", error);
+            if (!vec3.Load(&v, j["scale"], *this))
+                return Fail(loc + "/scale", error);
             t.SetLocalScale(v);
         }
     }
@@ -141,11 +160,11 @@ private:
             Fail(loc, "expected an object");
             return nullptr;
         }
-        static const char* known[] = {"name", "id", "tag", "layer", "active", "position", "rotation",
-                                      "scale", "components", "children", "template", "overrides"};
+        static const char* known[] = {"name",     "id",    "tag",        "layer",    "active",   "position",
+                                      "rotation", "scale", "components", "children", "template", "overrides"};
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
-                std::end(known)) {
+            if (std::find_if(std::begin(known), std::end(known),
+                             [&](const char* k) { return it.key() == k; }) == std::end(known)) {
                 Fail(loc + "/" + it.key(), "unknown member \"" + it.key() + "\"");
                 return nullptr;
             }
@@ -220,7 +239,8 @@ private:
         }
         ApplyPlacement(j, *o, loc);
         Register(j, o, loc);
-        if (m_Failed) return nullptr;
+        if (m_Failed)
+            return nullptr;
         if (j.contains("children")) {
             const Json& ch = j["children"];
             if (!ch.is_array()) {
@@ -228,7 +248,8 @@ private:
                 return nullptr;
             }
             for (size_t i = 0; i < ch.size(); ++i)
-                if (!BuildObject(ch[i], o, loc + "/children/" + std::to_string(i))) return nullptr;
+                if (!BuildObject(ch[i], o, loc + "/children/" + std::to_string(i)))
+                    return nullptr;
         }
         return o;
     }
@@ -240,10 +261,12 @@ private:
         } collect;
         c.Reflect(collect);
         for (auto it = fields.begin(); it != fields.end(); ++it) {
-            if (it.key() == "type" || it.key() == "id") continue;
+            if (it.key() == "type" || it.key() == "id")
+                continue;
             auto f = collect.f.find(it.key());
             if (f == collect.f.end()) {
-                Fail(loc + "/" + it.key(), std::string("unknown field \"") + it.key() + "\" of " + c.Type().name);
+                Fail(loc + "/" + it.key(),
+                     std::string("unknown field \"") + it.key() + "\" of " + c.Type().name);
                 return;
             }
             error.clear();
@@ -265,15 +288,19 @@ private:
 std::string LineAndColumn(std::string_view text, size_t byte) {
     size_t line = 1, col = 1;
     for (size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') { ++line; col = 1; }
-        else ++col;
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else
+            ++col;
     }
     return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
 
 } // namespace
 
-std::shared_ptr<Template> Template::Parse(std::string_view text, const std::string& fileLabel, ResourceStore* store) {
+std::shared_ptr<Template> Template::Parse(std::string_view text, const std::string& fileLabel,
+                                          ResourceStore* store) {
     Json j;
     try {
         j = Json::parse(text.begin(), text.end());
@@ -287,13 +314,15 @@ std::shared_ptr<Template> Template::Parse(std::string_view text, const std::stri
     auto t = std::make_shared<Template>();
     Builder b(*t->m_Storage, fileLabel, store);
     t->m_Root = b.Build(j);
-    if (!t->m_Root) return nullptr;
+    if (!t->m_Root)
+        return nullptr;
     return t;
 }
 
 SceneObject* Instantiate(const std::shared_ptr<Template>& t, const CloneOptions& options) {
     Scene* s = Scene::Current();
-    if (!t || !t->Root() || !s) return nullptr;
+    if (!t || !t->Root() || !s)
+        return nullptr;
     return s->Clone(*t->Root(), options);
 }
 

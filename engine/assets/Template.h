@@ -7,7 +7,8 @@
 //     "position": [x, y, z], "rotation": [ex, ey, ez] (degrees) | [x, y, z, w], "scale": [x, y, z],
 //     "components": [ { "type": "BoxCollider", "id": "box", "enabled": true, "<field>": value, ... } ],
 //     "children": [ ...objects..., { "template": "Other/Path", "id": "...", "name": ..., "position": ...,
-//                                    "active": ..., "overrides": { "<ComponentType>": { "<field>": value } } } ] }
+//                                    "active": ..., "overrides": { "<ComponentType>": { "<field>": value } }
+//                                    } ] }
 // References to objects or components of the same file are {"ref": "<id>"}; assets are resource paths.
 #include <memory>
 #include <string>
@@ -19,7 +20,7 @@ namespace engine {
 class ResourceStore;
 
 class Template : public Asset {
-public:
+  public:
     static constexpr const char* kAssetKind = "template";
     Template();
     ~Template() override;
@@ -28,9 +29,10 @@ public:
 
     // Parses template text; on failure returns null and logs one line naming `fileLabel`, the JSON location
     // and the problem.
-    static std::shared_ptr<Template> Parse(std::string_view text, const std::string& fileLabel, ResourceStore* store);
+    static std::shared_ptr<Template> Parse(std::string_view text, const std::string& fileLabel,
+                                           ResourceStore* store);
 
-private:
+  private:
     std::unique_ptr<Scene> m_Storage;
     SceneObject* m_Root = nullptr;
 };

@@ -6,7 +6,8 @@ namespace {
 [[maybe_unused]] const bool s_Registered = [] {
     engine::ResourceStore::RegisterKind(engine::AudioClip::kAssetKind, {".wav", ".ogg"},
                                         [](const std::filesystem::path& file, const std::string&) {
-                                            return std::static_pointer_cast<engine::Asset>(engine::AudioClip::LoadFile(file));
+                                            return std::static_pointer_cast<engine::Asset>(
+                                                engine::AudioClip::LoadFile(file));
                                         });
     return true;
 }();

@@ -22,7 +22,7 @@ class Collider;
 struct Contact;
 
 class Component : public EngineObject {
-public:
+  public:
     using Super = void;
     static TypeInfo& StaticType();
     virtual const TypeInfo& Type() const { return StaticType(); }
@@ -75,56 +75,62 @@ public:
     // Runs the operation registered under `method` now; false when this class has no such operation.
     bool CallMethod(std::string_view method);
 
-private:
+  private:
     friend class Scene;
     friend class SceneObject;
     SceneObject* m_Object = nullptr;
     bool m_Enabled = true;
     bool m_Created = false;
-    bool m_Live = false;  // enabled and on an object active in the hierarchy: OnEnabled ran, OnDisabled not yet
+    bool m_Live =
+        false; // enabled and on an object active in the hierarchy: OnEnabled ran, OnDisabled not yet
     bool m_Started = false;
     bool m_Destroying = false;
     int m_ListIndex[3] = {-1, -1, -1};
     int m_RoutineCount = 0;
 };
 
-template <class T>
-TypeInfo MakeTypeInfo(const char* name) {
+template <class T> TypeInfo MakeTypeInfo(const char* name) {
     TypeInfo t;
     t.name = name;
-    if constexpr (!std::is_same_v<typename T::Super, void>) t.base = &T::Super::StaticType();
+    if constexpr (!std::is_same_v<typename T::Super, void>)
+        t.base = &T::Super::StaticType();
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         t.create = []() -> Component* { return new T(); };
     unsigned hooks = 0;
-    if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) hooks |= kHookFrame;
-    if constexpr (!std::is_same_v<decltype(&T::OnAfterFrame), void (Component::*)()>) hooks |= kHookAfterFrame;
-    if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) hooks |= kHookPhysicsStep;
+    if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>)
+        hooks |= kHookFrame;
+    if constexpr (!std::is_same_v<decltype(&T::OnAfterFrame), void (Component::*)()>)
+        hooks |= kHookAfterFrame;
+    if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>)
+        hooks |= kHookPhysicsStep;
     t.hooks = hooks;
     return t;
 }
 
 } // namespace engine
 
-#define HOP_COMPONENT(Class, BaseClass)                                                                        \
-public:                                                                                                        \
-    using Super = BaseClass;                                                                                   \
-    static ::engine::TypeInfo& StaticType();                                                                   \
-    const ::engine::TypeInfo& Type() const override { return StaticType(); }                                   \
-    template <class HopT>                                                                                      \
-    friend ::engine::TypeInfo engine::MakeTypeInfo(const char*);                                               \
-                                                                                                               \
-private:
+#define HOP_COMPONENT(Class, BaseClass)                                                                      \
+  public:                                                                                                    \
+    using Super = BaseClass;                                                                                 \
+    static ::engine::TypeInfo& StaticType();                                                                 \
+    const ::engine::TypeInfo& Type() const override {                                                        \
+        return StaticType();                                                                                 \
+    }                                                                                                        \
+    template <class HopT> friend ::engine::TypeInfo engine::MakeTypeInfo(const char*);                       \
+                                                                                                             \
+  private:
 
-#define HOP_REGISTER(Class)                                                                                    \
-    ::engine::TypeInfo& Class::StaticType() {                                                                  \
-        static ::engine::TypeInfo t = ::engine::MakeTypeInfo<Class>(#Class);                                   \
-        return t;                                                                                              \
-    }                                                                                                          \
-    [[maybe_unused]] static const bool hop_registered_##Class =                                                \
+#define HOP_REGISTER(Class)                                                                                  \
+    ::engine::TypeInfo& Class::StaticType() {                                                                \
+        static ::engine::TypeInfo t = ::engine::MakeTypeInfo<Class>(#Class);                                 \
+        return t;                                                                                            \
+    }                                                                                                        \
+    [[maybe_unused]] static const bool hop_registered_##Class =                                              \
         (::engine::TypeRegistry::Register(Class::StaticType()), true);
 
 // Makes an operation callable by name (template bindings, timed calls by name); dispatch is virtual.
-#define HOP_METHOD(Class, Method)                                                                              \
-    [[maybe_unused]] static const bool hop_method_##Class##_##Method =                                         \
-        (Class::StaticType().methods[#Method] = [](::engine::Component* c) { static_cast<Class*>(c)->Method(); }, \
-         true);
+#define HOP_METHOD(Class, Method)                                                                            \
+    [[maybe_unused]] static const bool hop_method_##Class##_##Method = (                                     \
+        Class::StaticType().methods[#Method] =                                                               \
+            [](::engine::Component* c) { static_cast<Class*>(c)->Method(); },                                \
+        true);

@@ -10,6 +10,8 @@ namespace engine {
 int LayerByName(std::string_view name);
 // The name of a layer, or "" when the number has none.
 std::string LayerName(int layer);
-inline unsigned LayerMask(int layer) { return layer >= 0 && layer < 32 ? (1u << layer) : 0u; }
+inline unsigned LayerMask(int layer) {
+    return layer >= 0 && layer < 32 ? (1u << layer) : 0u;
+}
 
 } // namespace engine

@@ -32,23 +32,28 @@ LogCapture::LogCapture() {
     m_Previous = SetLogSink([this](LogLevel l, std::string_view m) { lines.push_back({l, std::string(m)}); });
 }
 
-LogCapture::~LogCapture() { SetLogSink(std::move(m_Previous)); }
+LogCapture::~LogCapture() {
+    SetLogSink(std::move(m_Previous));
+}
 
 int LogCapture::Count(LogLevel level) const {
     int n = 0;
-    for (auto& l : lines) n += l.level == level;
+    for (auto& l : lines)
+        n += l.level == level;
     return n;
 }
 
 bool LogCapture::Contains(std::string_view fragment) const {
     for (auto& l : lines)
-        if (l.text.find(fragment) != std::string::npos) return true;
+        if (l.text.find(fragment) != std::string::npos)
+            return true;
     return false;
 }
 
 std::string LogCapture::All() const {
     std::string s;
-    for (auto& l : lines) s += l.text + "\n";
+    for (auto& l : lines)
+        s += l.text + "\n";
     return s;
 }
 

@@ -11,9 +11,15 @@ namespace engine {
 enum class LogLevel { Info, Warning, Error };
 
 void Log(LogLevel level, std::string_view message);
-inline void LogInfo(std::string_view m) { Log(LogLevel::Info, m); }
-inline void LogWarning(std::string_view m) { Log(LogLevel::Warning, m); }
-inline void LogError(std::string_view m) { Log(LogLevel::Error, m); }
+inline void LogInfo(std::string_view m) {
+    Log(LogLevel::Info, m);
+}
+inline void LogWarning(std::string_view m) {
+    Log(LogLevel::Warning, m);
+}
+inline void LogError(std::string_view m) {
+    Log(LogLevel::Error, m);
+}
 
 // Replaces where lines go; an empty function restores the standard streams. Returns the previous sink.
 using LogSink = std::function<void(LogLevel, std::string_view)>;
@@ -21,7 +27,7 @@ LogSink SetLogSink(LogSink sink);
 
 // Collects every line logged while it lives (and still passes nothing to the streams).
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -35,7 +41,7 @@ public:
     bool Contains(std::string_view fragment) const;
     std::string All() const;
 
-private:
+  private:
     LogSink m_Previous;
 };
 

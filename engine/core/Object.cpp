@@ -8,7 +8,7 @@ struct Slot {
     uint32_t generation = 1;
 };
 struct Registry {
-    std::vector<Slot> slots{Slot{}};  // slot 0 is the null slot
+    std::vector<Slot> slots{Slot{}}; // slot 0 is the null slot
     std::vector<uint32_t> free;
 };
 Registry& Reg() {
@@ -31,10 +31,13 @@ EngineObject::EngineObject() {
     m_Handle = {index, r.slots[index].generation};
 }
 
-EngineObject::~EngineObject() { Invalidate(); }
+EngineObject::~EngineObject() {
+    Invalidate();
+}
 
 void EngineObject::Invalidate() {
-    if (m_Handle.index == 0) return;
+    if (m_Handle.index == 0)
+        return;
     Registry& r = Reg();
     Slot& s = r.slots[m_Handle.index];
     s.ptr = nullptr;
@@ -45,7 +48,8 @@ void EngineObject::Invalidate() {
 
 EngineObject* EngineObject::Resolve(Handle h) {
     Registry& r = Reg();
-    if (h.index == 0 || h.index >= r.slots.size()) return nullptr;
+    if (h.index == 0 || h.index >= r.slots.size())
+        return nullptr;
     const Slot& s = r.slots[h.index];
     return s.generation == h.generation ? s.ptr : nullptr;
 }

@@ -10,7 +10,7 @@
 namespace engine {
 
 struct Handle {
-    uint32_t index = 0;  // 0 means null
+    uint32_t index = 0; // 0 means null
     uint32_t generation = 0;
     bool operator==(const Handle&) const = default;
 };
@@ -18,7 +18,7 @@ struct Handle {
 class Scene;
 
 class EngineObject {
-public:
+  public:
     EngineObject();
     virtual ~EngineObject();
     EngineObject(const EngineObject&) = delete;
@@ -29,29 +29,29 @@ public:
 
     static EngineObject* Resolve(Handle h);
 
-protected:
+  protected:
     friend class Scene;
     // Makes every Ref to this object read null; memory stays valid until its owner frees it.
     void Invalidate();
 
-private:
+  private:
     Handle m_Handle;
 };
 
 // A weak reference to a scene object or component; reads null once the target is destroyed.
-template <class T>
-class Ref {
-public:
+template <class T> class Ref {
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) {
-        if (p) m_Handle = static_cast<const EngineObject*>(p)->GetHandle();
+        if (p)
+            m_Handle = static_cast<const EngineObject*>(p)->GetHandle();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : Ref(o.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(o.Get()) {}
     T* Get() const {
-        if (m_Handle.index == 0) return nullptr;
+        if (m_Handle.index == 0)
+            return nullptr;
         return static_cast<T*>(EngineObject::Resolve(m_Handle));
     }
     T* operator->() const { return Get(); }
@@ -64,14 +64,15 @@ public:
     // True when it was set to something that is now destroyed.
     bool IsStale() const { return m_Handle.index != 0 && Get() == nullptr; }
 
-private:
+  private:
     Handle m_Handle;
 };
 
 // Existence test for a raw pointer: null or destroyed objects are absent.
-inline bool Exists(const EngineObject* o) { return o && o->Alive(); }
-template <class T>
-bool Exists(const Ref<T>& r) {
+inline bool Exists(const EngineObject* o) {
+    return o && o->Alive();
+}
+template <class T> bool Exists(const Ref<T>& r) {
     return r.Get() != nullptr;
 }
 

@@ -23,13 +23,18 @@ uint32_t Random::NextU32() {
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
+    if (maxExclusive <= minInclusive)
+        return minInclusive;
     uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
     return static_cast<int>(minInclusive + static_cast<int64_t>(NextU32() % span));
 }
 
-float Random::Value() { return static_cast<float>(NextU32() / 4294967295.0); }
+float Random::Value() {
+    return static_cast<float>(NextU32() / 4294967295.0);
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 } // namespace engine

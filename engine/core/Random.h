@@ -5,14 +5,14 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static void Seed(uint64_t seed);
     static uint32_t NextU32();
     // Uniform integer in [minInclusive, maxExclusive); returns min when the range is empty.
     static int Range(int minInclusive, int maxExclusive);
     // Uniform float in [min, max].
     static float Range(float min, float max);
-    static float Value();  // [0, 1]
+    static float Value(); // [0, 1]
 };
 
 } // namespace engine

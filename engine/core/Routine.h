@@ -11,13 +11,15 @@ namespace engine {
 enum class WaitKind { None, Frame, Seconds, RealSeconds, PhysicsStep };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double wakeTime = 0;  // for Seconds (game clock) and RealSeconds (real clock)
+        double wakeTime = 0; // for Seconds (game clock) and RealSeconds (real clock)
         float seconds = 0;
         int waitFrame = 0;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -29,16 +31,20 @@ public:
     explicit Routine(Handle h) : m_H(h) {}
     Routine(Routine&& o) noexcept : m_H(std::exchange(o.m_H, {})) {}
     Routine& operator=(Routine&& o) noexcept {
-        if (this != &o) { Reset(); m_H = std::exchange(o.m_H, {}); }
+        if (this != &o) {
+            Reset();
+            m_H = std::exchange(o.m_H, {});
+        }
         return *this;
     }
     ~Routine() { Reset(); }
     Handle Release() { return std::exchange(m_H, {}); }
     bool Valid() const { return static_cast<bool>(m_H); }
 
-private:
+  private:
     void Reset() {
-        if (m_H) m_H.destroy();
+        if (m_H)
+            m_H.destroy();
         m_H = {};
     }
     Handle m_H;

@@ -20,8 +20,7 @@ void ReportException(Component& c, const char* hook) {
     }
 }
 
-template <class F>
-void Guard(Component& c, const char* hook, F&& f) {
+template <class F> void Guard(Component& c, const char* hook, F&& f) {
     try {
         f();
     } catch (...) {
@@ -30,7 +29,9 @@ void Guard(Component& c, const char* hook, F&& f) {
 }
 } // namespace
 
-void GuardedCall(Component& c, const char* hook, const std::function<void()>& f) { Guard(c, hook, f); }
+void GuardedCall(Component& c, const char* hook, const std::function<void()>& f) {
+    Guard(c, hook, f);
+}
 
 Scene::Scene(bool live) : m_Live(live) {
     if (m_Live) {
@@ -41,18 +42,23 @@ Scene::Scene(bool live) : m_Live(live) {
 
 Scene::~Scene() {
     auto roots = m_Roots;
-    for (SceneObject* r : roots) DestroyTreeNow(*r);
+    for (SceneObject* r : roots)
+        DestroyTreeNow(*r);
     for (auto& e : m_Routines)
-        if (e.h) e.h.destroy();
+        if (e.h)
+            e.h.destroy();
     m_Routines.clear();
     m_DeadObjects.clear();
     m_DeadComponents.clear();
     m_Objects.clear();
     m_Systems.clear();
-    if (g_Current == this) g_Current = m_PreviousCurrent;
+    if (g_Current == this)
+        g_Current = m_PreviousCurrent;
 }
 
-Scene* Scene::Current() { return g_Current; }
+Scene* Scene::Current() {
+    return g_Current;
+}
 
 SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
     auto o = std::make_unique<SceneObject>(*this, std::move(name));
@@ -75,13 +81,16 @@ void Scene::RefreshActivation(SceneObject& o) {
     SceneObject* parent = o.Parent();
     bool parentActive = parent ? parent->m_ActiveInHierarchy : !o.m_Detached;
     bool should = o.m_ActiveSelf && parentActive && !o.m_Destroying;
-    if (should == o.m_ActiveInHierarchy) return;
+    if (should == o.m_ActiveInHierarchy)
+        return;
     o.m_ActiveInHierarchy = should;
     if (m_Live) {
         for (size_t i = 0; i < o.m_Components.size(); ++i) {
-            if (o.m_ActiveInHierarchy != should) return;  // a hook changed it again; that call did the rest
+            if (o.m_ActiveInHierarchy != should)
+                return; // a hook changed it again; that call did the rest
             Component& c = *o.m_Components[i];
-            if (should) ActivateComponent(c);
+            if (should)
+                ActivateComponent(c);
             else {
                 DeactivateComponent(c);
                 StopRoutinesOf(c);
@@ -90,31 +99,39 @@ void Scene::RefreshActivation(SceneObject& o) {
     }
     auto children = o.m_Transform.m_Children;
     for (Transform* t : children) {
-        if (o.m_ActiveInHierarchy != should) return;
+        if (o.m_ActiveInHierarchy != should)
+            return;
         RefreshActivation(t->Owner());
     }
 }
 
 void Scene::ActivateComponent(Component& c) {
-    if (c.m_Destroying) return;
+    if (c.m_Destroying)
+        return;
     if (!c.m_Created) {
         c.m_Created = true;
         Guard(c, "OnCreate", [&] { c.OnCreate(); });
-        if (c.m_Destroying || !c.m_Object->m_ActiveInHierarchy) return;
+        if (c.m_Destroying || !c.m_Object->m_ActiveInHierarchy)
+            return;
     }
-    if (c.m_Enabled && !c.m_Live) GoLive(c);
+    if (c.m_Enabled && !c.m_Live)
+        GoLive(c);
 }
 
 void Scene::GoLive(Component& c) {
     c.m_Live = true;
     Guard(c, "OnEnabled", [&] { c.OnEnabled(); });
-    if (!c.m_Live || c.m_Destroying) return;
-    if (!c.m_Started) m_StartQueue.emplace_back(&c);
-    else AddToLists(c);
+    if (!c.m_Live || c.m_Destroying)
+        return;
+    if (!c.m_Started)
+        m_StartQueue.emplace_back(&c);
+    else
+        AddToLists(c);
 }
 
 void Scene::DeactivateComponent(Component& c) {
-    if (!c.m_Live) return;
+    if (!c.m_Live)
+        return;
     c.m_Live = false;
     RemoveFromLists(c);
     Guard(c, "OnDisabled", [&] { c.OnDisabled(); });
@@ -124,7 +141,8 @@ void Scene::AddToLists(Component& c) {
     unsigned hooks = c.Type().hooks;
     static const unsigned bits[3] = {kHookFrame, kHookAfterFrame, kHookPhysicsStep};
     for (int l = 0; l < 3; ++l) {
-        if (!(hooks & bits[l]) || c.m_ListIndex[l] >= 0) continue;
+        if (!(hooks & bits[l]) || c.m_ListIndex[l] >= 0)
+            continue;
         c.m_ListIndex[l] = static_cast<int>(m_Lists[l].size());
         m_Lists[l].push_back(&c);
     }
@@ -132,7 +150,8 @@ void Scene::AddToLists(Component& c) {
 
 void Scene::RemoveFromLists(Component& c) {
     for (int l = 0; l < 3; ++l) {
-        if (c.m_ListIndex[l] < 0) continue;
+        if (c.m_ListIndex[l] < 0)
+            continue;
         m_Lists[l][c.m_ListIndex[l]] = nullptr;
         c.m_ListIndex[l] = -1;
         m_ListsDirty = true;
@@ -140,13 +159,15 @@ void Scene::RemoveFromLists(Component& c) {
 }
 
 void Scene::CompactLists() {
-    if (!m_ListsDirty) return;
+    if (!m_ListsDirty)
+        return;
     m_ListsDirty = false;
     for (int l = 0; l < 3; ++l) {
         auto& v = m_Lists[l];
         size_t w = 0;
         for (size_t r = 0; r < v.size(); ++r) {
-            if (!v[r]) continue;
+            if (!v[r])
+                continue;
             v[r]->m_ListIndex[l] = static_cast<int>(w);
             v[w++] = v[r];
         }
@@ -160,29 +181,33 @@ void Scene::DrainStartQueue() {
         m_StartQueue.clear();
         for (auto& r : queue) {
             Component* c = r.Get();
-            if (!c || !c->m_Live || c->m_Started || c->m_Destroying) continue;
+            if (!c || !c->m_Live || c->m_Started || c->m_Destroying)
+                continue;
             c->m_Started = true;
             Guard(*c, "OnFirstFrame", [&] { c->OnFirstFrame(); });
-            if (c->m_Live && !c->m_Destroying) AddToLists(*c);
+            if (c->m_Live && !c->m_Destroying)
+                AddToLists(*c);
         }
     }
 }
 
 namespace {
-template <int L>
-void CallHook(Component* c) {
-    if constexpr (L == 0) c->OnFrame();
-    else if constexpr (L == 1) c->OnAfterFrame();
-    else c->OnPhysicsStep();
+template <int L> void CallHook(Component* c) {
+    if constexpr (L == 0)
+        c->OnFrame();
+    else if constexpr (L == 1)
+        c->OnAfterFrame();
+    else
+        c->OnPhysicsStep();
 }
 
-template <int L>
-void RunHookList(std::vector<Component*>& v) {
+template <int L> void RunHookList(std::vector<Component*>& v) {
     static const char* names[3] = {"OnFrame", "OnAfterFrame", "OnPhysicsStep"};
     const size_t n = v.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = v[i];
-        if (!c) continue;
+        if (!c)
+            continue;
         try {
             CallHook<L>(c);
         } catch (...) {
@@ -194,18 +219,26 @@ void RunHookList(std::vector<Component*>& v) {
 
 void Scene::RunList(HookList list) {
     switch (list) {
-    case kListFrame: RunHookList<kListFrame>(m_Lists[list]); break;
-    case kListAfterFrame: RunHookList<kListAfterFrame>(m_Lists[list]); break;
-    case kListPhysics: RunHookList<kListPhysics>(m_Lists[list]); break;
+    case kListFrame:
+        RunHookList<kListFrame>(m_Lists[list]);
+        break;
+    case kListAfterFrame:
+        RunHookList<kListAfterFrame>(m_Lists[list]);
+        break;
+    case kListPhysics:
+        RunHookList<kListPhysics>(m_Lists[list]);
+        break;
     }
 }
 
-// ---- parenting ----------------------------------------------------------------------------------------------
+// ---- parenting
+// ----------------------------------------------------------------------------------------------
 
 void Scene::SetParentInternal(SceneObject& o, SceneObject* parent, bool keepWorld) {
     Transform& t = o.m_Transform;
     Transform* newParent = parent ? &parent->m_Transform : nullptr;
-    if (t.m_Parent == newParent) return;
+    if (t.m_Parent == newParent)
+        return;
     Vec3 wp, ws;
     Quat wr;
     if (keepWorld) {
@@ -220,8 +253,10 @@ void Scene::SetParentInternal(SceneObject& o, SceneObject* parent, bool keepWorl
         m_Roots.erase(std::remove(m_Roots.begin(), m_Roots.end(), &o), m_Roots.end());
     }
     t.m_Parent = newParent;
-    if (newParent) newParent->m_Children.push_back(&t);
-    else if (!o.m_Detached) m_Roots.push_back(&o);
+    if (newParent)
+        newParent->m_Children.push_back(&t);
+    else if (!o.m_Detached)
+        m_Roots.push_back(&o);
     if (keepWorld) {
         if (newParent) {
             t.m_LocalPos = newParent->InverseTransformPoint(wp);
@@ -235,14 +270,16 @@ void Scene::SetParentInternal(SceneObject& o, SceneObject* parent, bool keepWorl
             t.m_LocalScale = ws;
         }
     }
-    t.m_Dirty = false;  // force a full re-mark of the subtree
+    t.m_Dirty = false; // force a full re-mark of the subtree
     t.MarkDirty();
     RefreshActivation(o);
 }
 
-// ---- clone --------------------------------------------------------------------------------------------------
+// ---- clone
+// --------------------------------------------------------------------------------------------------
 
-SceneObject* Scene::CloneTree(const SceneObject& src, std::vector<std::pair<EngineObject*, EngineObject*>>& map,
+SceneObject* Scene::CloneTree(const SceneObject& src,
+                              std::vector<std::pair<EngineObject*, EngineObject*>>& map,
                               std::vector<std::pair<Component*, Component*>>& comps) {
     auto owned = std::make_unique<SceneObject>(*this, src.m_Name);
     SceneObject* o = owned.get();
@@ -257,11 +294,12 @@ SceneObject* Scene::CloneTree(const SceneObject& src, std::vector<std::pair<Engi
     o->m_Transform.m_LocalScale = src.m_Transform.m_LocalScale;
     map.emplace_back(const_cast<SceneObject*>(&src), o);
     for (auto& sc : src.m_Components) {
-        if (sc->m_Destroying) continue;
+        if (sc->m_Destroying)
+            continue;
         const TypeInfo& type = sc->Type();
         if (!type.create) {
-            LogError(std::string("clone: component class ") + type.name + " cannot be created; skipped on \"" +
-                     src.m_Name + "\"");
+            LogError(std::string("clone: component class ") + type.name +
+                     " cannot be created; skipped on \"" + src.m_Name + "\"");
             continue;
         }
         Component* dc = type.create();
@@ -272,7 +310,8 @@ SceneObject* Scene::CloneTree(const SceneObject& src, std::vector<std::pair<Engi
         comps.emplace_back(sc.get(), dc);
     }
     for (Transform* ct : src.m_Transform.m_Children) {
-        if (ct->Owner().m_Destroying) continue;
+        if (ct->Owner().m_Destroying)
+            continue;
         SceneObject* child = CloneTree(ct->Owner(), map, comps);
         child->m_Detached = false;
         child->m_Transform.m_Parent = &o->m_Transform;
@@ -299,7 +338,8 @@ struct ApplyFields final : FieldVisitor {
     size_t i = 0;
     ApplyFields(const CollectFields& s, const CloneContext& c) : src(s), ctx(c) {}
     void Visit(const char*, void* f, const FieldType& t) override {
-        if (i < src.fields.size()) t.Copy(f, src.fields[i].first, ctx);
+        if (i < src.fields.size())
+            t.Copy(f, src.fields[i].first, ctx);
         ++i;
     }
 };
@@ -316,7 +356,8 @@ SceneObject* Scene::Clone(const SceneObject& source, const CloneOptions& options
     SceneObject* root = CloneTree(source, pairs, comps);
     MapContext ctx;
     ctx.m.reserve(pairs.size() * 2);
-    for (auto& [s, d] : pairs) ctx.m.emplace(s, d);
+    for (auto& [s, d] : pairs)
+        ctx.m.emplace(s, d);
     CollectFields collect;
     for (auto& [s, d] : comps) {
         collect.fields.clear();
@@ -324,7 +365,8 @@ SceneObject* Scene::Clone(const SceneObject& source, const CloneOptions& options
         ApplyFields apply(collect, ctx);
         d->Reflect(apply);
     }
-    if (options.activeOverride >= 0) root->m_ActiveSelf = options.activeOverride != 0;
+    if (options.activeOverride >= 0)
+        root->m_ActiveSelf = options.activeOverride != 0;
     root->m_Detached = false;
     if (options.parent) {
         options.parent->m_Transform.m_Children.push_back(&root->m_Transform);
@@ -342,36 +384,44 @@ SceneObject* Scene::Clone(const SceneObject& source, const CloneOptions& options
     return root;
 }
 
-// ---- destruction --------------------------------------------------------------------------------------------
+// ---- destruction
+// --------------------------------------------------------------------------------------------
 
 void Scene::Destroy(SceneObject* o) {
-    if (!Exists(o) || o->m_Destroying) return;
+    if (!Exists(o) || o->m_Destroying)
+        return;
     m_DestroyQueue.push_back(o->GetHandle());
 }
 
 void Scene::Destroy(Component* c) {
-    if (!Exists(c) || c->m_Destroying) return;
+    if (!Exists(c) || c->m_Destroying)
+        return;
     m_DestroyQueue.push_back(c->GetHandle());
 }
 
 void Scene::DestroyNow(SceneObject* o) {
-    if (Exists(o)) DestroyTreeNow(*o);
+    if (Exists(o))
+        DestroyTreeNow(*o);
 }
 
 void Scene::DestroyNow(Component* c) {
-    if (Exists(c)) DestroyComponentNow(*c);
+    if (Exists(c))
+        DestroyComponentNow(*c);
 }
 
 void Scene::DestroyAfter(SceneObject* o, float seconds) {
-    if (!Exists(o) || o->m_Destroying) return;
+    if (!Exists(o) || o->m_Destroying)
+        return;
     m_TimedCalls.push_back({o->GetHandle(), m_Clock.now + std::max(0.f, seconds), m_NextCallSeq++, {}, true});
 }
 
 void Scene::DestroyTreeNow(SceneObject& root) {
-    if (root.m_Destroying) return;
+    if (root.m_Destroying)
+        return;
     std::vector<SceneObject*> tree;
     root.ForEachInTree([&](SceneObject& o) { tree.push_back(&o); });
-    for (SceneObject* o : tree) o->m_Destroying = true;
+    for (SceneObject* o : tree)
+        o->m_Destroying = true;
     if (m_Live) {
         for (SceneObject* o : tree)
             for (size_t i = 0; i < o->m_Components.size(); ++i) {
@@ -382,9 +432,11 @@ void Scene::DestroyTreeNow(SceneObject& root) {
         for (SceneObject* o : tree)
             for (size_t i = 0; i < o->m_Components.size(); ++i) {
                 Component& c = *o->m_Components[i];
-                if (c.m_Destroying) continue;
+                if (c.m_Destroying)
+                    continue;
                 c.m_Destroying = true;
-                if (c.m_Created) Guard(c, "OnDestroyed", [&] { c.OnDestroyed(); });
+                if (c.m_Created)
+                    Guard(c, "OnDestroyed", [&] { c.OnDestroyed(); });
             }
     }
     // Unlink from the tree, so the subtree is absent from every search from now on.
@@ -417,11 +469,13 @@ void Scene::DestroyTreeNow(SceneObject& root) {
 }
 
 void Scene::DestroyComponentNow(Component& c) {
-    if (c.m_Destroying) return;
+    if (c.m_Destroying)
+        return;
     DeactivateComponent(c);
     StopRoutinesOf(c);
     c.m_Destroying = true;
-    if (m_Live && c.m_Created) Guard(c, "OnDestroyed", [&] { c.OnDestroyed(); });
+    if (m_Live && c.m_Created)
+        Guard(c, "OnDestroyed", [&] { c.OnDestroyed(); });
     RemoveFromLists(c);
     c.Invalidate();
     auto& v = c.m_Object->m_Components;
@@ -439,28 +493,35 @@ void Scene::FlushDestroyQueue() {
         m_DestroyQueue.clear();
         for (Handle h : q) {
             EngineObject* o = EngineObject::Resolve(h);
-            if (!o) continue;
-            if (auto* so = dynamic_cast<SceneObject*>(o)) DestroyTreeNow(*so);
-            else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(*c);
+            if (!o)
+                continue;
+            if (auto* so = dynamic_cast<SceneObject*>(o))
+                DestroyTreeNow(*so);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                DestroyComponentNow(*c);
         }
     }
 }
 
-// ---- timed calls --------------------------------------------------------------------------------------------
+// ---- timed calls
+// --------------------------------------------------------------------------------------------
 
 void Scene::AddTimedCall(Component& owner, float seconds, std::function<void()> fn) {
-    if (!(seconds >= 0.f)) seconds = 0.f;
+    if (!(seconds >= 0.f))
+        seconds = 0.f;
     m_TimedCalls.push_back({owner.GetHandle(), m_Clock.now + seconds, m_NextCallSeq++, std::move(fn), false});
 }
 
 void Scene::CancelTimedCalls(Component& owner) {
     Handle h = owner.GetHandle();
     for (auto& t : m_TimedCalls)
-        if (!t.destroyObject && t.owner == h) t.owner = {};
+        if (!t.destroyObject && t.owner == h)
+            t.owner = {};
 }
 
 void Scene::RunTimedCalls() {
-    if (m_TimedCalls.empty()) return;
+    if (m_TimedCalls.empty())
+        return;
     const double now = m_Clock.now;
     std::vector<TimedCall> due;
     auto it = std::stable_partition(m_TimedCalls.begin(), m_TimedCalls.end(),
@@ -472,7 +533,8 @@ void Scene::RunTimedCalls() {
     });
     for (auto& t : due) {
         EngineObject* o = EngineObject::Resolve(t.owner);
-        if (!o) continue;
+        if (!o)
+            continue;
         if (t.destroyObject) {
             Destroy(static_cast<SceneObject*>(o));
             continue;
@@ -481,7 +543,8 @@ void Scene::RunTimedCalls() {
     }
 }
 
-// ---- routines -----------------------------------------------------------------------------------------------
+// ---- routines
+// -----------------------------------------------------------------------------------------------
 
 namespace {
 // The routine being resumed right now (routines may start or stop routines while they run).
@@ -494,14 +557,17 @@ RoutineState g_RoutineState;
 
 void ArmWait(Routine::Handle h, const Clock& clock) {
     auto& p = h.promise();
-    if (p.wait == WaitKind::Seconds) p.wakeTime = clock.now + p.seconds;
-    else if (p.wait == WaitKind::RealSeconds) p.wakeTime = clock.realNow + p.seconds;
-    p.waitFrame = clock.frameCount;  // "next frame" never resumes in the frame it was asked in
+    if (p.wait == WaitKind::Seconds)
+        p.wakeTime = clock.now + p.seconds;
+    else if (p.wait == WaitKind::RealSeconds)
+        p.wakeTime = clock.realNow + p.seconds;
+    p.waitFrame = clock.frameCount; // "next frame" never resumes in the frame it was asked in
 }
 } // namespace
 
 RoutineId Scene::StartRoutine(Component& owner, Routine r) {
-    if (!r.Valid()) return {};
+    if (!r.Valid())
+        return {};
     if (!owner.Owner()->ActiveInHierarchy() || owner.m_Destroying) {
         LogError(std::string("routine not started: \"") + owner.Name() + "\" is inactive");
         return {};
@@ -520,7 +586,8 @@ RoutineId Scene::StartRoutine(Component& owner, Routine r) {
 
 void Scene::StopRoutine(Component& owner, RoutineId id) {
     for (auto& e : m_Routines) {
-        if (e.id != id || !e.h || !(e.owner == owner.GetHandle())) continue;
+        if (e.id != id || !e.h || !(e.owner == owner.GetHandle()))
+            continue;
         if (e.h == g_RoutineState.running) {
             g_RoutineState.stopRunning = true;
             return;
@@ -532,17 +599,21 @@ void Scene::StopRoutine(Component& owner, RoutineId id) {
 }
 
 void Scene::StopRoutinesOf(Component& c) {
-    if (c.m_RoutineCount <= 0) return;
+    if (c.m_RoutineCount <= 0)
+        return;
     Handle h = c.GetHandle();
     for (auto& e : m_Routines) {
-        if (!e.h || !(e.owner == h)) continue;
-        if (e.h == g_RoutineState.running) continue;  // stopped below, when its step returns
+        if (!e.h || !(e.owner == h))
+            continue;
+        if (e.h == g_RoutineState.running)
+            continue; // stopped below, when its step returns
         e.h.destroy();
         e.h = {};
         --c.m_RoutineCount;
     }
     // A routine of this component that is starting (not yet listed) is stopped through the running flag.
-    if (g_RoutineState.running && g_RoutineState.owner == h) g_RoutineState.stopRunning = true;
+    if (g_RoutineState.running && g_RoutineState.owner == h)
+        g_RoutineState.stopRunning = true;
 }
 
 bool Scene::ResumeStep(Routine::Handle h, Handle owner) {
@@ -553,7 +624,8 @@ bool Scene::ResumeStep(Routine::Handle h, Handle owner) {
     g_RoutineState = prev;
     Component* c = static_cast<Component*>(EngineObject::Resolve(owner));
     if (h.done() || stop || !c || !c->Owner()->ActiveInHierarchy()) {
-        if (c) --c->m_RoutineCount;
+        if (c)
+            --c->m_RoutineCount;
         return false;
     }
     ArmWait(h, m_Clock);
@@ -565,14 +637,22 @@ void Scene::ResumeRoutines(WaitKind kind) {
     bool any = false;
     for (size_t i = 0; i < n; ++i) {
         Routine::Handle h = m_Routines[i].h;
-        if (!h) { any = true; continue; }
+        if (!h) {
+            any = true;
+            continue;
+        }
         auto& p = h.promise();
         bool due = false;
-        if (kind == WaitKind::PhysicsStep) due = p.wait == WaitKind::PhysicsStep;
-        else if (p.wait == WaitKind::Frame) due = p.waitFrame < m_Clock.frameCount;
-        else if (p.wait == WaitKind::Seconds) due = m_Clock.now + 1e-9 >= p.wakeTime;
-        else if (p.wait == WaitKind::RealSeconds) due = m_Clock.realNow + 1e-9 >= p.wakeTime;
-        if (!due) continue;
+        if (kind == WaitKind::PhysicsStep)
+            due = p.wait == WaitKind::PhysicsStep;
+        else if (p.wait == WaitKind::Frame)
+            due = p.waitFrame < m_Clock.frameCount;
+        else if (p.wait == WaitKind::Seconds)
+            due = m_Clock.now + 1e-9 >= p.wakeTime;
+        else if (p.wait == WaitKind::RealSeconds)
+            due = m_Clock.realNow + 1e-9 >= p.wakeTime;
+        if (!due)
+            continue;
         RoutineEntry e = m_Routines[i];
         if (!ResumeStep(e.h, e.owner)) {
             if (m_Routines[i].h == h) {
@@ -583,15 +663,18 @@ void Scene::ResumeRoutines(WaitKind kind) {
         }
     }
     if (any)
-        m_Routines.erase(std::remove_if(m_Routines.begin(), m_Routines.end(), [](const RoutineEntry& e) { return !e.h; }),
-                         m_Routines.end());
+        m_Routines.erase(
+            std::remove_if(m_Routines.begin(), m_Routines.end(), [](const RoutineEntry& e) { return !e.h; }),
+            m_Routines.end());
 }
 
-// ---- the frame ----------------------------------------------------------------------------------------------
+// ---- the frame
+// ----------------------------------------------------------------------------------------------
 
 void Scene::Frame(float realDelta) {
     Clock& k = m_Clock;
-    if (!(realDelta >= 0.f)) realDelta = 0.f;
+    if (!(realDelta >= 0.f))
+        realDelta = 0.f;
     k.unscaledDelta = realDelta;
     k.realNow += realDelta;
     const float delta = std::min(realDelta, k.maxFrameDelta) * k.scale;
@@ -599,25 +682,29 @@ void Scene::Frame(float realDelta) {
     k.now += delta;
     ++k.frameCount;
 
-    for (auto& s : m_Systems) s->OnInput(*this);
+    for (auto& s : m_Systems)
+        s->OnInput(*this);
     DrainStartQueue();
 
     k.accumulator += delta;
     while (k.fixedStep > 0.f && k.accumulator + 1e-6 >= k.fixedStep) {
         k.accumulator -= k.fixedStep;
-        if (k.accumulator < 0) k.accumulator = 0;
+        if (k.accumulator < 0)
+            k.accumulator = 0;
         k.inPhysicsStep = true;
         k.delta = k.fixedStep;
         DrainStartQueue();
         RunList(kListPhysics);
-        for (auto& s : m_Systems) s->OnPhysicsStep(*this, k.fixedStep);
+        for (auto& s : m_Systems)
+            s->OnPhysicsStep(*this, k.fixedStep);
         ResumeRoutines(WaitKind::PhysicsStep);
         k.physicsNow += k.fixedStep;
         k.inPhysicsStep = false;
         k.delta = delta;
     }
 
-    for (auto& s : m_Systems) s->OnUiEvents(*this);
+    for (auto& s : m_Systems)
+        s->OnUiEvents(*this);
     DrainStartQueue();
     RunList(kListFrame);
 
@@ -625,26 +712,33 @@ void Scene::Frame(float realDelta) {
     ResumeRoutines(WaitKind::Frame);
 
     RunList(kListAfterFrame);
-    for (auto& s : m_Systems) s->OnAfterFrame(*this);
+    for (auto& s : m_Systems)
+        s->OnAfterFrame(*this);
 
     FlushDestroyQueue();
-    for (auto& s : m_Systems) s->OnEndOfFrame(*this);
+    for (auto& s : m_Systems)
+        s->OnEndOfFrame(*this);
     CompactLists();
     m_DeadComponents.clear();
     m_DeadObjects.clear();
 
-    for (auto& s : m_Systems) s->OnRender(*this);
+    for (auto& s : m_Systems)
+        s->OnRender(*this);
 }
 
 void Scene::SendAppPaused(bool paused) {
     std::vector<Ref<Component>> live;
     for (auto& o : m_Objects)
         for (auto& c : o->m_Components)
-            if (c->m_Live) live.emplace_back(c.get());
+            if (c->m_Live)
+                live.emplace_back(c.get());
     for (auto& r : live)
-        if (Component* c = r.Get()) Guard(*c, "OnAppPaused", [&] { c->OnAppPaused(paused); });
-    for (auto& s : m_Systems) s->OnAppPaused(*this, paused);
-    if (!paused) m_Clock.accumulator = 0;
+        if (Component* c = r.Get())
+            Guard(*c, "OnAppPaused", [&] { c->OnAppPaused(paused); });
+    for (auto& s : m_Systems)
+        s->OnAppPaused(*this, paused);
+    if (!paused)
+        m_Clock.accumulator = 0;
 }
 
 SceneObject* Scene::FindObject(std::string_view name) const {
@@ -652,10 +746,12 @@ SceneObject* Scene::FindObject(std::string_view name) const {
     for (SceneObject* r : m_Roots) {
         r->ForEachInTree(
             [&](SceneObject& o) {
-                if (!found && o.Name() == name) found = &o;
+                if (!found && o.Name() == name)
+                    found = &o;
             },
             false);
-        if (found) return found;
+        if (found)
+            return found;
     }
     return nullptr;
 }

@@ -27,7 +27,7 @@ namespace engine {
 
 // A part of the engine that takes part in the frame (physics, input, UI events, audio, rendering).
 class SceneSystem {
-public:
+  public:
     virtual ~SceneSystem() = default;
     virtual void OnInput(Scene&) {}
     virtual void OnPhysicsStep(Scene&, float step) {}
@@ -40,14 +40,15 @@ public:
 
 struct CloneOptions {
     SceneObject* parent = nullptr;
-    bool atWorldPlacement = false;  // place at position/rotation (world), else keep the template's local values
+    bool atWorldPlacement =
+        false; // place at position/rotation (world), else keep the template's local values
     Vec3 position;
     Quat rotation;
-    int activeOverride = -1;        // -1 as the original, 0 inactive, 1 active
+    int activeOverride = -1; // -1 as the original, 0 inactive, 1 active
 };
 
 class Scene {
-public:
+  public:
     explicit Scene(bool live = true);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -85,7 +86,8 @@ public:
     SceneObject* FindObject(std::string_view name) const;
     template <class T> T* Find(bool includeInactive = false) const {
         for (SceneObject* r : m_Roots)
-            if (T* c = r->GetInDescendants<T>(includeInactive)) return c;
+            if (T* c = r->GetInDescendants<T>(includeInactive))
+                return c;
         return nullptr;
     }
     template <class T> std::vector<T*> FindAll(bool includeInactive = false) const {
@@ -105,11 +107,13 @@ public:
 
     template <class S> S* GetSystem() const {
         for (auto& s : m_Systems)
-            if (auto* p = dynamic_cast<S*>(s.get())) return p;
+            if (auto* p = dynamic_cast<S*>(s.get()))
+                return p;
         return nullptr;
     }
     template <class S, class... A> S& EnsureSystem(A&&... args) {
-        if (S* s = GetSystem<S>()) return *s;
+        if (S* s = GetSystem<S>())
+            return *s;
         auto p = std::make_unique<S>(std::forward<A>(args)...);
         S& r = *p;
         m_Systems.push_back(std::move(p));
@@ -119,7 +123,7 @@ public:
 
     size_t ObjectCount() const { return m_Objects.size(); }
 
-private:
+  private:
     friend class SceneObject;
     friend class Component;
     friend class Transform;

@@ -19,7 +19,8 @@ void SceneObject::SetLayer(int layer) {
 }
 
 void SceneObject::SetActive(bool active) {
-    if (active == m_ActiveSelf) return;
+    if (active == m_ActiveSelf)
+        return;
     m_ActiveSelf = active;
     m_Scene.RefreshActivation(*this);
 }
@@ -39,7 +40,8 @@ Component* SceneObject::AddByType(const TypeInfo& type) {
 
 Component* SceneObject::GetByType(const TypeInfo& type) const {
     for (auto& c : m_Components)
-        if (!c->m_Destroying && c->Type().IsA(type)) return c.get();
+        if (!c->m_Destroying && c->Type().IsA(type))
+            return c.get();
     return nullptr;
 }
 
@@ -47,7 +49,8 @@ Component* SceneObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->m_Object = this;
     m_Components.push_back(std::move(c));
-    if (m_ActiveInHierarchy && m_Scene.IsLive() && !m_Destroying) m_Scene.ActivateComponent(*raw);
+    if (m_ActiveInHierarchy && m_Scene.IsLive() && !m_Destroying)
+        m_Scene.ActivateComponent(*raw);
     return raw;
 }
 

@@ -11,7 +11,7 @@
 namespace engine {
 
 class SceneObject final : public EngineObject {
-public:
+  public:
     SceneObject(Scene& scene, std::string name);
     ~SceneObject() override;
 
@@ -57,7 +57,7 @@ public:
 
     bool IsDestroying() const { return m_Destroying; }
 
-private:
+  private:
     friend class Scene;
     friend class Component;
     Component* Attach(std::unique_ptr<Component> c);
@@ -69,75 +69,81 @@ private:
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = false;
     bool m_Destroying = false;
-    bool m_Detached = false;  // being built by a clone, not yet in the tree
+    bool m_Detached = false; // being built by a clone, not yet in the tree
     size_t m_SceneIndex = 0;
     Transform m_Transform;
     std::vector<std::unique_ptr<Component>> m_Components;
 };
 
-template <class T>
-T* SceneObject::Get() const {
+template <class T> T* SceneObject::Get() const {
     for (auto& c : m_Components)
         if (!c->m_Destroying)
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = dynamic_cast<T*>(c.get()))
+                return t;
     return nullptr;
 }
 
-template <class T>
-T* SceneObject::GetExact() const {
+template <class T> T* SceneObject::GetExact() const {
     for (auto& c : m_Components)
-        if (!c->m_Destroying && &c->Type() == &T::StaticType()) return static_cast<T*>(c.get());
+        if (!c->m_Destroying && &c->Type() == &T::StaticType())
+            return static_cast<T*>(c.get());
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> SceneObject::GetAll() const {
+template <class T> std::vector<T*> SceneObject::GetAll() const {
     std::vector<T*> out;
     for (auto& c : m_Components)
         if (!c->m_Destroying)
-            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
     return out;
 }
 
-template <class T>
-T* SceneObject::GetInAncestors() const {
+template <class T> T* SceneObject::GetInAncestors() const {
     for (const Transform* t = &m_Transform; t; t = t->Parent())
-        if (T* c = t->Owner().Get<T>()) return c;
+        if (T* c = t->Owner().Get<T>())
+            return c;
     return nullptr;
 }
 
-template <class F>
-void SceneObject::ForEachInTree(F&& f, bool includeInactive) {
-    if (!includeInactive && !m_ActiveInHierarchy) return;
+template <class F> void SceneObject::ForEachInTree(F&& f, bool includeInactive) {
+    if (!includeInactive && !m_ActiveInHierarchy)
+        return;
     f(*this);
     for (size_t i = 0; i < m_Transform.Children().size(); ++i)
         m_Transform.Children()[i]->Owner().ForEachInTree(f, includeInactive);
 }
 
-template <class T>
-T* SceneObject::GetInDescendants(bool includeInactive) const {
-    if (!includeInactive && !m_ActiveInHierarchy) return nullptr;
-    if (T* c = Get<T>()) return c;
+template <class T> T* SceneObject::GetInDescendants(bool includeInactive) const {
+    if (!includeInactive && !m_ActiveInHierarchy)
+        return nullptr;
+    if (T* c = Get<T>())
+        return c;
     for (Transform* ch : m_Transform.Children())
-        if (T* c = ch->Owner().GetInDescendants<T>(includeInactive)) return c;
+        if (T* c = ch->Owner().GetInDescendants<T>(includeInactive))
+            return c;
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> SceneObject::GetAllInDescendants(bool includeInactive) const {
+template <class T> std::vector<T*> SceneObject::GetAllInDescendants(bool includeInactive) const {
     std::vector<T*> out;
     const_cast<SceneObject*>(this)->ForEachInTree(
         [&](SceneObject& o) {
             for (auto& c : o.m_Components)
                 if (!c->m_Destroying)
-                    if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                    if (T* t = dynamic_cast<T*>(c.get()))
+                        out.push_back(t);
         },
         includeInactive);
     return out;
 }
 
-template <class T> T* Component::Get() const { return m_Object->Get<T>(); }
-template <class T> T* Component::GetInAncestors() const { return m_Object->GetInAncestors<T>(); }
+template <class T> T* Component::Get() const {
+    return m_Object->Get<T>();
+}
+template <class T> T* Component::GetInAncestors() const {
+    return m_Object->GetInAncestors<T>();
+}
 template <class T> T* Component::GetInDescendants(bool includeInactive) const {
     return m_Object->GetInDescendants<T>(includeInactive);
 }

@@ -13,12 +13,24 @@ Clock& C() {
 }
 } // namespace
 
-float Time::Delta() { return C().delta; }
-float Time::UnscaledDelta() { return C().unscaledDelta; }
-double Time::Now() { return C().now; }
-double Time::RealSinceStart() { return C().realNow; }
-int Time::FrameCount() { return C().frameCount; }
-float Time::FixedStep() { return C().fixedStep; }
+float Time::Delta() {
+    return C().delta;
+}
+float Time::UnscaledDelta() {
+    return C().unscaledDelta;
+}
+double Time::Now() {
+    return C().now;
+}
+double Time::RealSinceStart() {
+    return C().realNow;
+}
+int Time::FrameCount() {
+    return C().frameCount;
+}
+float Time::FixedStep() {
+    return C().fixedStep;
+}
 void Time::SetFixedStep(float seconds) {
     if (!(seconds > 0.f) || seconds > 1.f) {
         LogError("Time: refused a fixed step of " + std::to_string(seconds) + " s");
@@ -26,7 +38,9 @@ void Time::SetFixedStep(float seconds) {
     }
     C().fixedStep = seconds;
 }
-float Time::Scale() { return C().scale; }
+float Time::Scale() {
+    return C().scale;
+}
 void Time::SetScale(float scale) {
     if (!(scale >= 0.f) || scale > 100.f) {
         LogError("Time: refused a time scale of " + std::to_string(scale));
@@ -34,8 +48,14 @@ void Time::SetScale(float scale) {
     }
     C().scale = scale;
 }
-int Time::TargetFrameRate() { return C().targetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { C().targetFrameRate = fps; }
-bool Time::InPhysicsStep() { return C().inPhysicsStep; }
+int Time::TargetFrameRate() {
+    return C().targetFrameRate;
+}
+void Time::SetTargetFrameRate(int fps) {
+    C().targetFrameRate = fps;
+}
+bool Time::InPhysicsStep() {
+    return C().inPhysicsStep;
+}
 
 } // namespace engine

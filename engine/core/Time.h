@@ -4,7 +4,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     static float Delta();
     static float UnscaledDelta();
     static double Now();            // scaled game seconds since start
@@ -31,7 +31,7 @@ struct Clock {
     bool inPhysicsStep = false;
     double physicsNow = 0;
     float accumulator = 0;
-    float maxFrameDelta = 1.f / 3.f;  // catch-up cap after a long frame
+    float maxFrameDelta = 1.f / 3.f; // catch-up cap after a long frame
 };
 
 } // namespace engine

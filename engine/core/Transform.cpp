@@ -7,13 +7,16 @@ namespace engine {
 
 void Transform::MarkDirty() {
     ++m_Version;
-    if (m_Dirty) return;  // a dirty transform's descendants are dirty already
+    if (m_Dirty)
+        return; // a dirty transform's descendants are dirty already
     m_Dirty = true;
-    for (Transform* c : m_Children) c->MarkDirty();
+    for (Transform* c : m_Children)
+        c->MarkDirty();
 }
 
 void Transform::UpdateWorld() const {
-    if (!m_Dirty) return;
+    if (!m_Dirty)
+        return;
     Mat4 local = Mat4::TRS(m_LocalPos, m_LocalRot, m_LocalScale);
     if (m_Parent) {
         m_Parent->UpdateWorld();
@@ -29,19 +32,28 @@ void Transform::UpdateWorld() const {
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
-    if (!p.IsFinite()) { LogError("Transform: refused a position that is not finite on \"" + m_Owner.Name() + "\""); return; }
+    if (!p.IsFinite()) {
+        LogError("Transform: refused a position that is not finite on \"" + m_Owner.Name() + "\"");
+        return;
+    }
     m_LocalPos = p;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(Quat q) {
-    if (!q.IsFinite()) { LogError("Transform: refused a rotation that is not finite on \"" + m_Owner.Name() + "\""); return; }
+    if (!q.IsFinite()) {
+        LogError("Transform: refused a rotation that is not finite on \"" + m_Owner.Name() + "\"");
+        return;
+    }
     m_LocalRot = q.Normalized();
     MarkDirty();
 }
 
 void Transform::SetLocalScale(Vec3 s) {
-    if (!s.IsFinite()) { LogError("Transform: refused a scale that is not finite on \"" + m_Owner.Name() + "\""); return; }
+    if (!s.IsFinite()) {
+        LogError("Transform: refused a scale that is not finite on \"" + m_Owner.Name() + "\"");
+        return;
+    }
     m_LocalScale = s;
     MarkDirty();
 }
@@ -66,7 +78,9 @@ const Mat4& Transform::LocalToWorld() const {
     return m_World;
 }
 
-static float SafeDiv(float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.f; }
+static float SafeDiv(float a, float b) {
+    return std::fabs(b) > 1e-12f ? a / b : 0.f;
+}
 
 Vec3 Transform::InverseTransformPoint(Vec3 p) const {
     UpdateWorld();
@@ -75,13 +89,17 @@ Vec3 Transform::InverseTransformPoint(Vec3 p) const {
 }
 
 void Transform::SetPosition(Vec3 p) {
-    if (m_Parent) SetLocalPosition(m_Parent->InverseTransformPoint(p));
-    else SetLocalPosition(p);
+    if (m_Parent)
+        SetLocalPosition(m_Parent->InverseTransformPoint(p));
+    else
+        SetLocalPosition(p);
 }
 
 void Transform::SetRotation(Quat q) {
-    if (m_Parent) SetLocalRotation(m_Parent->Rotation().Inverse() * q.Normalized());
-    else SetLocalRotation(q);
+    if (m_Parent)
+        SetLocalRotation(m_Parent->Rotation().Inverse() * q.Normalized());
+    else
+        SetLocalRotation(q);
 }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
@@ -91,14 +109,18 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
 
 void Transform::Rotate(Vec3 axis, float degrees, bool worldSpace) {
     Quat r = Quat::AngleAxis(degrees, axis);
-    if (worldSpace) SetRotation(r * Rotation());
-    else SetLocalRotation(m_LocalRot * r);
+    if (worldSpace)
+        SetRotation(r * Rotation());
+    else
+        SetLocalRotation(m_LocalRot * r);
 }
 
 void Transform::RotateEuler(Vec3 e, bool worldSpace) {
     Quat r = Quat::Euler(e);
-    if (worldSpace) SetRotation(r * Rotation());
-    else SetLocalRotation(m_LocalRot * r);
+    if (worldSpace)
+        SetRotation(r * Rotation());
+    else
+        SetLocalRotation(m_LocalRot * r);
 }
 
 void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
@@ -113,7 +135,8 @@ void Transform::Translate(Vec3 d, bool worldSpace) {
 
 void Transform::LookAt(Vec3 target, Vec3 up) {
     Vec3 f = target - Position();
-    if (f.SqrMagnitude() < 1e-12f) return;
+    if (f.SqrMagnitude() < 1e-12f)
+        return;
     SetRotation(Quat::LookRotation(f, up));
 }
 
@@ -135,46 +158,55 @@ int Transform::SiblingIndex() const {
     const auto& list = m_Parent ? m_Parent->m_Children : std::vector<Transform*>{};
     if (m_Parent) {
         for (size_t i = 0; i < list.size(); ++i)
-            if (list[i] == this) return static_cast<int>(i);
+            if (list[i] == this)
+                return static_cast<int>(i);
         return -1;
     }
     const auto& roots = m_Owner.GetScene().Roots();
     for (size_t i = 0; i < roots.size(); ++i)
-        if (roots[i] == &m_Owner) return static_cast<int>(i);
+        if (roots[i] == &m_Owner)
+            return static_cast<int>(i);
     return -1;
 }
 
-template <class V, class T>
-static void MoveInList(V& list, T* item, int index) {
+template <class V, class T> static void MoveInList(V& list, T* item, int index) {
     auto it = std::find(list.begin(), list.end(), item);
-    if (it == list.end()) return;
+    if (it == list.end())
+        return;
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, item);
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (m_Parent) MoveInList(m_Parent->m_Children, this, index);
-    else MoveInList(m_Owner.GetScene().m_Roots, &m_Owner, index);
+    if (m_Parent)
+        MoveInList(m_Parent->m_Children, this, index);
+    else
+        MoveInList(m_Owner.GetScene().m_Roots, &m_Owner, index);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 Transform* Transform::FindChild(std::string_view name) const {
     for (Transform* c : m_Children)
-        if (!c->m_Owner.IsDestroying() && c->m_Owner.Name() == name) return c;
+        if (!c->m_Owner.IsDestroying() && c->m_Owner.Name() == name)
+            return c;
     return nullptr;
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
     for (const Transform* t = this; t; t = t->m_Parent)
-        if (t == ancestor) return true;
+        if (t == ancestor)
+            return true;
     return false;
 }
 
 Transform* Transform::Root() {
     Transform* t = this;
-    while (t->m_Parent) t = t->m_Parent;
+    while (t->m_Parent)
+        t = t->m_Parent;
     return t;
 }
 

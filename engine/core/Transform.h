@@ -12,7 +12,7 @@ namespace engine {
 class SceneObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : m_Owner(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -75,7 +75,7 @@ public:
 
     unsigned long long Version() const { return m_Version; }
 
-private:
+  private:
     friend class Scene;
     friend class SceneObject;
     void MarkDirty();

@@ -6,7 +6,7 @@ namespace engine {
 
 struct Bounds {
     Vec3 center;
-    Vec3 extents;  // half the size
+    Vec3 extents; // half the size
 
     Vec3 Size() const { return extents * 2.f; }
     Vec3 Min() const { return center - extents; }

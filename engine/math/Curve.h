@@ -10,8 +10,8 @@ struct CurveKey {
 };
 
 class Curve {
-public:
-    Curve();  // ease-in-out
+  public:
+    Curve(); // ease-in-out
     explicit Curve(std::vector<CurveKey> keys);
     static Curve EaseInOut(float t0 = 0, float v0 = 0, float t1 = 1, float v1 = 1);
     static Curve Linear(float t0 = 0, float v0 = 0, float t1 = 1, float v1 = 1);
@@ -21,7 +21,7 @@ public:
     std::vector<CurveKey>& Keys() { return m_Keys; }
     bool operator==(const Curve& o) const;
 
-private:
+  private:
     std::vector<CurveKey> m_Keys;
 };
 

@@ -16,8 +16,8 @@ struct Mat4 {
     float& operator()(int row, int col) { return m[col * 4 + row]; }
     float operator()(int row, int col) const { return m[col * 4 + row]; }
     Mat4 operator*(const Mat4& o) const;
-    Vec3 MultiplyPoint(Vec3 p) const;      // with perspective divide
-    Vec3 MultiplyPoint3x4(Vec3 p) const;   // affine
+    Vec3 MultiplyPoint(Vec3 p) const;    // with perspective divide
+    Vec3 MultiplyPoint3x4(Vec3 p) const; // affine
     Vec3 MultiplyVector(Vec3 v) const;
     Mat4 Inverse() const;
     Mat4 Transposed() const;

@@ -35,7 +35,9 @@ struct Quat {
     // Same rotation test with tolerance (q and -q are the same rotation).
     bool operator==(Quat o) const { return std::fabs(Dot(*this, o)) > 1.f - 1e-6f; }
     bool operator!=(Quat o) const { return !(*this == o); }
-    bool IsFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && std::isfinite(w); }
+    bool IsFinite() const {
+        return std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && std::isfinite(w);
+    }
 };
 
 } // namespace engine

@@ -11,11 +11,18 @@ constexpr float kNormaliseMin = 1e-5f;
 constexpr float kDegToRad = 0.017453292519943295f;
 constexpr float kRadToDeg = 57.29577951308232f;
 
-inline float Clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline float Clamp01(float v) {
+    return v < 0.f ? 0.f : (v > 1.f ? 1.f : v);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 inline float MoveTowards(float a, float b, float maxDelta) {
-    if (std::fabs(b - a) <= maxDelta) return b;
+    if (std::fabs(b - a) <= maxDelta)
+        return b;
     return a + (b > a ? maxDelta : -maxDelta);
 }
 inline bool ApproximatelyEqual(float a, float b) {
@@ -31,18 +38,34 @@ struct Vec2 {
     Vec2 operator-() const { return {-x, -y}; }
     Vec2 operator*(float s) const { return {x * s, y * s}; }
     Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+    Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     float SqrMagnitude() const { return x * x + y * y; }
     float Magnitude() const { return std::sqrt(SqrMagnitude()); }
-    Vec2 Normalized() const { float m = Magnitude(); return m > kNormaliseMin ? *this / m : Vec2{}; }
+    Vec2 Normalized() const {
+        float m = Magnitude();
+        return m > kNormaliseMin ? *this / m : Vec2{};
+    }
     bool operator==(Vec2 o) const { return (*this - o).SqrMagnitude() < kEqualityEpsilonSq; }
     bool operator!=(Vec2 o) const { return !(*this == o); }
     static float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
     static float Distance(Vec2 a, Vec2 b) { return (a - b).Magnitude(); }
-    static Vec2 Lerp(Vec2 a, Vec2 b, float t) { t = Clamp01(t); return a + (b - a) * t; }
+    static Vec2 Lerp(Vec2 a, Vec2 b, float t) {
+        t = Clamp01(t);
+        return a + (b - a) * t;
+    }
 };
-inline Vec2 operator*(float s, Vec2 v) { return v * s; }
+inline Vec2 operator*(float s, Vec2 v) {
+    return v * s;
+}
 
 struct Vec3 {
     float x = 0, y = 0, z = 0;
@@ -62,14 +85,32 @@ struct Vec3 {
     Vec3 operator-() const { return {-x, -y, -z}; }
     Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
     Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    Vec3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+    Vec3& operator+=(Vec3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vec3& operator-=(Vec3 o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    Vec3& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
     float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
     float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
     float SqrMagnitude() const { return x * x + y * y + z * z; }
     float Magnitude() const { return std::sqrt(SqrMagnitude()); }
-    Vec3 Normalized() const { float m = Magnitude(); return m > kNormaliseMin ? *this / m : Vec3{}; }
+    Vec3 Normalized() const {
+        float m = Magnitude();
+        return m > kNormaliseMin ? *this / m : Vec3{};
+    }
     bool operator==(Vec3 o) const { return (*this - o).SqrMagnitude() < kEqualityEpsilonSq; }
     bool operator!=(Vec3 o) const { return !(*this == o); }
     bool IsFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
@@ -79,25 +120,32 @@ struct Vec3 {
     }
     static Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static float Distance(Vec3 a, Vec3 b) { return (a - b).Magnitude(); }
-    static Vec3 Lerp(Vec3 a, Vec3 b, float t) { t = Clamp01(t); return a + (b - a) * t; }
+    static Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+        t = Clamp01(t);
+        return a + (b - a) * t;
+    }
     static Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
     static Vec3 Min(Vec3 a, Vec3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
     static Vec3 Max(Vec3 a, Vec3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
     static Vec3 MoveTowards(Vec3 a, Vec3 b, float maxDelta) {
         Vec3 d = b - a;
         float m = d.Magnitude();
-        if (m <= maxDelta || m == 0.f) return b;
+        if (m <= maxDelta || m == 0.f)
+            return b;
         return a + d / m * maxDelta;
     }
     // Unsigned angle in degrees between two directions.
     static float Angle(Vec3 a, Vec3 b) {
         float den = std::sqrt(a.SqrMagnitude() * b.SqrMagnitude());
-        if (den < 1e-15f) return 0.f;
+        if (den < 1e-15f)
+            return 0.f;
         float c = std::clamp(Dot(a, b) / den, -1.f, 1.f);
         return std::acos(c) * kRadToDeg;
     }
 };
-inline Vec3 operator*(float s, Vec3 v) { return v * s; }
+inline Vec3 operator*(float s, Vec3 v) {
+    return v * s;
+}
 
 struct Color {
     float r = 0, g = 0, b = 0, a = 1;
@@ -115,7 +163,10 @@ struct Color {
         return d.r * d.r + d.g * d.g + d.b * d.b + d.a * d.a < kEqualityEpsilonSq;
     }
     bool operator!=(Color o) const { return !(*this == o); }
-    static Color Lerp(Color a, Color b, float t) { t = Clamp01(t); return a + (b - a) * t; }
+    static Color Lerp(Color a, Color b, float t) {
+        t = Clamp01(t);
+        return a + (b - a) * t;
+    }
     // Parses "#RRGGBB" or "#RRGGBBAA"; returns white on bad input.
     static Color FromHex(const char* hex);
 };

@@ -23,9 +23,13 @@ bool Valid(int layer) {
 } // namespace
 
 // The names live in the project's one layer table.
-int Layers::NameToLayer(std::string_view name) { return LayerByName(name); }
+int Layers::NameToLayer(std::string_view name) {
+    return LayerByName(name);
+}
 
-std::string Layers::LayerToName(int layer) { return LayerName(layer); }
+std::string Layers::LayerToName(int layer) {
+    return LayerName(layer);
+}
 
 int Layers::GetMask(std::initializer_list<std::string_view> names) {
     int mask = 0;

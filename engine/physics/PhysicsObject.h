@@ -33,8 +33,8 @@ struct PhysicsObject {
     // The last placement sync: the step it was for, and the rigid move it made (new * old^-1). Objects
     // that moved by the same rigid move (a block carried by its sinking segment) keep their pair states.
     uint32_t movedStep = 0;
-    uint32_t otherChangeStep = 0;  // a change other than a move (shape, flags, layer) for this step
-    Vec3 moveShift;  // the rigid move as a turn about the world origin, then a shift
+    uint32_t otherChangeStep = 0; // a change other than a move (shape, flags, layer) for this step
+    Vec3 moveShift;               // the rigid move as a turn about the world origin, then a shift
     Quat moveTurn;
 
     // The collider that a contact point's child index names.

@@ -69,14 +69,16 @@ const PhysicsObject* RigidMove(const btCollisionObject* o, uint32_t step) {
 }
 
 bool SameMove(const PhysicsObject& a, const PhysicsObject& b) {
-    return (a.moveShift - b.moveShift).SqrMagnitude() < 1e-10f && Quat::Dot(a.moveTurn, b.moveTurn) > 1.f - 1e-7f;
+    return (a.moveShift - b.moveShift).SqrMagnitude() < 1e-10f &&
+           Quat::Dot(a.moveTurn, b.moveTurn) > 1.f - 1e-7f;
 }
 
 // Whether a Bullet pair keeps last step's contact state without being tested: both sides asleep (Bullet's own
 // rule), both still, or both carried by the same rigid move (their relative placement is unchanged). This is
 // what lets thousands of resting trigger cubes, also inside a moving segment, cost next to nothing.
 bool PairKeepsState(const btCollisionObject* o0, const btCollisionObject* o1, uint32_t step) {
-    if ((!o0->isActive() && !o1->isActive()) || (Still(o0, step) && Still(o1, step))) return true;
+    if ((!o0->isActive() && !o1->isActive()) || (Still(o0, step) && Still(o1, step)))
+        return true;
     const PhysicsObject* m0 = RigidMove(o0, step);
     const PhysicsObject* m1 = m0 ? RigidMove(o1, step) : nullptr;
     return m1 && SameMove(*m0, *m1);
@@ -952,7 +954,8 @@ struct PhysicsWorld::Impl {
     // A placement sync: records the rigid move so that objects moved together keep their pair states.
     void Moved(PhysicsObject& po, const btTransform& from, const btTransform& to) {
         po.object->setUserIndex2(static_cast<int>(upcoming));
-        if (po.movedStep == upcoming) po.otherChangeStep = upcoming;  // moved twice: not one rigid move
+        if (po.movedStep == upcoming)
+            po.otherChangeStep = upcoming; // moved twice: not one rigid move
         po.movedStep = upcoming;
         const btTransform d = to * from.inverse();
         const btQuaternion q = d.getRotation();

@@ -9,8 +9,11 @@ void Analytics::GameStarted(const std::string& level) {
 }
 
 void Analytics::GameFinished(bool completed, float score, const std::string& level) {
-    EventLog::Append(
-        {{"service", "analytics"}, {"event", "gameFinished"}, {"completed", completed}, {"score", score}, {"level", level}});
+    EventLog::Append({{"service", "analytics"},
+                      {"event", "gameFinished"},
+                      {"completed", completed},
+                      {"score", score},
+                      {"level", level}});
 }
 
 } // namespace engine

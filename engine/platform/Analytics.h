@@ -5,7 +5,7 @@
 namespace engine {
 
 class Analytics {
-public:
+  public:
     static void GameStarted(const std::string& level);
     static void GameFinished(bool completed, float score, const std::string& level);
 };

@@ -26,10 +26,13 @@ bool DriverIsDisplayless() {
 }
 } // namespace
 
-bool AppIsHeadless() { return g_Headless; }
+bool AppIsHeadless() {
+    return g_Headless;
+}
 
 App::App(const AppOptions& options) : m_Options(options), m_Headless(options.headless) {
-    if (!m_Options.dataDir.empty()) Device::SetDataFolder(m_Options.dataDir);
+    if (!m_Options.dataDir.empty())
+        Device::SetDataFolder(m_Options.dataDir);
     Device::SetScreenSize(m_Options.width, m_Options.height);
     ResetQuitRequest();
 }
@@ -39,7 +42,8 @@ App::~App() {
     m_Scene.reset();
     m_Renderer.reset();
     m_Window.reset();
-    if (m_VideoStarted) SDL_Quit();
+    if (m_VideoStarted)
+        SDL_Quit();
     g_Headless = false;
 }
 
@@ -74,7 +78,8 @@ bool App::OpenWindow() {
 }
 
 bool App::EnsureOffscreenRenderer() {
-    if (m_Renderer) return true;
+    if (m_Renderer)
+        return true;
     if (!m_VideoStarted || !SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -98,14 +103,16 @@ bool App::EnsureOffscreenRenderer() {
 }
 
 void App::UpdateScreenSize() {
-    if (!m_Window || m_Headless) return;
+    if (!m_Window || m_Headless)
+        return;
     int w = 0, h = 0;
     m_Window->DrawableSize(w, h);
     Device::SetScreenSize(w, h);
 }
 
 void App::SetPaused(bool paused) {
-    if (paused == m_Paused) return;
+    if (paused == m_Paused)
+        return;
     m_Paused = paused;
     m_Scene->SendAppPaused(paused);
 }
@@ -114,7 +121,9 @@ void App::HandleEvent(const void* ev) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(ev);
     DispatchSdlEvent(&e);
     switch (e.type) {
-    case SDL_QUIT: RequestQuit(0); break;
+    case SDL_QUIT:
+        RequestQuit(0);
+        break;
     case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat && m_Window) {
             m_Window->ToggleFullscreen();
@@ -123,63 +132,88 @@ void App::HandleEvent(const void* ev) {
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: m_Focused = false; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: m_Focused = true; break;
-        case SDL_WINDOWEVENT_MINIMIZED: m_Minimised = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            m_Focused = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            m_Focused = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            m_Minimised = true;
+            break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN: m_Minimised = false; break;
+        case SDL_WINDOWEVENT_SHOWN:
+            m_Minimised = false;
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: UpdateScreenSize(); break;
-        default: break;
+        case SDL_WINDOWEVENT_RESIZED:
+            UpdateScreenSize();
+            break;
+        default:
+            break;
         }
         SetPaused(!m_Focused || m_Minimised);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 bool App::Capture(const std::string& path) {
-    if (!EnsureOffscreenRenderer()) return false;
+    if (!EnsureOffscreenRenderer())
+        return false;
     RenderWorld& world = m_Scene->EnsureSystem<RenderWorld>();
-    const FrameDrawList& frame = world.RebuildRenderedFrame(*m_Scene, Device::ScreenWidth(), Device::ScreenHeight());
+    const FrameDrawList& frame =
+        world.RebuildRenderedFrame(*m_Scene, Device::ScreenWidth(), Device::ScreenHeight());
     std::vector<uint8_t> pixels;
-    if (!m_Renderer->Capture(frame, pixels)) return false;
-    if (!WritePng(path, frame.width, frame.height, pixels)) return false;
-    LogInfo("Screenshot " + std::to_string(frame.width) + "x" + std::to_string(frame.height) + " written to " + path);
+    if (!m_Renderer->Capture(frame, pixels))
+        return false;
+    if (!WritePng(path, frame.width, frame.height, pixels))
+        return false;
+    LogInfo("Screenshot " + std::to_string(frame.width) + "x" + std::to_string(frame.height) +
+            " written to " + path);
     return true;
 }
 
 void App::TakeScreenshotRequests() {
     auto requests = std::move(m_ScreenshotRequests);
     m_ScreenshotRequests.clear();
-    for (const std::string& path : requests) Capture(path);
+    for (const std::string& path : requests)
+        Capture(path);
 }
 
 int App::Run(const std::function<void(Scene&)>& buildScene) {
-    if (!m_Headless && !OpenWindow()) m_Headless = true;
+    if (!m_Headless && !OpenWindow())
+        m_Headless = true;
     g_Headless = m_Headless;
-    if (m_Headless) Device::SetScreenSize(m_Options.width, m_Options.height);
+    if (m_Headless)
+        Device::SetScreenSize(m_Options.width, m_Options.height);
 
     m_Scene = std::make_unique<Scene>(true);
     m_Scene->GetClock().fixedStep = kFrameSeconds;
-    if (m_Scene->GetClock().targetFrameRate <= 0) m_Scene->GetClock().targetFrameRate = 60;
+    if (m_Scene->GetClock().targetFrameRate <= 0)
+        m_Scene->GetClock().targetFrameRate = 60;
     RenderWorld& world = m_Scene->EnsureSystem<RenderWorld>();
-    if (!m_Headless && m_Renderer) world.SetBackend(m_Renderer.get());
+    if (!m_Headless && m_Renderer)
+        world.SetBackend(m_Renderer.get());
     Device::SetScreenshotHandler([this](const std::string& path) {
         m_ScreenshotRequests.push_back(path);
         return true;
     });
 
-    if (buildScene) buildScene(*m_Scene);
+    if (buildScene)
+        buildScene(*m_Scene);
 
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     while (!QuitRequested() && (m_Options.frames < 0 || m_Frames < m_Options.frames)) {
         if (!m_Headless) {
             SDL_Event e;
-            while (SDL_PollEvent(&e)) HandleEvent(&e);
-            if (QuitRequested()) break;
+            while (SDL_PollEvent(&e))
+                HandleEvent(&e);
+            if (QuitRequested())
+                break;
             if (m_Paused) {
                 SDL_WaitEventTimeout(nullptr, 100);
                 last = SDL_GetPerformanceCounter();
@@ -201,11 +235,13 @@ int App::Run(const std::function<void(Scene&)>& buildScene) {
             int fps = m_Scene->GetClock().targetFrameRate > 0 ? m_Scene->GetClock().targetFrameRate : 60;
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
             double wait = 1.0 / fps - spent;
-            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+            if (wait > 0.001)
+                SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
     }
 
-    if (!m_Options.screenshot.empty()) Capture(m_Options.screenshot);
+    if (!m_Options.screenshot.empty())
+        Capture(m_Options.screenshot);
     RunQuitHandlers();
     const int code = QuitExitCode();
     ResetQuitRequest();

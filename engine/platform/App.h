@@ -1,8 +1,8 @@
 #pragma once
 // The app loop: creates the live scene (fixed step 1/60 s), lets the caller build it, then runs frames in an
-// SDL window with the OpenGL renderer, or headless on the virtual clock (no window, no audio, 1/60 s per frame
-// as fast as possible). Handles --frames, --screenshot and --size, app pause/resume, F11 fullscreen, quitting
-// (the quit handlers of AppHooks.h run once at the end) and screenshots asked for through Device.
+// SDL window with the OpenGL renderer, or headless on the virtual clock (no window, no audio, 1/60 s per
+// frame as fast as possible). Handles --frames, --screenshot and --size, app pause/resume, F11 fullscreen,
+// quitting (the quit handlers of AppHooks.h run once at the end) and screenshots asked for through Device.
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,7 +17,7 @@ class Window;
 class GlRenderer;
 
 class App {
-public:
+  public:
     explicit App(const AppOptions& options);
     ~App();
     App(const App&) = delete;
@@ -29,7 +29,7 @@ public:
     bool Headless() const { return m_Headless; }
     long long FramesRun() const { return m_Frames; }
 
-private:
+  private:
     bool OpenWindow();
     bool EnsureOffscreenRenderer();
     void HandleEvent(const void* sdlEvent);

@@ -7,17 +7,17 @@
 namespace engine {
 
 struct AppOptions {
-    std::string dataDir;       // empty: the platform's per-user app data folder
-    std::string resourcesDir;  // empty: assets/Resources next to the sources or the executable
-    bool headless = false;     // no window, no audio device, virtual clock at 60 frames per second
-    long long frames = -1;     // exit after this many frames (-1: run until quit)
+    std::string dataDir;      // empty: the platform's per-user app data folder
+    std::string resourcesDir; // empty: assets/Resources next to the sources or the executable
+    bool headless = false;    // no window, no audio device, virtual clock at 60 frames per second
+    long long frames = -1;    // exit after this many frames (-1: run until quit)
     unsigned long long seed = 1;
     int width = 540, height = 960;
-    std::string screenshot;    // write the last frame as PNG here
-    int level = -1;            // play this level when levelGiven (any number: the game clamps it)
+    std::string screenshot; // write the last frame as PNG here
+    int level = -1;         // play this level when levelGiven (any number: the game clamps it)
     bool levelGiven = false;
     bool bot = false;
-    double botHold = -1;       // seconds every bot press is held (-1: the bot chooses)
+    double botHold = -1; // seconds every bot press is held (-1: the bot chooses)
     bool exitOnResult = false;
 };
 

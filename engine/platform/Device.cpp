@@ -24,20 +24,29 @@ DeviceState& S() {
 }
 } // namespace
 
-int Device::ScreenWidth() { return S().width; }
-int Device::ScreenHeight() { return S().height; }
+int Device::ScreenWidth() {
+    return S().width;
+}
+int Device::ScreenHeight() {
+    return S().height;
+}
 void Device::SetScreenSize(int width, int height) {
-    if (width < 1 || height < 1) return;
+    if (width < 1 || height < 1)
+        return;
     S().width = width;
     S().height = height;
 }
 
-int Device::SleepTimeout() { return S().sleepTimeout; }
+int Device::SleepTimeout() {
+    return S().sleepTimeout;
+}
 void Device::SetSleepTimeout(int value) {
     S().sleepTimeout = value;
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
-        if (value == kNeverSleep) SDL_DisableScreenSaver();
-        else SDL_EnableScreenSaver();
+        if (value == kNeverSleep)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
     }
 }
 
@@ -46,11 +55,16 @@ std::string Device::Model() {
     return std::string(platform ? platform : "Unknown") + " desktop";
 }
 
-std::string Device::AppVersion() { return S().appVersion; }
-void Device::SetAppVersion(std::string version) { S().appVersion = std::move(version); }
+std::string Device::AppVersion() {
+    return S().appVersion;
+}
+void Device::SetAppVersion(std::string version) {
+    S().appVersion = std::move(version);
+}
 
 LocalDate Device::Today() {
-    if (S().dateOverride) return *S().dateOverride;
+    if (S().dateOverride)
+        return *S().dateOverride;
     std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);
@@ -64,7 +78,9 @@ LocalDate Device::Today() {
     d.weekday = tm.tm_wday;
     return d;
 }
-void Device::SetDateOverride(std::optional<LocalDate> date) { S().dateOverride = date; }
+void Device::SetDateOverride(std::optional<LocalDate> date) {
+    S().dateOverride = date;
+}
 
 std::string Device::DataFolder() {
     std::string& f = S().dataFolder;
@@ -76,13 +92,17 @@ std::string Device::DataFolder() {
             f = "./data";
         }
     }
-    while (f.size() > 1 && (f.back() == '/' || f.back() == '\\')) f.pop_back();
+    while (f.size() > 1 && (f.back() == '/' || f.back() == '\\'))
+        f.pop_back();
     std::error_code ec;
     std::filesystem::create_directories(f, ec);
-    if (ec) LogError("Device: cannot create the data folder \"" + f + "\": " + ec.message());
+    if (ec)
+        LogError("Device: cannot create the data folder \"" + f + "\": " + ec.message());
     return f;
 }
-void Device::SetDataFolder(std::string folder) { S().dataFolder = std::move(folder); }
+void Device::SetDataFolder(std::string folder) {
+    S().dataFolder = std::move(folder);
+}
 
 bool Device::RequestScreenshot(const std::string& path) {
     if (!S().screenshot) {
@@ -91,6 +111,8 @@ bool Device::RequestScreenshot(const std::string& path) {
     }
     return S().screenshot(path);
 }
-void Device::SetScreenshotHandler(ScreenshotHandler handler) { S().screenshot = std::move(handler); }
+void Device::SetScreenshotHandler(ScreenshotHandler handler) {
+    S().screenshot = std::move(handler);
+}
 
 } // namespace engine

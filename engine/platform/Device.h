@@ -8,13 +8,13 @@
 namespace engine {
 
 struct LocalDate {
-    int year = 1970, month = 1, day = 1;  // month 1..12, day 1..31
+    int year = 1970, month = 1, day = 1; // month 1..12, day 1..31
     int hour = 0, minute = 0, second = 0;
-    int weekday = 4;                      // 0 = Sunday
+    int weekday = 4; // 0 = Sunday
 };
 
 class Device {
-public:
+  public:
     static constexpr int kNeverSleep = -1;
     static constexpr int kSystemSleep = -2;
 
@@ -39,7 +39,8 @@ public:
     static void SetDataFolder(std::string folder);
 
     // Writes a PNG of the next rendered frame, at the screen's own resolution, to `path`. The app takes the
-    // request after its next render; false when nothing can render (the request is then dropped with a log line).
+    // request after its next render; false when nothing can render (the request is then dropped with a log
+    // line).
     static bool RequestScreenshot(const std::string& path);
     // Installed by the app loop: performs a screenshot request.
     using ScreenshotHandler = std::function<bool(const std::string& path)>;

@@ -9,7 +9,7 @@
 namespace engine {
 
 class EventLog {
-public:
+  public:
     static void Append(const Json& line);
     static std::string Path();
     // Every line of the file, parsed; lines that do not parse are skipped.

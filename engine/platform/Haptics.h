@@ -3,9 +3,9 @@
 namespace engine {
 
 class Haptics {
-public:
+  public:
     static void HeavyImpact();
-    static int ImpactCount();  // calls so far (tests)
+    static int ImpactCount(); // calls so far (tests)
 };
 
 } // namespace engine

@@ -20,11 +20,13 @@ void HeadlessRunner::Frame() {
 }
 
 void HeadlessRunner::RunFrames(int count) {
-    for (int i = 0; i < count; ++i) Frame();
+    for (int i = 0; i < count; ++i)
+        Frame();
 }
 
 void HeadlessRunner::RunSeconds(double seconds) {
-    if (!(seconds > 0)) return;
+    if (!(seconds > 0))
+        return;
     RunFrames(static_cast<int>(std::ceil(seconds / kFrameSeconds - 1e-6)));
 }
 

@@ -8,7 +8,7 @@
 namespace engine {
 
 class HeadlessRunner {
-public:
+  public:
     static constexpr float kFrameSeconds = 1.f / 60.f;
     // Sets the device's screen size to `width` x `height`.
     explicit HeadlessRunner(int width = 1080, int height = 1920);
@@ -21,7 +21,7 @@ public:
     void RunSeconds(double seconds);
     int FramesRun() const { return m_Frames; }
 
-private:
+  private:
     std::unique_ptr<Scene> m_Scene;
     int m_Frames = 0;
 };

@@ -15,7 +15,8 @@ namespace {
 
 [[maybe_unused]] const bool s_Bridges = [] {
     AddSdlEventListener([](const void* ev) {
-        if (Scene* s = Scene::Current()) Input::Of(*s).HandleSdlEvent(ev);
+        if (Scene* s = Scene::Current())
+            Input::Of(*s).HandleSdlEvent(ev);
     });
     AddFrameBeginHook([](Scene&) { Canvas::SetScreenSize(Device::ScreenWidth(), Device::ScreenHeight()); });
 
@@ -23,12 +24,14 @@ namespace {
     b.screenPlane = [](const Component& c, int w, int h, float planeDistance, Vec3& center, Quat& rotation,
                        float& worldPerPixel) {
         auto* cam = dynamic_cast<const Camera*>(&c);
-        if (!cam || h <= 0 || w <= 0) return false;
+        if (!cam || h <= 0 || w <= 0)
+            return false;
         const Transform& t = cam->GetTransform();
         rotation = t.Rotation();
         center = t.Position() + t.Forward() * planeDistance;
-        float viewHeight = cam->orthographic ? 2.f * cam->orthographicSize
-                                             : 2.f * planeDistance * std::tan(cam->fieldOfView * kDegToRad * 0.5f);
+        float viewHeight = cam->orthographic
+                               ? 2.f * cam->orthographicSize
+                               : 2.f * planeDistance * std::tan(cam->fieldOfView * kDegToRad * 0.5f);
         worldPerPixel = viewHeight / static_cast<float>(h);
         return true;
     };

@@ -17,7 +17,8 @@ bool SocialSdk::IsInitialized() {
 void SocialSdk::Initialize(const std::function<void()>& onInitialized) {
     EventLog::Append({{"service", "social"}, {"event", "initialize"}});
     g_Initialized = true;
-    if (!onInitialized) return;
+    if (!onInitialized)
+        return;
     try {
         onInitialized();
     } catch (const std::exception& e) {
@@ -27,12 +28,16 @@ void SocialSdk::Initialize(const std::function<void()>& onInitialized) {
     }
 }
 
-void SocialSdk::ActivateApp() { EventLog::Append({{"service", "social"}, {"event", "activateApp"}}); }
+void SocialSdk::ActivateApp() {
+    EventLog::Append({{"service", "social"}, {"event", "activateApp"}});
+}
 
 void SocialSdk::LogAppEvent(const std::string& name) {
     EventLog::Append({{"service", "social"}, {"event", "appEvent"}, {"name", name}});
 }
 
-void SocialSdk::Reset() { g_Initialized = false; }
+void SocialSdk::Reset() {
+    g_Initialized = false;
+}
 
 } // namespace engine

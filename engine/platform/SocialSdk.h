@@ -7,7 +7,7 @@
 namespace engine {
 
 class SocialSdk {
-public:
+  public:
     static bool IsInitialized();
     static void Initialize(const std::function<void()>& onInitialized);
     static void ActivateApp();

@@ -12,7 +12,8 @@ std::unique_ptr<Window> Window::Open(int width, int height, bool visible, std::s
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-    SDL_Window* w = SDL_CreateWindow("Hopping", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    SDL_Window* w =
+        SDL_CreateWindow("Hopping", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -32,21 +33,28 @@ std::unique_ptr<Window> Window::Open(int width, int height, bool visible, std::s
 }
 
 Window::~Window() {
-    if (m_Context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_Context));
-    if (m_Window) SDL_DestroyWindow(static_cast<SDL_Window*>(m_Window));
+    if (m_Context)
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_Context));
+    if (m_Window)
+        SDL_DestroyWindow(static_cast<SDL_Window*>(m_Window));
 }
 
 void Window::DrawableSize(int& width, int& height) const {
     SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(m_Window), &width, &height);
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window)); }
+void Window::Swap() {
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window));
+}
 
 void Window::ToggleFullscreen() {
     m_Fullscreen = !m_Fullscreen;
-    SDL_SetWindowFullscreen(static_cast<SDL_Window*>(m_Window), m_Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_SetWindowFullscreen(static_cast<SDL_Window*>(m_Window),
+                            m_Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-unsigned Window::Id() const { return SDL_GetWindowID(static_cast<SDL_Window*>(m_Window)); }
+unsigned Window::Id() const {
+    return SDL_GetWindowID(static_cast<SDL_Window*>(m_Window));
+}
 
 } // namespace engine

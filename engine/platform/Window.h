@@ -7,7 +7,7 @@
 namespace engine {
 
 class Window {
-public:
+  public:
     // Opens the window (SDL video must be initialised); null with `error` set on failure.
     static std::unique_ptr<Window> Open(int width, int height, bool visible, std::string& error);
     ~Window();
@@ -21,10 +21,10 @@ public:
     bool Fullscreen() const { return m_Fullscreen; }
     unsigned Id() const;
 
-private:
+  private:
     Window() = default;
-    void* m_Window = nullptr;   // SDL_Window
-    void* m_Context = nullptr;  // SDL_GLContext
+    void* m_Window = nullptr;  // SDL_Window
+    void* m_Context = nullptr; // SDL_GLContext
     bool m_Fullscreen = false;
 };
 

@@ -4,9 +4,13 @@
 
 namespace engine {
 
-void PreferencesFlushSystem::OnEndOfFrame(Scene&) { PreferencesStore::FlushAll(); }
+void PreferencesFlushSystem::OnEndOfFrame(Scene&) {
+    PreferencesStore::FlushAll();
+}
 
 // Flushed on pause and on resume alike: a paused phone app may be killed without further notice.
-void PreferencesFlushSystem::OnAppPaused(Scene&, bool) { PreferencesStore::FlushAll(); }
+void PreferencesFlushSystem::OnAppPaused(Scene&, bool) {
+    PreferencesStore::FlushAll();
+}
 
 } // namespace engine

@@ -6,7 +6,7 @@
 namespace engine {
 
 class PreferencesFlushSystem : public SceneSystem {
-public:
+  public:
     void OnEndOfFrame(Scene&) override;
     void OnAppPaused(Scene&, bool paused) override;
 };

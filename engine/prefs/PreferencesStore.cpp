@@ -26,15 +26,20 @@ std::vector<PreferencesStore*>& LiveStores() {
     return stores;
 }
 
-bool StepAllowed(PrefsWriteStep step) { return !g_FaultHook || g_FaultHook(step); }
+bool StepAllowed(PrefsWriteStep step) {
+    return !g_FaultHook || g_FaultHook(step);
+}
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 bool WriteAll(int fd, const char* data, size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         data += n;
@@ -45,17 +50,21 @@ bool WriteAll(int fd, const char* data, size_t size) {
 
 int32_t ClampToInt32(const nlohmann::json& v) {
     using L = std::numeric_limits<int32_t>;
-    if (v.is_number_unsigned()) return v.get<uint64_t>() > static_cast<uint64_t>(L::max()) ? L::max() : v.get<int32_t>();
+    if (v.is_number_unsigned())
+        return v.get<uint64_t>() > static_cast<uint64_t>(L::max()) ? L::max() : v.get<int32_t>();
     int64_t i = v.get<int64_t>();
     return static_cast<int32_t>(std::clamp<int64_t>(i, L::min(), L::max()));
 }
 } // namespace
 
-PreferencesStore::PreferencesStore() { LiveStores().push_back(this); }
+PreferencesStore::PreferencesStore() {
+    LiveStores().push_back(this);
+}
 
 PreferencesStore::PreferencesStore(std::filesystem::path folder) {
     LiveStores().push_back(this);
-    if (folder.empty()) return;
+    if (folder.empty())
+        return;
     m_File = folder / kFileName;
     Load();
 }
@@ -64,28 +73,36 @@ PreferencesStore::~PreferencesStore() {
     Flush();
     auto& stores = LiveStores();
     stores.erase(std::remove(stores.begin(), stores.end(), this), stores.end());
-    if (g_Current == this) g_Current = nullptr;
+    if (g_Current == this)
+        g_Current = nullptr;
 }
 
 PreferencesStore& PreferencesStore::Current() {
-    if (g_Current) return *g_Current;
+    if (g_Current)
+        return *g_Current;
     static PreferencesStore memoryOnly;
     return memoryOnly;
 }
 
-void PreferencesStore::SetCurrent(PreferencesStore* store) { g_Current = store; }
+void PreferencesStore::SetCurrent(PreferencesStore* store) {
+    g_Current = store;
+}
 
-void PreferencesStore::SetFaultHook(FaultHook hook) { g_FaultHook = std::move(hook); }
+void PreferencesStore::SetFaultHook(FaultHook hook) {
+    g_FaultHook = std::move(hook);
+}
 
 void PreferencesStore::FlushAll() {
     for (PreferencesStore* s : LiveStores())
-        if (s->m_Pending) s->Flush();
+        if (s->m_Pending)
+            s->Flush();
 }
 
 void PreferencesStore::Load() {
     std::error_code ec;
     auto status = std::filesystem::status(m_File, ec);
-    if (!std::filesystem::exists(status)) return;  // first run: an empty store
+    if (!std::filesystem::exists(status))
+        return; // first run: an empty store
     if (!std::filesystem::is_regular_file(status)) {
         MoveAside("not a regular file");
         return;
@@ -108,8 +125,10 @@ void PreferencesStore::Load() {
     }
     std::map<std::string, Value, std::less<>> values;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (it.value().is_number_integer()) values[it.key()] = ClampToInt32(it.value());
-        else if (it.value().is_string()) values[it.key()] = it.value().get<std::string>();
+        if (it.value().is_number_integer())
+            values[it.key()] = ClampToInt32(it.value());
+        else if (it.value().is_string())
+            values[it.key()] = it.value().get<std::string>();
         else {
             MoveAside("the value of \"" + it.key() + "\" is neither an integer nor a string");
             return;
@@ -124,47 +143,57 @@ void PreferencesStore::MoveAside(const std::string& reason) {
     for (int n = 1;; ++n) {
         aside = m_File;
         aside += n == 1 ? std::string(".corrupt") : ".corrupt." + std::to_string(n);
-        if (!std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) break;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(aside, ec)))
+            break;
     }
     std::filesystem::rename(m_File, aside, ec);
     if (ec) {
         m_CanPersist = false;
-        LogError("preferences: " + m_File.string() + " is damaged (" + reason + ") and could not be moved aside (" +
-                 ec.message() + "); starting with an empty store, changes will not be saved");
+        LogError("preferences: " + m_File.string() + " is damaged (" + reason +
+                 ") and could not be moved aside (" + ec.message() +
+                 "); starting with an empty store, changes will not be saved");
         return;
     }
     LogError("preferences: " + m_File.string() + " is damaged (" + reason + "); moved to " + aside.string() +
              ", starting with an empty store");
 }
 
-bool PreferencesStore::HasKey(std::string_view key) const { return m_Values.find(key) != m_Values.end(); }
+bool PreferencesStore::HasKey(std::string_view key) const {
+    return m_Values.find(key) != m_Values.end();
+}
 
 int32_t PreferencesStore::GetInt(std::string_view key, int32_t defaultValue) const {
     auto it = m_Values.find(key);
-    if (it == m_Values.end()) return defaultValue;
+    if (it == m_Values.end())
+        return defaultValue;
     const int32_t* v = std::get_if<int32_t>(&it->second);
     return v ? *v : defaultValue;
 }
 
 std::string PreferencesStore::GetString(std::string_view key, std::string_view defaultValue) const {
     auto it = m_Values.find(key);
-    if (it == m_Values.end()) return std::string(defaultValue);
+    if (it == m_Values.end())
+        return std::string(defaultValue);
     const std::string* v = std::get_if<std::string>(&it->second);
     return v ? *v : std::string(defaultValue);
 }
 
 void PreferencesStore::SetInt(std::string_view key, int32_t value) {
     auto it = m_Values.find(key);
-    if (it != m_Values.end() && it->second == Value(value)) return;
-    if (it != m_Values.end()) it->second = value;
-    else m_Values.emplace(std::string(key), value);
+    if (it != m_Values.end() && it->second == Value(value))
+        return;
+    if (it != m_Values.end())
+        it->second = value;
+    else
+        m_Values.emplace(std::string(key), value);
     Changed();
 }
 
 void PreferencesStore::SetString(std::string_view key, std::string_view value) {
     auto it = m_Values.find(key);
     if (it != m_Values.end()) {
-        if (const std::string* s = std::get_if<std::string>(&it->second); s && *s == value) return;
+        if (const std::string* s = std::get_if<std::string>(&it->second); s && *s == value)
+            return;
         it->second = std::string(value);
     } else {
         m_Values.emplace(std::string(key), std::string(value));
@@ -174,46 +203,55 @@ void PreferencesStore::SetString(std::string_view key, std::string_view value) {
 
 void PreferencesStore::DeleteKey(std::string_view key) {
     auto it = m_Values.find(key);
-    if (it == m_Values.end()) return;
+    if (it == m_Values.end())
+        return;
     m_Values.erase(it);
     Changed();
 }
 
 void PreferencesStore::DeleteAll() {
-    if (m_Values.empty()) return;
+    if (m_Values.empty())
+        return;
     m_Values.clear();
     Changed();
 }
 
 std::vector<std::string> PreferencesStore::Keys() const {
     std::vector<std::string> keys;
-    for (auto& [k, v] : m_Values) keys.push_back(k);
+    for (auto& [k, v] : m_Values)
+        keys.push_back(k);
     return keys;
 }
 
 void PreferencesStore::Changed() {
     m_Pending = true;
     // The live scene writes the change at the end of this frame.
-    if (Scene* scene = Scene::Current(); scene && scene->IsLive()) scene->EnsureSystem<PreferencesFlushSystem>();
+    if (Scene* scene = Scene::Current(); scene && scene->IsLive())
+        scene->EnsureSystem<PreferencesFlushSystem>();
 }
 
 bool PreferencesStore::Flush() {
-    if (!m_Pending) return true;
+    if (!m_Pending)
+        return true;
     if (m_File.empty()) {
         m_Pending = false;
         return true;
     }
-    if (!m_CanPersist) return false;
+    if (!m_CanPersist)
+        return false;
     nlohmann::json doc = nlohmann::json::object();
     for (auto& [k, v] : m_Values) {
-        if (const int32_t* i = std::get_if<int32_t>(&v)) doc[k] = *i;
-        else doc[k] = std::get<std::string>(v);
+        if (const int32_t* i = std::get_if<int32_t>(&v))
+            doc[k] = *i;
+        else
+            doc[k] = std::get<std::string>(v);
     }
     // Invalid UTF-8 in a value is replaced rather than failing the whole write.
     std::string text = doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string error;
     if (!WriteFile(text, error)) {
-        if (!m_FailureLogged) LogError("preferences: cannot save " + m_File.string() + ": " + error);
+        if (!m_FailureLogged)
+            LogError("preferences: cannot save " + m_File.string() + ": " + error);
         m_FailureLogged = true;
         return false;
     }
@@ -225,7 +263,8 @@ bool PreferencesStore::Flush() {
 bool PreferencesStore::WriteFile(const std::string& text, std::string& error) {
     std::error_code ec;
     std::filesystem::path folder = m_File.parent_path();
-    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    if (!folder.empty())
+        std::filesystem::create_directories(folder, ec);
     std::filesystem::path temp = m_File;
     temp += ".tmp";
 

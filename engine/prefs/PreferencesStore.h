@@ -1,8 +1,8 @@
 #pragma once
-// The preferences store: integers and strings by key, kept in one JSON object in "prefs.json" in a data folder.
-// Every change is written by atomic replace (temporary file, flushed to disk, renamed over the old one) by the
-// end of the frame in which it was made, on Flush, on app pause and on destruction. A damaged file is moved
-// aside with one error line and the store starts empty; it is never overwritten.
+// The preferences store: integers and strings by key, kept in one JSON object in "prefs.json" in a data
+// folder. Every change is written by atomic replace (temporary file, flushed to disk, renamed over the old
+// one) by the end of the frame in which it was made, on Flush, on app pause and on destruction. A damaged
+// file is moved aside with one error line and the store starts empty; it is never overwritten.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,7 +18,7 @@ namespace engine {
 enum class PrefsWriteStep { Open, Write, Sync, Rename };
 
 class PreferencesStore {
-public:
+  public:
     static constexpr const char* kFileName = "prefs.json";
 
     // A store kept in memory only (nothing is read or written).
@@ -60,7 +60,7 @@ public:
     using FaultHook = std::function<bool(PrefsWriteStep)>;
     static void SetFaultHook(FaultHook hook);
 
-private:
+  private:
     using Value = std::variant<int32_t, std::string>;
 
     void Load();

@@ -21,14 +21,14 @@ class SceneObject;
 
 // Base of loadable assets (clips, sprites, templates, text, materials, meshes): they carry their path.
 class Asset {
-public:
+  public:
     virtual ~Asset() = default;
     std::string assetPath;
 };
 
 // Context of loading field values from a template file.
 class LoadContext {
-public:
+  public:
     virtual ~LoadContext() = default;
     // Resolves a reference value ({"ref": id}) to an object of the template being loaded; `component` is the
     // wanted component class, or null for a scene object. Returns null and sets `error` when unknown.
@@ -40,14 +40,14 @@ public:
 
 // Context of cloning: maps objects of the source tree to their copies.
 class CloneContext {
-public:
+  public:
     virtual ~CloneContext() = default;
     virtual EngineObject* Map(EngineObject* source) const = 0;
 };
 
 // Context of dumping: names an object for a debug dump.
 class DumpContext {
-public:
+  public:
     virtual ~DumpContext() = default;
     virtual Json Describe(const EngineObject* o) const = 0;
 };
@@ -60,19 +60,17 @@ struct FieldType {
 };
 
 template <class T, class Enable = void>
-struct FieldTypeOf;  // specialised below for every supported field type
+struct FieldTypeOf; // specialised below for every supported field type
 
 class FieldVisitor {
-public:
+  public:
     virtual ~FieldVisitor() = default;
     virtual void Visit(const char* name, void* field, const FieldType& type) = 0;
-    template <class T>
-    void Field(const char* name, T& value) {
+    template <class T> void Field(const char* name, T& value) {
         static const FieldTypeOf<T> type;
         Visit(name, &value, type);
     }
 };
-
 
 namespace detail {
 bool LoadNumber(const Json& v, double& out, LoadContext& ctx);
@@ -88,20 +86,31 @@ template <class T>
 struct FieldTypeOf<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>>> : FieldType {
     bool Load(void* f, const Json& v, LoadContext& ctx) const override {
         if constexpr (std::is_same_v<T, bool>) {
-            if (v.is_boolean()) { *static_cast<T*>(f) = v.get<bool>(); return true; }
-            if (v.is_number()) { *static_cast<T*>(f) = v.get<double>() != 0; return true; }
+            if (v.is_boolean()) {
+                *static_cast<T*>(f) = v.get<bool>();
+                return true;
+            }
+            if (v.is_number()) {
+                *static_cast<T*>(f) = v.get<double>() != 0;
+                return true;
+            }
             ctx.error = "expected true or false";
             return false;
         } else {
             double d;
-            if (!detail::LoadNumber(v, d, ctx)) return false;
-            if constexpr (std::is_enum_v<T>) *static_cast<T*>(f) = static_cast<T>(static_cast<int64_t>(d));
+            if (!detail::LoadNumber(v, d, ctx))
+                return false;
+            if constexpr (std::is_enum_v<T>)
+                *static_cast<T*>(f) = static_cast<T>(static_cast<int64_t>(d));
             else if constexpr (std::is_integral_v<T>) {
                 using L = std::numeric_limits<T>;
-                if (d < static_cast<double>(L::lowest())) d = static_cast<double>(L::lowest());
-                if (d > static_cast<double>(L::max())) d = static_cast<double>(L::max());
+                if (d < static_cast<double>(L::lowest()))
+                    d = static_cast<double>(L::lowest());
+                if (d > static_cast<double>(L::max()))
+                    d = static_cast<double>(L::max());
                 *static_cast<T*>(f) = static_cast<T>(d);
-            } else *static_cast<T*>(f) = static_cast<T>(d);
+            } else
+                *static_cast<T*>(f) = static_cast<T>(d);
             return true;
         }
     }
@@ -109,74 +118,107 @@ struct FieldTypeOf<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v
         *static_cast<T*>(d) = *static_cast<const T*>(s);
     }
     Json Dump(const void* f, const DumpContext&) const override {
-        if constexpr (std::is_enum_v<T>) return static_cast<int64_t>(*static_cast<const T*>(f));
-        else return *static_cast<const T*>(f);
+        if constexpr (std::is_enum_v<T>)
+            return static_cast<int64_t>(*static_cast<const T*>(f));
+        else
+            return *static_cast<const T*>(f);
     }
 };
 
-template <>
-struct FieldTypeOf<std::string> : FieldType {
+template <> struct FieldTypeOf<std::string> : FieldType {
     bool Load(void* f, const Json& v, LoadContext& ctx) const override {
-        if (v.is_null()) { static_cast<std::string*>(f)->clear(); return true; }
-        if (!v.is_string()) { ctx.error = "expected a string"; return false; }
+        if (v.is_null()) {
+            static_cast<std::string*>(f)->clear();
+            return true;
+        }
+        if (!v.is_string()) {
+            ctx.error = "expected a string";
+            return false;
+        }
         *static_cast<std::string*>(f) = v.get<std::string>();
         return true;
     }
     void Copy(void* d, const void* s, const CloneContext&) const override {
         *static_cast<std::string*>(d) = *static_cast<const std::string*>(s);
     }
-    Json Dump(const void* f, const DumpContext&) const override { return *static_cast<const std::string*>(f); }
+    Json Dump(const void* f, const DumpContext&) const override {
+        return *static_cast<const std::string*>(f);
+    }
 };
 
-template <>
-struct FieldTypeOf<Vec2> : FieldType {
+template <> struct FieldTypeOf<Vec2> : FieldType {
     bool Load(void* f, const Json& v, LoadContext& c) const override {
         return detail::LoadFloats(v, &static_cast<Vec2*>(f)->x, 2, c, "[x, y]");
     }
-    void Copy(void* d, const void* s, const CloneContext&) const override { *static_cast<Vec2*>(d) = *static_cast<const Vec2*>(s); }
-    Json Dump(const void* f, const DumpContext&) const override { return detail::DumpFloats(&static_cast<const Vec2*>(f)->x, 2); }
+    void Copy(void* d, const void* s, const CloneContext&) const override {
+        *static_cast<Vec2*>(d) = *static_cast<const Vec2*>(s);
+    }
+    Json Dump(const void* f, const DumpContext&) const override {
+        return detail::DumpFloats(&static_cast<const Vec2*>(f)->x, 2);
+    }
 };
 
-template <>
-struct FieldTypeOf<Vec3> : FieldType {
+template <> struct FieldTypeOf<Vec3> : FieldType {
     bool Load(void* f, const Json& v, LoadContext& c) const override {
         return detail::LoadFloats(v, &static_cast<Vec3*>(f)->x, 3, c, "[x, y, z]");
     }
-    void Copy(void* d, const void* s, const CloneContext&) const override { *static_cast<Vec3*>(d) = *static_cast<const Vec3*>(s); }
-    Json Dump(const void* f, const DumpContext&) const override { return detail::DumpFloats(&static_cast<const Vec3*>(f)->x, 3); }
+    void Copy(void* d, const void* s, const CloneContext&) const override {
+        *static_cast<Vec3*>(d) = *static_cast<const Vec3*>(s);
+    }
+    Json Dump(const void* f, const DumpContext&) const override {
+        return detail::DumpFloats(&static_cast<const Vec3*>(f)->x, 3);
+    }
 };
 
-template <>
-struct FieldTypeOf<Quat> : FieldType {
-    bool Load(void* f, const Json& v, LoadContext& c) const override { return detail::LoadQuat(*static_cast<Quat*>(f), v, c); }
-    void Copy(void* d, const void* s, const CloneContext&) const override { *static_cast<Quat*>(d) = *static_cast<const Quat*>(s); }
+template <> struct FieldTypeOf<Quat> : FieldType {
+    bool Load(void* f, const Json& v, LoadContext& c) const override {
+        return detail::LoadQuat(*static_cast<Quat*>(f), v, c);
+    }
+    void Copy(void* d, const void* s, const CloneContext&) const override {
+        *static_cast<Quat*>(d) = *static_cast<const Quat*>(s);
+    }
     Json Dump(const void* f, const DumpContext&) const override {
         Vec3 e = static_cast<const Quat*>(f)->EulerAngles();
         return detail::DumpFloats(&e.x, 3);
     }
 };
 
-template <>
-struct FieldTypeOf<Color> : FieldType {
-    bool Load(void* f, const Json& v, LoadContext& c) const override { return detail::LoadColor(*static_cast<Color*>(f), v, c); }
-    void Copy(void* d, const void* s, const CloneContext&) const override { *static_cast<Color*>(d) = *static_cast<const Color*>(s); }
-    Json Dump(const void* f, const DumpContext&) const override { return detail::DumpFloats(&static_cast<const Color*>(f)->r, 4); }
+template <> struct FieldTypeOf<Color> : FieldType {
+    bool Load(void* f, const Json& v, LoadContext& c) const override {
+        return detail::LoadColor(*static_cast<Color*>(f), v, c);
+    }
+    void Copy(void* d, const void* s, const CloneContext&) const override {
+        *static_cast<Color*>(d) = *static_cast<const Color*>(s);
+    }
+    Json Dump(const void* f, const DumpContext&) const override {
+        return detail::DumpFloats(&static_cast<const Color*>(f)->r, 4);
+    }
 };
 
-template <>
-struct FieldTypeOf<Curve> : FieldType {
-    bool Load(void* f, const Json& v, LoadContext& c) const override { return detail::LoadCurve(*static_cast<Curve*>(f), v, c); }
-    void Copy(void* d, const void* s, const CloneContext&) const override { *static_cast<Curve*>(d) = *static_cast<const Curve*>(s); }
-    Json Dump(const void* f, const DumpContext&) const override { return detail::DumpCurve(*static_cast<const Curve*>(f)); }
+template <> struct FieldTypeOf<Curve> : FieldType {
+    bool Load(void* f, const Json& v, LoadContext& c) const override {
+        return detail::LoadCurve(*static_cast<Curve*>(f), v, c);
+    }
+    void Copy(void* d, const void* s, const CloneContext&) const override {
+        *static_cast<Curve*>(d) = *static_cast<const Curve*>(s);
+    }
+    Json Dump(const void* f, const DumpContext&) const override {
+        return detail::DumpCurve(*static_cast<const Curve*>(f));
+    }
 };
 
-template <class E>
-struct FieldTypeOf<std::vector<E>> : FieldType {
+template <class E> struct FieldTypeOf<std::vector<E>> : FieldType {
     FieldTypeOf<E> element;
     bool Load(void* f, const Json& v, LoadContext& ctx) const override {
         auto& vec = *static_cast<std::vector<E>*>(f);
-        if (v.is_null()) { vec.clear(); return true; }
-        if (!v.is_array()) { ctx.error = "expected an array"; return false; }
+        if (v.is_null()) {
+            vec.clear();
+            return true;
+        }
+        if (!v.is_array()) {
+            ctx.error = "expected an array";
+            return false;
+        }
         vec.clear();
         vec.resize(v.size());
         for (size_t i = 0; i < v.size(); ++i) {
@@ -191,27 +233,34 @@ struct FieldTypeOf<std::vector<E>> : FieldType {
         auto& dv = *static_cast<std::vector<E>*>(d);
         const auto& sv = *static_cast<const std::vector<E>*>(s);
         dv.resize(sv.size());
-        for (size_t i = 0; i < sv.size(); ++i) element.Copy(&dv[i], &sv[i], ctx);
+        for (size_t i = 0; i < sv.size(); ++i)
+            element.Copy(&dv[i], &sv[i], ctx);
     }
     Json Dump(const void* f, const DumpContext& ctx) const override {
         Json a = Json::array();
-        for (const E& e : *static_cast<const std::vector<E>*>(f)) a.push_back(element.Dump(&e, ctx));
+        for (const E& e : *static_cast<const std::vector<E>*>(f))
+            a.push_back(element.Dump(&e, ctx));
         return a;
     }
 };
 
 // References: to a scene object (T = SceneObject) or to a component class (found on the referenced object).
-template <class T>
-struct FieldTypeOf<Ref<T>> : FieldType {
+template <class T> struct FieldTypeOf<Ref<T>> : FieldType {
     static const TypeInfo* Wanted() {
-        if constexpr (std::is_same_v<T, SceneObject>) return nullptr;
-        else return &T::StaticType();
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return nullptr;
+        else
+            return &T::StaticType();
     }
     bool Load(void* f, const Json& v, LoadContext& ctx) const override {
         auto& r = *static_cast<Ref<T>*>(f);
-        if (v.is_null()) { r.Reset(); return true; }
+        if (v.is_null()) {
+            r.Reset();
+            return true;
+        }
         EngineObject* o = ctx.ResolveRef(v, Wanted());
-        if (!o) return false;
+        if (!o)
+            return false;
         r = Ref<T>(static_cast<T*>(o));
         return true;
     }
@@ -231,10 +280,19 @@ template <class A>
 struct FieldTypeOf<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, A>>> : FieldType {
     bool Load(void* f, const Json& v, LoadContext& ctx) const override {
         auto& p = *static_cast<std::shared_ptr<A>*>(f);
-        if (v.is_null()) { p.reset(); return true; }
-        if (!v.is_string()) { ctx.error = "expected a resource path"; return false; }
+        if (v.is_null()) {
+            p.reset();
+            return true;
+        }
+        if (!v.is_string()) {
+            ctx.error = "expected a resource path";
+            return false;
+        }
         p = std::dynamic_pointer_cast<A>(ctx.LoadAsset(v.get<std::string>(), A::kAssetKind));
-        if (!p) { ctx.error = "no " + std::string(A::kAssetKind) + " at \"" + v.get<std::string>() + "\""; return false; }
+        if (!p) {
+            ctx.error = "no " + std::string(A::kAssetKind) + " at \"" + v.get<std::string>() + "\"";
+            return false;
+        }
         return true;
     }
     void Copy(void* d, const void* s, const CloneContext&) const override {

@@ -14,14 +14,16 @@ std::map<std::string, TypeInfo*, std::less<>>& Types() {
 const std::function<void(Component*)>* TypeInfo::FindMethod(std::string_view method) const {
     for (const TypeInfo* t = this; t; t = t->base) {
         auto it = t->methods.find(method);
-        if (it != t->methods.end()) return &it->second;
+        if (it != t->methods.end())
+            return &it->second;
     }
     return nullptr;
 }
 
 void TypeRegistry::Register(TypeInfo& info) {
     auto [it, inserted] = Types().emplace(info.name, &info);
-    if (!inserted && it->second != &info) LogError(std::string("component class registered twice: ") + info.name);
+    if (!inserted && it->second != &info)
+        LogError(std::string("component class registered twice: ") + info.name);
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {

@@ -19,13 +19,14 @@ enum HookBits : unsigned {
 struct TypeInfo {
     const char* name = "";
     const TypeInfo* base = nullptr;
-    Component* (*create)() = nullptr;  // null for abstract classes
+    Component* (*create)() = nullptr; // null for abstract classes
     unsigned hooks = 0;
     std::map<std::string, std::function<void(Component*)>, std::less<>> methods;
 
     bool IsA(const TypeInfo& other) const {
         for (const TypeInfo* t = this; t; t = t->base)
-            if (t == &other) return true;
+            if (t == &other)
+                return true;
         return false;
     }
     // Finds an operation by name on this class or its bases (most derived first).
@@ -33,7 +34,7 @@ struct TypeInfo {
 };
 
 class TypeRegistry {
-public:
+  public:
     static void Register(TypeInfo& info);
     static const TypeInfo* Find(std::string_view name);
     static Component* Create(std::string_view name);

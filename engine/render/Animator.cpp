@@ -17,10 +17,13 @@ void Animator::Reflect(FieldVisitor& v) {
 }
 
 void Animator::OnCreate() {
-    if (m_State.empty()) m_State = !defaultState.empty() ? defaultState : (states.empty() ? "" : states.front());
+    if (m_State.empty())
+        m_State = !defaultState.empty() ? defaultState : (states.empty() ? "" : states.front());
 }
 
-void Animator::OnFrame() { m_StateTime += Time::Delta(); }
+void Animator::OnFrame() {
+    m_StateTime += Time::Delta();
+}
 
 void Animator::Play(const std::string& state) {
     if (!states.empty() && std::find(states.begin(), states.end(), state) == states.end()) {
@@ -31,7 +34,8 @@ void Animator::Play(const std::string& state) {
 }
 
 void Animator::SetTrigger(const std::string& trigger) {
-    if (!IsTriggerSet(trigger)) m_Triggers.push_back(trigger);
+    if (!IsTriggerSet(trigger))
+        m_Triggers.push_back(trigger);
     TakeTransitions();
 }
 
@@ -46,13 +50,15 @@ bool Animator::IsTriggerSet(const std::string& trigger) const {
 void Animator::Enter(const std::string& state) {
     m_State = state;
     m_StateTime = 0.f;
-    if (onStateChanged) onStateChanged(state);
+    if (onStateChanged)
+        onStateChanged(state);
 }
 
 void Animator::TakeTransitions() {
     for (const std::string& t : transitions) {
         size_t a = t.find('>'), b = a == std::string::npos ? a : t.find('>', a + 1);
-        if (b == std::string::npos) continue;
+        if (b == std::string::npos)
+            continue;
         std::string from = t.substr(0, a), trig = t.substr(a + 1, b - a - 1), to = t.substr(b + 1);
         if ((from == "*" || from == m_State) && IsTriggerSet(trig)) {
             ResetTrigger(trig);

@@ -1,7 +1,7 @@
 #pragma once
 // A named-state player: it is always in one state, `Play` enters a state at its start, and a trigger set with
-// `SetTrigger` takes the first transition from the current state that waits for it (the trigger stays set until
-// a transition uses it). Transitions are written "from>trigger>to", "*" matching any state.
+// `SetTrigger` takes the first transition from the current state that waits for it (the trigger stays set
+// until a transition uses it). Transitions are written "from>trigger>to", "*" matching any state.
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,9 +12,9 @@ namespace engine {
 
 class Animator : public Component {
     HOP_COMPONENT(Animator, Component)
-public:
-    std::vector<std::string> states;       // known states; empty: any name is accepted
-    std::vector<std::string> transitions;  // "from>trigger>to"
+  public:
+    std::vector<std::string> states;      // known states; empty: any name is accepted
+    std::vector<std::string> transitions; // "from>trigger>to"
     std::string defaultState;
 
     void Reflect(FieldVisitor& v) override;
@@ -27,11 +27,11 @@ public:
     bool IsTriggerSet(const std::string& trigger) const;
 
     const std::string& CurrentState() const { return m_State; }
-    float StateTime() const { return m_StateTime; }  // seconds in the current state
+    float StateTime() const { return m_StateTime; } // seconds in the current state
     // Called with the new state on every state change.
     std::function<void(const std::string&)> onStateChanged;
 
-private:
+  private:
     void Enter(const std::string& state);
     void TakeTransitions();
     std::string m_State;

@@ -23,17 +23,24 @@ void Camera::Reflect(FieldVisitor& v) {
     v.Field("backgroundColor", backgroundColor);
 }
 
-void Camera::OnEnabled() { GetScene().EnsureSystem<RenderWorld>().AddCamera(*this); }
-void Camera::OnDisabled() { GetScene().EnsureSystem<RenderWorld>().RemoveCamera(*this); }
+void Camera::OnEnabled() {
+    GetScene().EnsureSystem<RenderWorld>().AddCamera(*this);
+}
+void Camera::OnDisabled() {
+    GetScene().EnsureSystem<RenderWorld>().RemoveCamera(*this);
+}
 
 Camera* Camera::Main() {
     Scene* s = Scene::Current();
-    if (!s) return nullptr;
+    if (!s)
+        return nullptr;
     RenderWorld* w = s->GetSystem<RenderWorld>();
-    if (!w) return nullptr;
+    if (!w)
+        return nullptr;
     Camera* best = nullptr;
     for (Camera* c : w->Cameras())
-        if (c->Owner()->CompareTag("MainCamera") && (!best || c->depth < best->depth)) best = c;
+        if (c->Owner()->CompareTag("MainCamera") && (!best || c->depth < best->depth))
+            best = c;
     return best;
 }
 
@@ -59,7 +66,7 @@ Mat4 Camera::ProjectionMatrix() const {
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
     const Transform& t = GetTransform();
     Quat inv = t.Rotation().Inverse();
-    Vec3 local = inv * (world - t.Position());  // camera space, +z forward
+    Vec3 local = inv * (world - t.Position()); // camera space, +z forward
     float x, y;
     if (orthographic) {
         float h = orthographicSize, w = h * Aspect();
@@ -89,15 +96,21 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
 }
 
 Vec3 Camera::ScreenToViewportPoint(Vec3 s) const {
-    return {s.x / static_cast<float>(Device::ScreenWidth()), s.y / static_cast<float>(Device::ScreenHeight()), s.z};
+    return {s.x / static_cast<float>(Device::ScreenWidth()), s.y / static_cast<float>(Device::ScreenHeight()),
+            s.z};
 }
 
 Vec3 Camera::ViewportToScreenPoint(Vec3 v) const {
-    return {v.x * static_cast<float>(Device::ScreenWidth()), v.y * static_cast<float>(Device::ScreenHeight()), v.z};
+    return {v.x * static_cast<float>(Device::ScreenWidth()), v.y * static_cast<float>(Device::ScreenHeight()),
+            v.z};
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
 
 CameraRay Camera::ViewportPointToRay(Vec2 v) const {
     Vec3 a = ViewportToWorldPoint({v.x, v.y, nearClip});

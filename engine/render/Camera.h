@@ -11,19 +11,19 @@ enum class ClearFlags { Sky = 0, SolidColor = 1, DepthOnly = 2, Nothing = 3 };
 
 struct CameraRay {
     Vec3 origin;
-    Vec3 direction;  // unit length
+    Vec3 direction; // unit length
 };
 
 class Camera : public Component {
     HOP_COMPONENT(Camera, Component)
-public:
+  public:
     bool orthographic = false;
-    float fieldOfView = 60.f;       // vertical, degrees
-    float orthographicSize = 5.f;   // half the view height in world units
+    float fieldOfView = 60.f;     // vertical, degrees
+    float orthographicSize = 5.f; // half the view height in world units
     float nearClip = 0.3f;
     float farClip = 1000.f;
-    float depth = 0.f;              // lower depth draws first
-    int cullingMask = -1;           // bit n draws layer n
+    float depth = 0.f;    // lower depth draws first
+    int cullingMask = -1; // bit n draws layer n
     ClearFlags clearFlags = ClearFlags::Sky;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.f};
 
@@ -35,7 +35,7 @@ public:
     static Camera* Main();
 
     bool DrawsLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1; }
-    float Aspect() const;  // of the screen
+    float Aspect() const; // of the screen
     Mat4 ViewMatrix() const;
     Mat4 ProjectionMatrix() const;
 

@@ -9,14 +9,14 @@
 namespace engine {
 
 class DrawCollector {
-public:
+  public:
     // `spare` lends emptied instance storage from earlier frames, so steady frames do not allocate.
     explicit DrawCollector(CameraPass& pass, std::vector<std::vector<DrawInstance>>* spare = nullptr)
         : m_Pass(pass), m_Spare(spare) {}
     void Add(const Mesh& mesh, const Material& material, const Mat4& model, Color color = Color::White());
     const CameraPass& Pass() const { return m_Pass; }
 
-private:
+  private:
     struct Key {
         const Mesh* mesh;
         const Material* material;
@@ -29,7 +29,7 @@ private:
     };
     CameraPass& m_Pass;
     std::vector<std::vector<DrawInstance>>* m_Spare;
-    std::unordered_map<Key, std::pair<bool, size_t>, KeyHash> m_Index;  // (transparent, batch index)
+    std::unordered_map<Key, std::pair<bool, size_t>, KeyHash> m_Index; // (transparent, batch index)
     Key m_LastKey{nullptr, nullptr};
     DrawBatch* m_LastBatch = nullptr;
 };

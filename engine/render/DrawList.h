@@ -15,7 +15,7 @@ class Material;
 
 struct DrawInstance {
     Mat4 model;
-    Color color{1, 1, 1, 1};  // multiplies the material colour
+    Color color{1, 1, 1, 1}; // multiplies the material colour
 };
 
 struct DrawBatch {
@@ -26,7 +26,7 @@ struct DrawBatch {
 
 // Light and sky shared by every camera.
 struct RenderEnvironment {
-    Vec3 lightDirection = Vec3{-0.35f, -0.8f, 0.45f}.Normalized();  // the way the light travels
+    Vec3 lightDirection = Vec3{-0.35f, -0.8f, 0.45f}.Normalized(); // the way the light travels
     Color lightColor{1.f, 0.97f, 0.9f, 1.f};
     float lightIntensity = 0.85f;
     Color ambientSky{0.55f, 0.6f, 0.7f, 1.f};
@@ -47,7 +47,7 @@ struct CameraPass {
     Color background;
     std::vector<DrawBatch> opaque;
     std::vector<DrawBatch> transparent;
-    std::vector<const OverlayList*> overlays;  // drawn after the 3D batches, in sorting order
+    std::vector<const OverlayList*> overlays; // drawn after the 3D batches, in sorting order
 };
 
 struct FrameDrawList {

@@ -150,7 +150,8 @@ GLuint Compile(GLenum kind, const char* src, const char* name) {
 
 GLuint Link(const char* vs, const char* fs, const char* name) {
     GLuint v = Compile(GL_VERTEX_SHADER, vs, name), f = Compile(GL_FRAGMENT_SHADER, fs, name);
-    if (!v || !f) return 0;
+    if (!v || !f)
+        return 0;
     GLuint p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);
@@ -169,8 +170,12 @@ GLuint Link(const char* vs, const char* fs, const char* name) {
     return p;
 }
 
-GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
-void SetColor3(GLuint p, const char* n, Color c) { glUniform3f(U(p, n), c.r, c.g, c.b); }
+GLint U(GLuint program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
+void SetColor3(GLuint p, const char* n, Color c) {
+    glUniform3f(U(p, n), c.r, c.g, c.b);
+}
 
 GLuint MakeSampler(GLint wrap, GLint filter) {
     GLuint s;
@@ -197,11 +202,14 @@ GlRenderer::GlRenderer() {
     glBindBuffer(GL_ARRAY_BUFFER, m_OverlayBuffer);
     const GLsizei stride = sizeof(OverlayVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, x)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, u)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
     glBindVertexArray(0);
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -226,7 +234,8 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &m_EmptyVao);
     glDeleteVertexArrays(1, &m_OverlayVao);
     glDeleteTextures(1, &m_WhiteTexture);
-    for (auto& [id, tex] : m_Textures) glDeleteTextures(1, &id);
+    for (auto& [id, tex] : m_Textures)
+        glDeleteTextures(1, &id);
     glDeleteSamplers(2, m_SamplerRepeat);
     glDeleteSamplers(2, m_SamplerClamp);
     glDeleteProgram(m_MeshProgram);
@@ -237,7 +246,8 @@ GlRenderer::~GlRenderer() {
 GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
     GpuMesh& g = m_Meshes[mesh.Id()];
     g.lastFrame = m_Frame;
-    if (g.vao && g.version == mesh.Version()) return g;
+    if (g.vao && g.version == mesh.Version())
+        return g;
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
@@ -255,11 +265,13 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
         const GLsizei istride = sizeof(DrawInstance);
         for (int c = 0; c < 4; ++c) {
             glEnableVertexAttribArray(3 + c);
-            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(c * 4 * sizeof(float)));
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, istride,
+                                  reinterpret_cast<void*>(c * 4 * sizeof(float)));
             glVertexAttribDivisor(3 + c, 1);
         }
         glEnableVertexAttribArray(7);
-        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(DrawInstance, color)));
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, istride,
+                              reinterpret_cast<void*>(offsetof(DrawInstance, color)));
         glVertexAttribDivisor(7, 1);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
     }
@@ -282,7 +294,8 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(uint32_t)),
                  mesh.triangles.data(), GL_STATIC_DRAW);
     g.indexCount = static_cast<int>(mesh.triangles.size());
@@ -294,17 +307,19 @@ unsigned GlRenderer::TextureId(const Texture* t) {
     if (!t || t->width <= 0 || t->height <= 0 ||
         t->rgba.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4)
         return m_WhiteTexture;
-    auto* tex = const_cast<Texture*>(t);  // the GPU fields belong to the renderer
+    auto* tex = const_cast<Texture*>(t); // the GPU fields belong to the renderer
     auto known = m_Textures.find(tex->gpuId);
     const bool mine = tex->gpuId && known != m_Textures.end() && known->second == tex;
-    if (mine && tex->gpuVersion == tex->version) return tex->gpuId;
+    if (mine && tex->gpuVersion == tex->version)
+        return tex->gpuId;
     if (!mine) {
         glGenTextures(1, &tex->gpuId);
         m_Textures[tex->gpuId] = tex;
     }
     glBindTexture(GL_TEXTURE_2D, tex->gpuId);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width, tex->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width, tex->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 tex->rgba.data());
     tex->gpuVersion = tex->version;
     return tex->gpuId;
 }
@@ -340,7 +355,8 @@ void GlRenderer::DrawPass(const FrameDrawList& frame, const CameraPass& pass) {
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
         break;
-    case ClearFlags::Nothing: break;
+    case ClearFlags::Nothing:
+        break;
     }
 
     const RenderEnvironment& env = frame.environment;
@@ -376,19 +392,24 @@ void GlRenderer::DrawPass(const FrameDrawList& frame, const CameraPass& pass) {
             glDepthMask(GL_TRUE);
         }
         for (const DrawBatch& b : list) {
-            if (b.instances.empty() || b.mesh->triangles.empty()) continue;
+            if (b.instances.empty() || b.mesh->triangles.empty())
+                continue;
             const Material& m = *b.material;
             GpuMesh& g = Upload(*b.mesh);
             Color c = m.GetColor();
             glUniform4f(uColor, c.r, c.g, c.b, c.a);
-            Color e = m.HasProperty(Material::EmissionId()) ? m.GetColor(Material::EmissionId()) : Color::Black();
+            Color e =
+                m.HasProperty(Material::EmissionId()) ? m.GetColor(Material::EmissionId()) : Color::Black();
             glUniform3f(uEmission, e.r, e.g, e.b);
             glUniform1i(uLit, m.shading == Shading::Lit ? 1 : 0);
-            glUniform4f(uUv, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
+            glUniform4f(uUv, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                        m.mainTextureOffset.y);
             glBindTexture(GL_TEXTURE_2D, TextureId(m.mainTexture.get()));
             glBindSampler(0, m_SamplerRepeat[!m.mainTexture || m.mainTexture->smooth ? 1 : 0]);
-            if (m.doubleSided) glDisable(GL_CULL_FACE);
-            else glEnable(GL_CULL_FACE);
+            if (m.doubleSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
             glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.instances.size() * sizeof(DrawInstance)),
                          b.instances.data(), GL_STREAM_DRAW);
@@ -400,7 +421,8 @@ void GlRenderer::DrawPass(const FrameDrawList& frame, const CameraPass& pass) {
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
-    for (const OverlayList* o : pass.overlays) DrawOverlay(frame, *o);
+    for (const OverlayList* o : pass.overlays)
+        DrawOverlay(frame, *o);
 }
 
 void GlRenderer::DrawOverlay(const FrameDrawList& frame, const OverlayList& list) {
@@ -409,13 +431,15 @@ void GlRenderer::DrawOverlay(const FrameDrawList& frame, const OverlayList& list
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(m_OverlayProgram);
-    glUniform2f(U(m_OverlayProgram, "uScreen"), static_cast<float>(frame.width), static_cast<float>(frame.height));
+    glUniform2f(U(m_OverlayProgram, "uScreen"), static_cast<float>(frame.width),
+                static_cast<float>(frame.height));
     glUniform1i(U(m_OverlayProgram, "uTex"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(m_OverlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_OverlayBuffer);
     for (const OverlayBatch& b : list.batches) {
-        if (b.vertices.empty()) continue;
+        if (b.vertices.empty())
+            continue;
         glBindTexture(GL_TEXTURE_2D, TextureId(b.texture.get()));
         glBindSampler(0, m_SamplerClamp[!b.texture || b.texture->smooth ? 1 : 0]);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(OverlayVertex)),
@@ -433,11 +457,14 @@ void GlRenderer::DrawFrame(const FrameDrawList& frame) {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (const CameraPass& pass : frame.passes) DrawPass(frame, pass);
-    for (const OverlayList* o : frame.topOverlays) DrawOverlay(frame, *o);
+    for (const CameraPass& pass : frame.passes)
+        DrawPass(frame, pass);
+    for (const OverlayList* o : frame.topOverlays)
+        DrawOverlay(frame, *o);
     glBindVertexArray(0);
     glBindSampler(0, 0);
-    if (m_Frame % 300 == 0) EvictUnused();
+    if (m_Frame % 300 == 0)
+        EvictUnused();
 }
 
 void GlRenderer::EvictUnused() {
@@ -460,7 +487,8 @@ void GlRenderer::Draw(const FrameDrawList& frame) {
 
 bool GlRenderer::Capture(const FrameDrawList& frame, std::vector<uint8_t>& rgba) {
     const int w = frame.width, h = frame.height;
-    if (w <= 0 || h <= 0) return false;
+    if (w <= 0 || h <= 0)
+        return false;
     GLuint fbo = 0, color = 0, depth = 0;
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -480,8 +508,10 @@ bool GlRenderer::Capture(const FrameDrawList& frame, std::vector<uint8_t>& rgba)
         glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
         rgba.resize(raw.size());
         const size_t row = static_cast<size_t>(w) * 4;
-        for (int y = 0; y < h; ++y) std::memcpy(&rgba[y * row], &raw[(h - 1 - y) * row], row);
-        for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // screenshots are opaque
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&rgba[y * row], &raw[(h - 1 - y) * row], row);
+        for (size_t i = 3; i < rgba.size(); i += 4)
+            rgba[i] = 255; // screenshots are opaque
     } else {
         LogError("Renderer: the offscreen frame buffer is incomplete");
     }

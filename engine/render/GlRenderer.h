@@ -17,7 +17,7 @@ class Mesh;
 class Material;
 
 class GlRenderer : public RenderBackend {
-public:
+  public:
     GlRenderer();
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
@@ -29,7 +29,7 @@ public:
     bool Capture(const FrameDrawList& frame, std::vector<uint8_t>& rgba) override;
     int LastDrawCalls() const { return m_DrawCalls; }
 
-private:
+  private:
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ebo = 0;
         int indexCount = 0;
@@ -49,7 +49,7 @@ private:
     unsigned m_InstanceBuffer = 0;
     unsigned m_EmptyVao = 0, m_OverlayVao = 0, m_OverlayBuffer = 0;
     unsigned m_WhiteTexture = 0;
-    unsigned m_SamplerRepeat[2] = {0, 0}, m_SamplerClamp[2] = {0, 0};  // [nearest, linear]
+    unsigned m_SamplerRepeat[2] = {0, 0}, m_SamplerClamp[2] = {0, 0}; // [nearest, linear]
     std::unordered_map<uint64_t, GpuMesh> m_Meshes;
     // Texture names this renderer made, with the texture each belongs to: a name from an earlier context is
     // not trusted.

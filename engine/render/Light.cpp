@@ -13,7 +13,11 @@ void Light::Reflect(FieldVisitor& v) {
     v.Field("intensity", intensity);
 }
 
-void Light::OnEnabled() { GetScene().EnsureSystem<RenderWorld>().AddLight(*this); }
-void Light::OnDisabled() { GetScene().EnsureSystem<RenderWorld>().RemoveLight(*this); }
+void Light::OnEnabled() {
+    GetScene().EnsureSystem<RenderWorld>().AddLight(*this);
+}
+void Light::OnDisabled() {
+    GetScene().EnsureSystem<RenderWorld>().RemoveLight(*this);
+}
 
 } // namespace engine

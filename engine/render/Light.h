@@ -7,7 +7,7 @@ namespace engine {
 
 class Light : public Component {
     HOP_COMPONENT(Light, Component)
-public:
+  public:
     Color color{1.f, 0.97f, 0.9f, 1.f};
     float intensity = 0.85f;
     void Reflect(FieldVisitor& v) override;

@@ -19,21 +19,25 @@ void LineRenderer::Reflect(FieldVisitor& v) {
 
 const Mesh& LineRenderer::TubeMesh() {
     const int n = std::max(3, sides);
-    if (points == m_BuiltPoints && width == m_BuiltWidth && n == m_BuiltSides) return *m_Mesh;
+    if (points == m_BuiltPoints && width == m_BuiltWidth && n == m_BuiltSides)
+        return *m_Mesh;
     m_BuiltPoints = points;
     m_BuiltWidth = width;
     m_BuiltSides = n;
     Mesh& m = *m_Mesh;
     m.Clear();
-    if (points.size() < 2) return m;
+    if (points.size() < 2)
+        return m;
     const float r = width * 0.5f;
     Vec3 side = Vec3::Right();
     for (size_t i = 0; i < points.size(); ++i) {
         Vec3 dir = (points[std::min(i + 1, points.size() - 1)] - points[i > 0 ? i - 1 : 0]).Normalized();
-        if (dir.SqrMagnitude() < 0.5f) dir = Vec3::Up();
+        if (dir.SqrMagnitude() < 0.5f)
+            dir = Vec3::Up();
         // Carry the ring's orientation along the line so that the tube does not twist.
         side = (side - dir * Vec3::Dot(side, dir)).Normalized();
-        if (side.SqrMagnitude() < 0.5f) side = Vec3::Cross(dir, std::fabs(dir.y) < 0.9f ? Vec3::Up() : Vec3::Right()).Normalized();
+        if (side.SqrMagnitude() < 0.5f)
+            side = Vec3::Cross(dir, std::fabs(dir.y) < 0.9f ? Vec3::Up() : Vec3::Right()).Normalized();
         Vec3 up = Vec3::Cross(dir, side);
         for (int s = 0; s < n; ++s) {
             float a = 6.2831853f * s / n;
@@ -57,7 +61,8 @@ const Mesh& LineRenderer::TubeMesh() {
 
 void LineRenderer::Collect(DrawCollector& out) {
     const Mesh& m = TubeMesh();
-    if (m.triangles.empty()) return;
+    if (m.triangles.empty())
+        return;
     out.Add(m, DrawMaterial(), worldSpace ? Mat4::Identity() : GetTransform().LocalToWorld());
 }
 

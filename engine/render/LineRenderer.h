@@ -11,7 +11,7 @@ namespace engine {
 
 class LineRenderer : public Renderer {
     HOP_COMPONENT(LineRenderer, Renderer)
-public:
+  public:
     std::vector<Vec3> points;
     float width = 0.05f;
     bool worldSpace = true;
@@ -23,7 +23,7 @@ public:
     // The tube built from the current points (rebuilt when points, width or sides change).
     const Mesh& TubeMesh();
 
-private:
+  private:
     std::shared_ptr<Mesh> m_Mesh = std::make_shared<Mesh>();
     std::vector<Vec3> m_BuiltPoints;
     float m_BuiltWidth = -1.f;

@@ -40,7 +40,9 @@ bool ReadVec2(const Json& v, Vec2& out, std::string& error, const std::string& w
 }
 } // namespace
 
-Material::Material() : m_Id(g_NextMaterialId++) { m_Colors.push_back({ColorId(), Color::White()}); }
+Material::Material() : m_Id(g_NextMaterialId++) {
+    m_Colors.push_back({ColorId(), Color::White()});
+}
 
 Material::Material(Color color, Shading s) : Material() {
     SetColor(color);
@@ -79,13 +81,15 @@ int Material::EmissionId() {
 
 bool Material::HasProperty(int id) const {
     for (const Property& p : m_Colors)
-        if (p.id == id) return true;
+        if (p.id == id)
+            return true;
     return false;
 }
 
 Color Material::GetColor(int id) const {
     for (const Property& p : m_Colors)
-        if (p.id == id) return p.value;
+        if (p.id == id)
+            return p.value;
     return Color::White();
 }
 
@@ -108,15 +112,18 @@ std::shared_ptr<Material> Material::FromJson(const Json& j, std::string& error) 
         const std::string& key = it.key();
         const Json& v = it.value();
         if (key == "shading") {
-            if (v == "lit") m->shading = Shading::Lit;
-            else if (v == "unlit") m->shading = Shading::Unlit;
+            if (v == "lit")
+                m->shading = Shading::Lit;
+            else if (v == "unlit")
+                m->shading = Shading::Unlit;
             else {
                 error = "shading: expected \"lit\" or \"unlit\"";
                 return nullptr;
             }
         } else if (key == "color") {
             Color c;
-            if (!ReadColor(v, c, error, key)) return nullptr;
+            if (!ReadColor(v, c, error, key))
+                return nullptr;
             m->SetColor(c);
         } else if (key == "transparent" || key == "doubleSided") {
             if (!v.is_boolean()) {
@@ -125,9 +132,11 @@ std::shared_ptr<Material> Material::FromJson(const Json& j, std::string& error) 
             }
             (key == "transparent" ? m->transparent : m->doubleSided) = v.get<bool>();
         } else if (key == "mainTextureScale") {
-            if (!ReadVec2(v, m->mainTextureScale, error, key)) return nullptr;
+            if (!ReadVec2(v, m->mainTextureScale, error, key))
+                return nullptr;
         } else if (key == "mainTextureOffset") {
-            if (!ReadVec2(v, m->mainTextureOffset, error, key)) return nullptr;
+            if (!ReadVec2(v, m->mainTextureOffset, error, key))
+                return nullptr;
         } else if (key == "colors") {
             if (!v.is_object()) {
                 error = "colors: expected an object of name: colour";
@@ -135,7 +144,8 @@ std::shared_ptr<Material> Material::FromJson(const Json& j, std::string& error) 
             }
             for (auto c = v.begin(); c != v.end(); ++c) {
                 Color col;
-                if (!ReadColor(c.value(), col, error, "colors." + c.key())) return nullptr;
+                if (!ReadColor(c.value(), col, error, "colors." + c.key()))
+                    return nullptr;
                 m->SetColor(PropertyToId(c.key()), col);
             }
         } else {

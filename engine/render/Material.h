@@ -15,7 +15,7 @@ namespace engine {
 enum class Shading { Lit, Unlit };
 
 class Material : public Asset {
-public:
+  public:
     static constexpr const char* kAssetKind = "material";
     Material();
     explicit Material(Color color, Shading shading = Shading::Lit);
@@ -24,11 +24,11 @@ public:
 
     // The id of a property name; the same name always gives the same id.
     static int PropertyToId(std::string_view name);
-    static int ColorId();  // "color": the main colour, which every material has
-    static int EmissionId();  // "emission": added after lighting
+    static int ColorId();    // "color": the main colour, which every material has
+    static int EmissionId(); // "emission": added after lighting
 
     bool HasProperty(int id) const;
-    Color GetColor(int id) const;  // white when the material has no such property
+    Color GetColor(int id) const; // white when the material has no such property
     void SetColor(int id, Color c);
     Color GetColor() const { return GetColor(ColorId()); }
     void SetColor(Color c) { SetColor(ColorId(), c); }
@@ -37,7 +37,7 @@ public:
     Vec2 mainTextureScale{1, 1};
     Vec2 mainTextureOffset{0, 0};
     Shading shading = Shading::Lit;
-    bool transparent = false;  // alpha blended, drawn after the opaque objects without writing depth
+    bool transparent = false; // alpha blended, drawn after the opaque objects without writing depth
     bool doubleSided = false;
 
     uint64_t Id() const { return m_Id; }
@@ -47,7 +47,7 @@ public:
     // message in `error` on bad input.
     static std::shared_ptr<Material> FromJson(const Json& json, std::string& error);
 
-private:
+  private:
     struct Property {
         int id;
         Color value;

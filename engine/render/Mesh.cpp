@@ -50,7 +50,7 @@ std::shared_ptr<Mesh> MakeCube() {
 
 // A surface of revolution about y: rings from bottom to top, each ring a (radius, y, normal) profile point.
 struct ProfilePoint {
-    float radius, y, ny, nr;  // normal = (nr * cos, ny, nr * sin)
+    float radius, y, ny, nr; // normal = (nr * cos, ny, nr * sin)
     float v;
 };
 void Revolve(Mesh& m, const std::vector<ProfilePoint>& profile, int segments) {
@@ -81,8 +81,10 @@ void Cap(Mesh& m, float y, float radius, bool up, int segments) {
                {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
     }
     for (int s = 0; s < segments; ++s) {
-        if (up) Tri(m, c, first + s + 1, first + s);
-        else Tri(m, c, first + s, first + s + 1);
+        if (up)
+            Tri(m, c, first + s + 1, first + s);
+        else
+            Tri(m, c, first + s, first + s + 1);
     }
 }
 
@@ -111,7 +113,8 @@ std::shared_ptr<Mesh> MakeCapsule() {
         float phi = (kPi / 2) * r / half;
         prof.push_back({0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi), std::sin(phi), std::cos(phi), 0});
     }
-    for (ProfilePoint& p : prof) p.v = (p.y + 1.f) / 2.f;
+    for (ProfilePoint& p : prof)
+        p.v = (p.y + 1.f) / 2.f;
     Revolve(*m, prof, 24);
     return m;
 }
@@ -161,7 +164,8 @@ void Mesh::SetTriangles(std::vector<uint32_t> t) {
         }
         triangles.insert(triangles.end(), {t[i], t[i + 1], t[i + 2]});
     }
-    if (t.size() % 3 != 0) LogError("Mesh: " + std::to_string(t.size()) + " triangle indices is not a multiple of 3");
+    if (t.size() % 3 != 0)
+        LogError("Mesh: " + std::to_string(t.size()) + " triangle indices is not a multiple of 3");
     if (dropped)
         LogError("Mesh: dropped " + std::to_string(dropped) + " triangles whose indices pass the " +
                  std::to_string(n) + " vertices");
@@ -172,13 +176,15 @@ void Mesh::RecomputeNormals() {
     normals.assign(vertices.size(), Vec3{});
     for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
         uint32_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
-        if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
+        if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size())
+            continue;
         Vec3 n = Vec3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
         normals[a] += n;
         normals[b] += n;
         normals[c] += n;
     }
-    for (Vec3& n : normals) n = n.Normalized();
+    for (Vec3& n : normals)
+        n = n.Normalized();
     MarkChanged();
 }
 
@@ -187,11 +193,13 @@ void Mesh::RecomputeTangents() {
     if (uvs.size() == vertices.size()) {
         for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
             uint32_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
-            if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
+            if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size())
+                continue;
             Vec3 e1 = vertices[b] - vertices[a], e2 = vertices[c] - vertices[a];
             Vec2 d1 = uvs[b] - uvs[a], d2 = uvs[c] - uvs[a];
             float det = d1.x * d2.y - d2.x * d1.y;
-            if (std::fabs(det) < 1e-12f) continue;
+            if (std::fabs(det) < 1e-12f)
+                continue;
             Vec3 t = (e1 * d2.y - e2 * d1.y) / det;
             tangents[a] += t;
             tangents[b] += t;
@@ -227,11 +235,21 @@ std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveKind kind) {
     auto& slot = cache[static_cast<int>(kind)];
     if (!slot) {
         switch (kind) {
-        case PrimitiveKind::Cube: slot = MakeCube(); break;
-        case PrimitiveKind::Sphere: slot = MakeSphere(); break;
-        case PrimitiveKind::Capsule: slot = MakeCapsule(); break;
-        case PrimitiveKind::Cylinder: slot = MakeCylinder(); break;
-        case PrimitiveKind::Quad: slot = MakeQuad(); break;
+        case PrimitiveKind::Cube:
+            slot = MakeCube();
+            break;
+        case PrimitiveKind::Sphere:
+            slot = MakeSphere();
+            break;
+        case PrimitiveKind::Capsule:
+            slot = MakeCapsule();
+            break;
+        case PrimitiveKind::Cylinder:
+            slot = MakeCylinder();
+            break;
+        case PrimitiveKind::Quad:
+            slot = MakeQuad();
+            break;
         }
         static const char* names[] = {"Cube", "Sphere", "Capsule", "Cylinder", "Quad"};
         slot->assetPath = std::string("primitive:") + names[static_cast<int>(kind)];

@@ -5,15 +5,15 @@
 #include <memory>
 #include <vector>
 
-#include "engine/reflect/Field.h"
 #include "engine/math/Bounds.h"
+#include "engine/reflect/Field.h"
 
 namespace engine {
 
 enum class PrimitiveKind { Cube, Sphere, Capsule, Cylinder, Quad };
 
 class Mesh : public Asset {
-public:
+  public:
     static constexpr const char* kAssetKind = "mesh";
     Mesh();
 
@@ -27,9 +27,18 @@ public:
     // Empties every list.
     void Clear();
     // Replaces the lists; call MarkChanged (or a Recompute*) after editing them directly.
-    void SetVertices(std::vector<Vec3> v) { vertices = std::move(v); MarkChanged(); }
-    void SetNormals(std::vector<Vec3> n) { normals = std::move(n); MarkChanged(); }
-    void SetUvs(std::vector<Vec2> uv) { uvs = std::move(uv); MarkChanged(); }
+    void SetVertices(std::vector<Vec3> v) {
+        vertices = std::move(v);
+        MarkChanged();
+    }
+    void SetNormals(std::vector<Vec3> n) {
+        normals = std::move(n);
+        MarkChanged();
+    }
+    void SetUvs(std::vector<Vec2> uv) {
+        uvs = std::move(uv);
+        MarkChanged();
+    }
     // Indices that point past the vertices drop their whole triangle (logged once per call).
     void SetTriangles(std::vector<uint32_t> t);
 
@@ -44,11 +53,11 @@ public:
     // Unique for the life of the process, so caches keyed by it never confuse two meshes.
     uint64_t Id() const { return m_Id; }
 
-    // Shared unit primitives: cube of side 1, sphere and cylinder of diameter 1 (cylinder height 2), capsule of
-    // diameter 1 and height 2, quad of side 1 facing -z; all centred at the origin.
+    // Shared unit primitives: cube of side 1, sphere and cylinder of diameter 1 (cylinder height 2), capsule
+    // of diameter 1 and height 2, quad of side 1 facing -z; all centred at the origin.
     static std::shared_ptr<Mesh> Primitive(PrimitiveKind kind);
 
-private:
+  private:
     uint64_t m_Version = 1;
     uint64_t m_Id;
 };

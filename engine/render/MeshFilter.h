@@ -9,7 +9,7 @@ namespace engine {
 
 class MeshFilter : public Component {
     HOP_COMPONENT(MeshFilter, Component)
-public:
+  public:
     std::shared_ptr<Mesh> mesh;
     void Reflect(FieldVisitor& v) override;
 };

@@ -12,9 +12,11 @@ void MeshRenderer::Collect(DrawCollector& out) {
     if (!f) {
         f = Owner()->Get<MeshFilter>();
         m_Filter = f;
-        if (!f) return;
+        if (!f)
+            return;
     }
-    if (!f->mesh || f->mesh->triangles.empty()) return;
+    if (!f->mesh || f->mesh->triangles.empty())
+        return;
     out.Add(*f->mesh, DrawMaterial(), GetTransform().LocalToWorld());
 }
 

@@ -8,10 +8,10 @@ namespace engine {
 
 class MeshRenderer : public Renderer {
     HOP_COMPONENT(MeshRenderer, Renderer)
-public:
+  public:
     void Collect(DrawCollector& out) override;
 
-private:
+  private:
     Ref<MeshFilter> m_Filter;
 };
 

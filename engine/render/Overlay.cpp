@@ -30,6 +30,8 @@ void UnregisterOverlayProvider(int id) {
         }
 }
 
-const std::vector<OverlayProvider>& OverlayProviders() { return R().providers; }
+const std::vector<OverlayProvider>& OverlayProviders() {
+    return R().providers;
+}
 
 } // namespace engine

@@ -14,25 +14,27 @@ class Scene;
 class Camera;
 
 struct OverlayVertex {
-    float x, y;   // pixels, bottom-left origin
-    float u, v;   // texture coordinates, v = 0 at the top row of the texture
-    Color color;  // multiplies the texture
+    float x, y;  // pixels, bottom-left origin
+    float u, v;  // texture coordinates, v = 0 at the top row of the texture
+    Color color; // multiplies the texture
 };
 
 struct OverlayBatch {
-    std::shared_ptr<Texture> texture;  // null: plain colour
-    std::vector<OverlayVertex> vertices;  // triangles, three vertices each
+    std::shared_ptr<Texture> texture;    // null: plain colour
+    std::vector<OverlayVertex> vertices; // triangles, three vertices each
 };
 
 struct OverlayList {
-    const Camera* camera = nullptr;  // drawn by this camera (its depth orders lists); null: on top of everything
+    const Camera* camera =
+        nullptr; // drawn by this camera (its depth orders lists); null: on top of everything
     int sortingOrder = 0;
     std::vector<OverlayBatch> batches;
 };
 
 // Modules that draw screen-space geometry (the UI toolkit) register a provider; the renderer calls every
 // provider once per rendered frame.
-using OverlayProvider = std::function<void(Scene&, int screenWidth, int screenHeight, std::vector<OverlayList>&)>;
+using OverlayProvider =
+    std::function<void(Scene&, int screenWidth, int screenHeight, std::vector<OverlayList>&)>;
 // Returns an id for UnregisterOverlayProvider.
 int RegisterOverlayProvider(OverlayProvider provider);
 void UnregisterOverlayProvider(int id);

@@ -32,7 +32,8 @@ void ParticleSystem::Reflect(FieldVisitor& v) {
 }
 
 void ParticleSystem::OnRendererEnabled() {
-    if (playOnAwake) Play();
+    if (playOnAwake)
+        Play();
 }
 
 float ParticleSystem::NextRandom() {
@@ -49,8 +50,12 @@ void ParticleSystem::Play() {
     Emit(burstCount);
 }
 
-void ParticleSystem::Stop() { m_Playing = false; }
-void ParticleSystem::Clear() { m_Particles.clear(); }
+void ParticleSystem::Stop() {
+    m_Playing = false;
+}
+void ParticleSystem::Clear() {
+    m_Particles.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     Vec3 origin = Owner() ? GetTransform().Position() : Vec3{};
@@ -66,7 +71,8 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Simulate(float dt) {
-    if (dt <= 0.f) return;
+    if (dt <= 0.f)
+        return;
     if (m_Playing) {
         m_Time += dt;
         if (rate > 0.f) {
@@ -88,7 +94,8 @@ void ParticleSystem::Simulate(float dt) {
     for (size_t i = 0; i < m_Particles.size(); ++i) {
         Particle p = m_Particles[i];
         p.age += dt;
-        if (p.age >= p.life) continue;
+        if (p.age >= p.life)
+            continue;
         p.velocity.y -= gravity * dt;
         p.position += p.velocity * dt;
         m_Particles[w++] = p;
@@ -96,17 +103,21 @@ void ParticleSystem::Simulate(float dt) {
     m_Particles.resize(w);
 }
 
-void ParticleSystem::OnFrame() { Simulate(Time::Delta()); }
+void ParticleSystem::OnFrame() {
+    Simulate(Time::Delta());
+}
 
 void ParticleSystem::Collect(DrawCollector& out) {
-    if (m_Particles.empty()) return;
+    if (m_Particles.empty())
+        return;
     const Mesh& m = mesh ? *mesh : *Mesh::Primitive(PrimitiveKind::Cube);
     const Material& mat = DrawMaterial();
     for (const Particle& p : m_Particles) {
         float t = p.age / p.life;
         float size = startSize + (endSize - startSize) * t;
         Quat spin = Quat::Euler(p.age * 200.f, p.age * 150.f, 0.f);
-        out.Add(m, mat, Mat4::TRS(p.position, spin, Vec3::One() * size), Color::Lerp(startColor, endColor, t));
+        out.Add(m, mat, Mat4::TRS(p.position, spin, Vec3::One() * size),
+                Color::Lerp(startColor, endColor, t));
     }
 }
 

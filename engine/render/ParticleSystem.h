@@ -11,23 +11,23 @@ namespace engine {
 
 class ParticleSystem : public Renderer {
     HOP_COMPONENT(ParticleSystem, Renderer)
-public:
+  public:
     bool playOnAwake = true;
     bool loop = false;
-    float duration = 1.f;        // seconds of one cycle; the burst fires at its start
+    float duration = 1.f; // seconds of one cycle; the burst fires at its start
     int burstCount = 20;
-    float rate = 0.f;            // extra particles per second while the cycle runs
+    float rate = 0.f; // extra particles per second while the cycle runs
     float lifetime = 1.f;
     float speed = 3.f;
-    float speedSpread = 0.5f;    // fraction of `speed` picked at random either way
+    float speedSpread = 0.5f; // fraction of `speed` picked at random either way
     float startSize = 0.15f;
     float endSize = 0.f;
     Color startColor{1, 1, 1, 1};
     Color endColor{1, 1, 1, 0};
     float gravity = 9.81f;
-    float upBias = 0.5f;         // pushes directions upwards (0: uniform sphere)
+    float upBias = 0.5f; // pushes directions upwards (0: uniform sphere)
     int maxParticles = 1000;
-    std::shared_ptr<Mesh> mesh;  // null: a cube
+    std::shared_ptr<Mesh> mesh; // null: a cube
     unsigned seed = 1;
 
     void Reflect(FieldVisitor& v) override;
@@ -35,8 +35,8 @@ public:
     void Collect(DrawCollector& out) override;
 
     void Play();
-    void Stop();   // stops emitting; living particles finish
-    void Clear();  // removes living particles
+    void Stop();  // stops emitting; living particles finish
+    void Clear(); // removes living particles
     void Emit(int count);
     bool IsPlaying() const { return m_Playing; }
     bool IsAlive() const { return m_Playing || !m_Particles.empty(); }
@@ -45,15 +45,15 @@ public:
     // Advances the simulation by `dt` seconds (OnFrame does this with the frame time).
     void Simulate(float dt);
 
-protected:
+  protected:
     void OnRendererEnabled() override;
 
-private:
+  private:
     struct Particle {
         Vec3 position, velocity;
         float age, life;
     };
-    float NextRandom();  // [0, 1)
+    float NextRandom(); // [0, 1)
     std::vector<Particle> m_Particles;
     bool m_Playing = false;
     float m_Time = 0.f;

@@ -17,7 +17,8 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     }
     std::error_code ec;
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (!parent.empty())
+        std::filesystem::create_directories(parent, ec);
     if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
         LogError("Screenshot: cannot write \"" + path + "\"");
         return false;

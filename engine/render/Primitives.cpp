@@ -16,11 +16,16 @@ std::vector<PrimitiveHook>& Hooks() {
 
 const char* PrimitiveName(PrimitiveKind kind) {
     switch (kind) {
-    case PrimitiveKind::Cube: return "Cube";
-    case PrimitiveKind::Sphere: return "Sphere";
-    case PrimitiveKind::Capsule: return "Capsule";
-    case PrimitiveKind::Cylinder: return "Cylinder";
-    case PrimitiveKind::Quad: return "Quad";
+    case PrimitiveKind::Cube:
+        return "Cube";
+    case PrimitiveKind::Sphere:
+        return "Sphere";
+    case PrimitiveKind::Capsule:
+        return "Capsule";
+    case PrimitiveKind::Cylinder:
+        return "Cylinder";
+    case PrimitiveKind::Quad:
+        return "Quad";
     }
     return "Primitive";
 }
@@ -29,10 +34,13 @@ SceneObject* CreatePrimitiveObject(Scene& scene, PrimitiveKind kind, SceneObject
     SceneObject* o = scene.CreateObject(PrimitiveName(kind), parent);
     o->Add<MeshFilter>()->mesh = Mesh::Primitive(kind);
     o->Add<MeshRenderer>();
-    for (const PrimitiveHook& h : Hooks()) h(*o, kind);
+    for (const PrimitiveHook& h : Hooks())
+        h(*o, kind);
     return o;
 }
 
-void AddPrimitiveHook(PrimitiveHook hook) { Hooks().push_back(std::move(hook)); }
+void AddPrimitiveHook(PrimitiveHook hook) {
+    Hooks().push_back(std::move(hook));
+}
 
 } // namespace engine

@@ -11,32 +11,38 @@
 namespace engine {
 namespace {
 [[maybe_unused]] const bool s_Registered = [] {
-    ResourceStore::RegisterKind(Material::kAssetKind, {".mat"},
-                                [](const std::filesystem::path& file, const std::string& resPath) -> std::shared_ptr<Asset> {
-                                    std::ifstream in(file, std::ios::binary);
-                                    std::ostringstream ss;
-                                    ss << in.rdbuf();
-                                    Json j;
-                                    try {
-                                        j = Json::parse(ss.str());
-                                    } catch (const Json::parse_error& e) {
-                                        LogError("material \"" + resPath + ".mat\": not valid JSON (" + e.what() + ")");
-                                        return nullptr;
-                                    }
-                                    std::string error;
-                                    auto m = Material::FromJson(j, error);
-                                    if (!m) LogError("material \"" + resPath + ".mat\": " + error);
-                                    return m;
-                                });
-    ResourceStore::RegisterBuiltin(Mesh::kAssetKind, [](const std::string& resPath) -> std::shared_ptr<Asset> {
-        static const std::pair<const char*, PrimitiveKind> kinds[] = {
-            {"primitive:Cube", PrimitiveKind::Cube},         {"primitive:Sphere", PrimitiveKind::Sphere},
-            {"primitive:Capsule", PrimitiveKind::Capsule},   {"primitive:Cylinder", PrimitiveKind::Cylinder},
-            {"primitive:Quad", PrimitiveKind::Quad}};
-        for (auto& [name, kind] : kinds)
-            if (resPath == name) return Mesh::Primitive(kind);
-        return nullptr;
-    });
+    ResourceStore::RegisterKind(
+        Material::kAssetKind, {".mat"},
+        [](const std::filesystem::path& file, const std::string& resPath) -> std::shared_ptr<Asset> {
+            std::ifstream in(file, std::ios::binary);
+            std::ostringstream ss;
+            ss << in.rdbuf();
+            Json j;
+            try {
+                j = Json::parse(ss.str());
+            } catch (const Json::parse_error& e) {
+                LogError("material \"" + resPath + ".mat\": not valid JSON (" + e.what() + ")");
+                return nullptr;
+            }
+            std::string error;
+            auto m = Material::FromJson(j, error);
+            if (!m)
+                LogError("material \"" + resPath + ".mat\": " + error);
+            return m;
+        });
+    ResourceStore::RegisterBuiltin(Mesh::kAssetKind,
+                                   [](const std::string& resPath) -> std::shared_ptr<Asset> {
+                                       static const std::pair<const char*, PrimitiveKind> kinds[] = {
+                                           {"primitive:Cube", PrimitiveKind::Cube},
+                                           {"primitive:Sphere", PrimitiveKind::Sphere},
+                                           {"primitive:Capsule", PrimitiveKind::Capsule},
+                                           {"primitive:Cylinder", PrimitiveKind::Cylinder},
+                                           {"primitive:Quad", PrimitiveKind::Quad}};
+                                       for (auto& [name, kind] : kinds)
+                                           if (resPath == name)
+                                               return Mesh::Primitive(kind);
+                                       return nullptr;
+                                   });
     return true;
 }();
 } // namespace

@@ -8,7 +8,7 @@ namespace engine {
 struct FrameDrawList;
 
 class RenderBackend {
-public:
+  public:
     virtual ~RenderBackend() = default;
     // Draws to the window's back buffer.
     virtual void Draw(const FrameDrawList& frame) = 0;

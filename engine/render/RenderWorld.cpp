@@ -11,25 +11,26 @@
 namespace engine {
 
 namespace {
-template <class T>
-void AddOnce(std::vector<T*>& v, T& x) {
-    if (std::find(v.begin(), v.end(), &x) == v.end()) v.push_back(&x);
+template <class T> void AddOnce(std::vector<T*>& v, T& x) {
+    if (std::find(v.begin(), v.end(), &x) == v.end())
+        v.push_back(&x);
 }
-template <class T>
-void RemoveKeepingOrder(std::vector<T*>& v, T& x) {
+template <class T> void RemoveKeepingOrder(std::vector<T*>& v, T& x) {
     v.erase(std::remove(v.begin(), v.end(), &x), v.end());
 }
 } // namespace
 
 void RenderWorld::AddRenderer(Renderer& r) {
-    if (r.m_WorldIndex >= 0) return;
+    if (r.m_WorldIndex >= 0)
+        return;
     r.m_WorldIndex = static_cast<int>(m_Renderers.size());
     m_Renderers.push_back(&r);
 }
 
 void RenderWorld::RemoveRenderer(Renderer& r) {
     int i = r.m_WorldIndex;
-    if (i < 0 || i >= static_cast<int>(m_Renderers.size()) || m_Renderers[i] != &r) return;
+    if (i < 0 || i >= static_cast<int>(m_Renderers.size()) || m_Renderers[i] != &r)
+        return;
     Renderer* last = m_Renderers.back();
     m_Renderers[i] = last;
     last->m_WorldIndex = i;
@@ -37,14 +38,23 @@ void RenderWorld::RemoveRenderer(Renderer& r) {
     r.m_WorldIndex = -1;
 }
 
-void RenderWorld::AddCamera(Camera& c) { AddOnce(m_Cameras, c); }
-void RenderWorld::RemoveCamera(Camera& c) { RemoveKeepingOrder(m_Cameras, c); }
-void RenderWorld::AddLight(Light& l) { AddOnce(m_Lights, l); }
-void RenderWorld::RemoveLight(Light& l) { RemoveKeepingOrder(m_Lights, l); }
+void RenderWorld::AddCamera(Camera& c) {
+    AddOnce(m_Cameras, c);
+}
+void RenderWorld::RemoveCamera(Camera& c) {
+    RemoveKeepingOrder(m_Cameras, c);
+}
+void RenderWorld::AddLight(Light& l) {
+    AddOnce(m_Lights, l);
+}
+void RenderWorld::RemoveLight(Light& l) {
+    RemoveKeepingOrder(m_Lights, l);
+}
 
 void RenderWorld::DrawMesh(std::shared_ptr<Mesh> mesh, const Mat4& model, std::shared_ptr<Material> material,
                            int layer) {
-    if (!mesh || !material) return;
+    if (!mesh || !material)
+        return;
     m_Immediate.push_back({std::move(mesh), model, std::move(material), layer});
 }
 
@@ -56,7 +66,8 @@ const FrameDrawList& RenderWorld::RebuildRenderedFrame(Scene& scene, int width, 
     return Build(scene, width, height, m_DrawnImmediate);
 }
 
-const FrameDrawList& RenderWorld::Build(Scene& scene, int width, int height, const std::vector<Immediate>& immediate) {
+const FrameDrawList& RenderWorld::Build(Scene& scene, int width, int height,
+                                        const std::vector<Immediate>& immediate) {
     FrameDrawList& f = m_Frame;
     f.width = width > 0 ? width : Device::ScreenWidth();
     f.height = height > 0 ? height : Device::ScreenHeight();
@@ -94,24 +105,31 @@ const FrameDrawList& RenderWorld::Build(Scene& scene, int width, int height, con
         p.overlays.clear();
         DrawCollector out(p, &m_SpareInstances);
         for (Renderer* r : m_Renderers)
-            if (cam.DrawsLayer(r->Owner()->Layer())) r->Collect(out);
+            if (cam.DrawsLayer(r->Owner()->Layer()))
+                r->Collect(out);
         for (const Immediate& d : immediate)
-            if (cam.DrawsLayer(d.layer) && !d.mesh->triangles.empty()) out.Add(*d.mesh, *d.material, d.model);
+            if (cam.DrawsLayer(d.layer) && !d.mesh->triangles.empty())
+                out.Add(*d.mesh, *d.material, d.model);
     }
 
     f.overlayLists.clear();
     f.topOverlays.clear();
-    for (const OverlayProvider& provider : OverlayProviders()) provider(scene, f.width, f.height, f.overlayLists);
+    for (const OverlayProvider& provider : OverlayProviders())
+        provider(scene, f.width, f.height, f.overlayLists);
     for (const OverlayList& list : f.overlayLists) {
         if (!list.camera) {
             f.topOverlays.push_back(&list);
             continue;
         }
         for (CameraPass& p : f.passes)
-            if (p.camera == list.camera) p.overlays.push_back(&list);
+            if (p.camera == list.camera)
+                p.overlays.push_back(&list);
     }
-    auto byOrder = [](const OverlayList* a, const OverlayList* b) { return a->sortingOrder < b->sortingOrder; };
-    for (CameraPass& p : f.passes) std::stable_sort(p.overlays.begin(), p.overlays.end(), byOrder);
+    auto byOrder = [](const OverlayList* a, const OverlayList* b) {
+        return a->sortingOrder < b->sortingOrder;
+    };
+    for (CameraPass& p : f.passes)
+        std::stable_sort(p.overlays.begin(), p.overlays.end(), byOrder);
     std::stable_sort(f.topOverlays.begin(), f.topOverlays.end(), byOrder);
     return f;
 }
@@ -126,7 +144,8 @@ void RenderWorld::OnRender(Scene& scene) {
 }
 
 void DrawMesh(std::shared_ptr<Mesh> mesh, const Mat4& model, std::shared_ptr<Material> material, int layer) {
-    if (Scene* s = Scene::Current()) s->EnsureSystem<RenderWorld>().DrawMesh(std::move(mesh), model, std::move(material), layer);
+    if (Scene* s = Scene::Current())
+        s->EnsureSystem<RenderWorld>().DrawMesh(std::move(mesh), model, std::move(material), layer);
 }
 
 } // namespace engine

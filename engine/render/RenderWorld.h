@@ -17,7 +17,7 @@ class Renderer;
 class Light;
 
 class RenderWorld : public SceneSystem {
-public:
+  public:
     void AddRenderer(Renderer& r);
     void RemoveRenderer(Renderer& r);
     void AddCamera(Camera& c);
@@ -28,7 +28,8 @@ public:
     const std::vector<Renderer*>& Renderers() const { return m_Renderers; }
 
     // Draws `mesh` in this frame only, placed by `model`, as if it were on `layer`.
-    void DrawMesh(std::shared_ptr<Mesh> mesh, const Mat4& model, std::shared_ptr<Material> material, int layer);
+    void DrawMesh(std::shared_ptr<Mesh> mesh, const Mat4& model, std::shared_ptr<Material> material,
+                  int layer);
 
     RenderEnvironment& Environment() { return m_Environment; }
 
@@ -43,7 +44,7 @@ public:
 
     void OnRender(Scene& scene) override;
 
-private:
+  private:
     struct Immediate {
         std::shared_ptr<Mesh> mesh;
         Mat4 model;
@@ -55,11 +56,11 @@ private:
     std::vector<Light*> m_Lights;
     const FrameDrawList& Build(Scene& scene, int width, int height, const std::vector<Immediate>& immediate);
     std::vector<Immediate> m_Immediate;
-    std::vector<Immediate> m_DrawnImmediate;  // keeps the last frame's immediate meshes alive for captures
+    std::vector<Immediate> m_DrawnImmediate; // keeps the last frame's immediate meshes alive for captures
     RenderEnvironment m_Environment;
     FrameDrawList m_Frame;
     RenderBackend* m_Backend = nullptr;
-    std::vector<std::vector<DrawInstance>> m_SpareInstances;  // storage reused between frames
+    std::vector<std::vector<DrawInstance>> m_SpareInstances; // storage reused between frames
 };
 
 // Immediate drawing in the current scene (see RenderWorld::DrawMesh).

@@ -12,7 +12,7 @@ class DrawCollector;
 
 class Renderer : public Component {
     HOP_COMPONENT(Renderer, Component)
-public:
+  public:
     ~Renderer() override;
     void Reflect(FieldVisitor& v) override;
     void OnEnabled() final;
@@ -28,14 +28,14 @@ public:
     // Adds what this renderer draws this frame.
     virtual void Collect(DrawCollector& out) = 0;
 
-protected:
+  protected:
     virtual void OnRendererEnabled() {}
     virtual void OnRendererDisabled() {}
 
-private:
+  private:
     friend class RenderWorld;
     std::shared_ptr<Material> m_Material;
-    std::shared_ptr<Material> m_Own;  // the copy GetMaterial made
+    std::shared_ptr<Material> m_Own; // the copy GetMaterial made
     int m_WorldIndex = -1;
 };
 

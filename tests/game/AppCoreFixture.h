@@ -17,7 +17,7 @@
 #include "engine/prefs/PreferencesStore.h"
 
 class FakeDevice : public DeviceFacts {
-public:
+  public:
     LocalDateTime now{2024, 3, 17, 9, 30, 0};
     std::string version = "1.2.3";
     std::filesystem::path dataFolder;
@@ -27,7 +27,7 @@ public:
 };
 
 struct AppCoreFixture : ::testing::Test {
-    engine::LogCapture quiet;  // keeps expected error lines off the test output; tests add their own
+    engine::LogCapture quiet; // keeps expected error lines off the test output; tests add their own
     std::filesystem::path tempDir;
     std::filesystem::path prefsDir;
     std::unique_ptr<engine::PreferencesStore> prefs;
@@ -39,8 +39,10 @@ struct AppCoreFixture : ::testing::Test {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name)
-            if (c == '/') c = '_';
-        tempDir = std::filesystem::temp_directory_path() / ("hopping-appcore-" + std::to_string(::getpid())) / name;
+            if (c == '/')
+                c = '_';
+        tempDir =
+            std::filesystem::temp_directory_path() / ("hopping-appcore-" + std::to_string(::getpid())) / name;
         std::filesystem::remove_all(tempDir);
         prefsDir = tempDir / "data";
         device.dataFolder = tempDir / "project";
@@ -88,6 +90,7 @@ struct AppCoreFixture : ::testing::Test {
 
 inline std::string Zeros(int n) {
     std::string s;
-    for (int i = 0; i < n; ++i) s += i ? ",0" : "0";
+    for (int i = 0; i < n; ++i)
+        s += i ? ",0" : "0";
     return s;
 }

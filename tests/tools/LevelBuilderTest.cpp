@@ -35,14 +35,15 @@ std::string Generic(const std::filesystem::path& p) {
 // The generated files by path, parsed once.
 struct Content {
     std::vector<levelbuilder::GeneratedFile> files;
-    std::map<std::string, Json> templates;  // resource path (no extension) -> parsed JSON
-    std::set<std::string> assets;            // every generated file's resource path (no extension)
+    std::map<std::string, Json> templates; // resource path (no extension) -> parsed JSON
+    std::set<std::string> assets;          // every generated file's resource path (no extension)
 
     Content() : files(levelbuilder::BuildLevelFiles()) {
         for (const auto& f : files) {
             std::string res = f.path.substr(0, f.path.rfind('.'));
             assets.insert(res);
-            if (f.path.ends_with(".prefab")) templates[res] = Json::parse(f.text);
+            if (f.path.ends_with(".prefab"))
+                templates[res] = Json::parse(f.text);
         }
     }
     static const Content& Get() {
@@ -52,24 +53,29 @@ struct Content {
 
     // Walks a template's scene objects with nested templates expanded; `fn` gets each object and its path of
     // object names from the root.
-    void Walk(const Json& o, const std::string& path, const std::function<void(const Json&, const std::string&)>& fn) const {
+    void Walk(const Json& o, const std::string& path,
+              const std::function<void(const Json&, const std::string&)>& fn) const {
         if (o.contains("template")) {
             const Json& nested = templates.at(o["template"].get<std::string>());
             Json merged = nested;
             for (const char* k : {"name", "position", "active", "tag", "layer"})
-                if (o.contains(k)) merged[k] = o[k];
+                if (o.contains(k))
+                    merged[k] = o[k];
             Walk(merged, path, fn);
             return;
         }
         std::string here = path + "/" + o.value("name", std::string("?"));
         fn(o, here);
         if (o.contains("children"))
-            for (const Json& c : o["children"]) Walk(c, here, fn);
+            for (const Json& c : o["children"])
+                Walk(c, here, fn);
     }
     static const Json* FindComponent(const Json& o, const std::string& type) {
-        if (!o.contains("components")) return nullptr;
+        if (!o.contains("components"))
+            return nullptr;
         for (const Json& c : o["components"])
-            if (c["type"] == type) return &c;
+            if (c["type"] == type)
+                return &c;
         return nullptr;
     }
 };
@@ -78,9 +84,11 @@ struct Content {
 void CollectPaths(const Json& j, std::vector<std::string>& out) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
-        if (s.starts_with("B_Battle/")) out.push_back(s);
+        if (s.starts_with("B_Battle/"))
+            out.push_back(s);
     } else if (j.is_structured()) {
-        for (const Json& e : j) CollectPaths(e, out);
+        for (const Json& e : j)
+            CollectPaths(e, out);
     }
 }
 
@@ -98,14 +106,17 @@ TEST(LevelBuilder, CommittedContentIsCurrent) {
         EXPECT_TRUE(again[i].text == files[i].text) << files[i].path << " differs between two builds";
         generated.insert(files[i].path);
         std::filesystem::path p = kResources / std::filesystem::u8path(files[i].path);
-        ASSERT_TRUE(std::filesystem::exists(p)) << files[i].path << " is not committed; run build/LevelBuilder";
+        ASSERT_TRUE(std::filesystem::exists(p))
+            << files[i].path << " is not committed; run build/LevelBuilder";
         EXPECT_TRUE(ReadAll(p) == files[i].text) << files[i].path << " is stale; run build/LevelBuilder";
     }
     for (const auto& folder : levelbuilder::GeneratedFolders()) {
         std::filesystem::path dir = kResources / std::filesystem::u8path(folder);
-        if (!std::filesystem::is_directory(dir)) continue;
+        if (!std::filesystem::is_directory(dir))
+            continue;
         for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
-            if (!e.is_regular_file()) continue;
+            if (!e.is_regular_file())
+                continue;
             EXPECT_TRUE(generated.count(Generic(std::filesystem::relative(e.path(), kResources))))
                 << e.path() << " is not generated any more; run build/LevelBuilder";
         }
@@ -117,21 +128,27 @@ TEST(LevelBuilder, EveryReferencedPathAndIdExists) {
     for (const auto& [path, root] : c.templates) {
         std::vector<std::string> paths;
         CollectPaths(root, paths);
-        for (const auto& p : paths) EXPECT_TRUE(c.assets.count(p)) << path << " refers to missing " << p;
+        for (const auto& p : paths)
+            EXPECT_TRUE(c.assets.count(p)) << path << " refers to missing " << p;
         // Every {"ref": id} names an id of the same file, and no id is used twice.
         std::map<std::string, int> ids;
         std::vector<std::string> refs;
         std::function<void(const Json&)> scan = [&](const Json& j) {
             if (j.is_object()) {
-                if (j.contains("id") && j["id"].is_string()) ++ids[j["id"].get<std::string>()];
-                if (j.size() == 1 && j.contains("ref")) refs.push_back(j["ref"].get<std::string>());
+                if (j.contains("id") && j["id"].is_string())
+                    ++ids[j["id"].get<std::string>()];
+                if (j.size() == 1 && j.contains("ref"))
+                    refs.push_back(j["ref"].get<std::string>());
             }
             if (j.is_structured())
-                for (const Json& e : j) scan(e);
+                for (const Json& e : j)
+                    scan(e);
         };
         scan(root);
-        for (const auto& [id, n] : ids) EXPECT_EQ(n, 1) << path << ": id " << id << " is used " << n << " times";
-        for (const auto& r : refs) EXPECT_TRUE(ids.count(r)) << path << ": no id " << r;
+        for (const auto& [id, n] : ids)
+            EXPECT_EQ(n, 1) << path << ": id " << id << " is used " << n << " times";
+        for (const auto& r : refs)
+            EXPECT_TRUE(ids.count(r)) << path << ": no id " << r;
     }
 }
 
@@ -151,7 +168,8 @@ TEST(LevelBuilder, LevelHasEveryPartTheRulesNeed) {
                 EXPECT_TRUE(Content::FindComponent(o, "FlowTarget"));
             }
         }
-        if (path.find("/逻辑物件") != std::string::npos) logicFound = true;
+        if (path.find("/逻辑物件") != std::string::npos)
+            logicFound = true;
         if (Content::FindComponent(o, "PlayerControl")) {
             ++players;
             EXPECT_NE(path.find("/逻辑物件/"), std::string::npos) << "PlayerControl outside the logic parent";
@@ -170,7 +188,8 @@ TEST(LevelBuilder, LevelHasEveryPartTheRulesNeed) {
     // The rope end is the rope swing's first child and its own first child is the next pivot.
     const Json* rope = nullptr;
     c.Walk(level, "", [&](const Json& o, const std::string&) {
-        if (Content::FindComponent(o, "ObiSwingControl")) rope = &o;
+        if (Content::FindComponent(o, "ObiSwingControl"))
+            rope = &o;
     });
     ASSERT_TRUE(rope);
     const Json& end = (*rope)["children"][0];
@@ -180,12 +199,16 @@ TEST(LevelBuilder, LevelHasEveryPartTheRulesNeed) {
 }
 
 namespace {
-engine::Vec3 ToVec(const Json& a) { return engine::Vec3(a[0].get<float>(), a[1].get<float>(), a[2].get<float>()); }
+engine::Vec3 ToVec(const Json& a) {
+    return engine::Vec3(a[0].get<float>(), a[1].get<float>(), a[2].get<float>());
+}
 const Json* FindNamed(const Json& o, const std::string& name) {
-    if (o.value("name", std::string()) == name) return &o;
+    if (o.value("name", std::string()) == name)
+        return &o;
     if (o.contains("children"))
         for (const Json& c : o["children"])
-            if (const Json* f = FindNamed(c, name)) return f;
+            if (const Json* f = FindNamed(c, name))
+                return f;
     return nullptr;
 }
 } // namespace
@@ -201,11 +224,15 @@ TEST(LevelBuilder, TheFirstSwingHangsFromTheRopeEndsPivot) {
     const Json* holder = FindNamed(*swing, "BallHolder");
     ASSERT_TRUE(pivot && holder);
     const engine::Vec3 endPos = ToVec((*end)["position"]);
-    const engine::Vec3 pivotWorld = endPos + engine::Quat::Euler(ToVec((*end)["rotation"])) * ToVec((*pivot)["position"]);
+    const engine::Vec3 pivotWorld =
+        endPos + engine::Quat::Euler(ToVec((*end)["rotation"])) * ToVec((*pivot)["position"]);
     const engine::Vec3 swingPos = ToVec((*swing)["position"]);
-    EXPECT_NEAR((pivotWorld - swingPos).Magnitude(), 0.f, 1e-3f) << "pivot " << pivotWorld.y << " " << pivotWorld.z;
-    const engine::Vec3 ball = swingPos + engine::Quat::Euler(ToVec((*swing)["rotation"])) * ToVec((*holder)["position"]);
-    EXPECT_GT(ball.y, endPos.y + levelbuilder::kBallRadius) << "the swing starts the ball inside what it lies on";
+    EXPECT_NEAR((pivotWorld - swingPos).Magnitude(), 0.f, 1e-3f)
+        << "pivot " << pivotWorld.y << " " << pivotWorld.z;
+    const engine::Vec3 ball =
+        swingPos + engine::Quat::Euler(ToVec((*swing)["rotation"])) * ToVec((*holder)["position"]);
+    EXPECT_GT(ball.y, endPos.y + levelbuilder::kBallRadius)
+        << "the swing starts the ball inside what it lies on";
 }
 
 // A ball that lies against a segment's back wall gets the next segment placed ahead of it: the new tray
@@ -215,7 +242,8 @@ TEST(LevelBuilder, TheNextSegmentStartsJustBeyondTheBackWallTheBallLiesAgainst) 
     const Json& level = c.templates.at("B_Battle/Battle/Maps/场景1");
     float distance = -1;
     c.Walk(level, "", [&](const Json& o, const std::string&) {
-        if (const Json* lm = Content::FindComponent(o, "LevelsManagers")) distance = lm->at("Distance").get<float>();
+        if (const Json* lm = Content::FindComponent(o, "LevelsManagers"))
+            distance = lm->at("Distance").get<float>();
     });
     ASSERT_GT(distance, 0.f);
     for (int k = 1; k <= levelbuilder::kSegmentCount; ++k) {
@@ -248,14 +276,18 @@ TEST(LevelBuilder, SegmentsCarryTheirTrackerBreakableBlockAndCubes) {
         std::vector<std::string> trackers;
         int cubes = 0, breakables = 0, rockets = 0, bombs = 0, blocks = 0;
         c.Walk(seg, "", [&](const Json& o, const std::string& path) {
-            if (Content::FindComponent(o, "CollisiondetectionControl")) trackers.push_back(path);
+            if (Content::FindComponent(o, "CollisiondetectionControl"))
+                trackers.push_back(path);
             if (Content::FindComponent(o, "VulnerAbControl")) {
                 ++breakables;
                 EXPECT_EQ(std::count(path.begin(), path.end(), '/'), 2) << path;
             }
-            if (Content::FindComponent(o, "RocketControl")) ++rockets;
-            if (Content::FindComponent(o, "BombEntity")) ++bombs;
-            if (Content::FindComponent(o, "BlockEntity")) ++blocks;
+            if (Content::FindComponent(o, "RocketControl"))
+                ++rockets;
+            if (Content::FindComponent(o, "BombEntity"))
+                ++bombs;
+            if (Content::FindComponent(o, "BlockEntity"))
+                ++blocks;
             if (Content::FindComponent(o, "CubeEntity") || Content::FindComponent(o, "BombEntity")) {
                 ++cubes;
                 EXPECT_EQ(o.value("layer", ""), "Cube") << path;
@@ -330,20 +362,23 @@ TEST(LevelBuilder, EveryTemplateLoadsThroughTheResourceStore) {
                 !engine::TypeRegistry::Find(j["type"].get<std::string>()))
                 missing.insert(j["type"].get<std::string>());
             if (j.is_structured())
-                for (const Json& e : j) scan(e);
+                for (const Json& e : j)
+                    scan(e);
         };
         scan(root);
     }
     if (!missing.empty()) {
         std::string list;
-        for (const auto& m : missing) list += " " + m;
+        for (const auto& m : missing)
+            list += " " + m;
         GTEST_SKIP() << "component classes not built yet:" << list;
     }
     engine::Scene scene;
     engine::ResourceStore store(kResources);
     engine::ResourceStore::SetCurrent(&store);
     engine::LogCapture log;
-    for (const auto& [path, root] : c.templates) EXPECT_TRUE(store.LoadTemplate(path)) << path;
+    for (const auto& [path, root] : c.templates)
+        EXPECT_TRUE(store.LoadTemplate(path)) << path;
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.All();
     engine::ResourceStore::SetCurrent(nullptr);
 }

@@ -13,7 +13,8 @@ bool EqualAtSixPlaces(float a, float b) {
 } // namespace
 
 void HoppingDataConfig::genInterval(float value) {
-    if (EqualAtSixPlaces(m_GenInterval, value)) return;
+    if (EqualAtSixPlaces(m_GenInterval, value))
+        return;
     m_GenInterval = value;
     UpdatePref();
 }

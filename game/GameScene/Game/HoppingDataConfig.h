@@ -4,12 +4,12 @@
 
 class HoppingDataConfig : public DataConfig {
     HOP_COMPONENT(HoppingDataConfig, DataConfig)
-public:
+  public:
     float genInterval() const { return m_GenInterval; }
     void genInterval(float value);
 
     void Reflect(engine::FieldVisitor& v) override;
 
-private:
+  private:
     float m_GenInterval = 3.0f;
 };

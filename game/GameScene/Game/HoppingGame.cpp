@@ -10,7 +10,7 @@ HOP_REGISTER(HoppingGame)
 
 HoppingGame* HoppingGame::CreateInScene(engine::Scene& scene) {
     engine::SceneObject* object = scene.CreateObject("Game");
-    object->SetActive(false);  // creation waits until the configuration is in place
+    object->SetActive(false); // creation waits until the configuration is in place
     auto* config = object->Add<HoppingDataConfig>();
     auto* game = object->Add<HoppingGame>();
     game->m_DataConfig = config;
@@ -22,7 +22,8 @@ void HoppingGame::OnCreate() {
     // Without a configuration set in the scene, the defaults apply.
     if (!m_DataConfig) {
         m_DataConfig = Get<HoppingDataConfig>();
-        if (!m_DataConfig) m_DataConfig = Owner()->Add<HoppingDataConfig>();
+        if (!m_DataConfig)
+            m_DataConfig = Owner()->Add<HoppingDataConfig>();
     }
     Game::OnCreate();
 }
@@ -46,7 +47,8 @@ std::unique_ptr<GameData> HoppingGame::InitGameData() {
         } else {
             // Keep the damaged record for inspection and start as on a first launch.
             std::string backupKey = LocalUserDataBackupKey;
-            for (int n = 2; prefs.HasKey(backupKey); ++n) backupKey = LocalUserDataBackupKey + std::to_string(n);
+            for (int n = 2; prefs.HasKey(backupKey); ++n)
+                backupKey = LocalUserDataBackupKey + std::to_string(n);
             prefs.SetString(backupKey, text);
             GameDebug::LogError("LocalUserData cannot be read (" + error + "); kept under " + backupKey +
                                 ", starting a new profile");

@@ -9,7 +9,7 @@
 
 class HoppingGame : public Game {
     HOP_COMPONENT(HoppingGame, Game)
-public:
+  public:
     // Preferences key under which a profile record that cannot be read is kept (a number follows when taken).
     static constexpr const char* LocalUserDataBackupKey = "LocalUserData_Backup";
 
@@ -20,12 +20,12 @@ public:
     void OnCreate() override;
     void Reflect(engine::FieldVisitor& v) override;
 
-protected:
+  protected:
     std::unique_ptr<GameData> InitGameData() override;
     // A new scene object "BattleController" with the game's battle controller; null when that class is
     // not part of this build.
     engine::Component* NewBattleController() override;
 
-private:
+  private:
     engine::Ref<HoppingDataConfig> m_DataConfig;
 };

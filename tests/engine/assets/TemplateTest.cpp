@@ -9,7 +9,7 @@ using namespace engine;
 namespace {
 class TplThing : public Component {
     HOP_COMPONENT(TplThing, Component)
-public:
+  public:
     int value = 0;
     Ref<SceneObject> target;
     Ref<TplThing> peer;
@@ -47,7 +47,7 @@ TEST_F(TemplateTest, LoadsNestedTemplatesReferencesAndAssets) {
     ASSERT_TRUE(thing->target);
     EXPECT_EQ(thing->target->Name(), "中文名");
     EXPECT_FALSE(thing->target->ActiveSelf());
-    EXPECT_TRUE(thing->target->GetTransform().IsChildOf(&o->GetTransform()));  // re-pointed into the clone
+    EXPECT_TRUE(thing->target->GetTransform().IsChildOf(&o->GetTransform())); // re-pointed into the clone
     ASSERT_TRUE(thing->peer);
     EXPECT_EQ(thing->peer->value, 42);
     EXPECT_EQ(thing->peer->Owner()->Layer(), 8);
@@ -64,24 +64,33 @@ TEST_F(TemplateTest, LoadsNestedTemplatesReferencesAndAssets) {
 TEST_F(TemplateTest, MissingAssetsAreNullWithoutError) {
     LogCapture cap;
     EXPECT_FALSE(store.LoadTemplate("T/Nothing"));
-    EXPECT_FALSE(store.LoadText("T/Part"));  // a template is not a text asset
+    EXPECT_FALSE(store.LoadText("T/Part")); // a template is not a text asset
     EXPECT_FALSE(store.LoadTemplate("../fixtures/Resources/T/Part"));
     EXPECT_EQ(cap.Count(LogLevel::Error), 0);
 }
 
 TEST_F(TemplateTest, BrokenTemplatesGiveNullAndOneLineNamingFilePlaceAndProblem) {
-    struct Case { const char* text; const char* where; const char* problem; };
+    struct Case {
+        const char* text;
+        const char* where;
+        const char* problem;
+    };
     const Case cases[] = {
         {"{ \"name\": \"x\",\n  \"children\": [ }", "line 2", "not valid JSON"},
-        {"{ \"components\": [ { \"type\": \"NoSuchClass\" } ] }", "/components/0/type", "unknown component class"},
-        {"{ \"components\": [ { \"type\": \"TplThing\", \"valu\": 1 } ] }", "/components/0/valu", "unknown field"},
-        {"{ \"components\": [ { \"type\": \"TplThing\", \"value\": \"one\" } ] }", "/components/0/value", "expected a number"},
-        {"{ \"components\": [ { \"type\": \"TplThing\", \"target\": {\"ref\": \"nope\"} } ] }", "/components/0/target", "no object or component"},
+        {"{ \"components\": [ { \"type\": \"NoSuchClass\" } ] }", "/components/0/type",
+         "unknown component class"},
+        {"{ \"components\": [ { \"type\": \"TplThing\", \"valu\": 1 } ] }", "/components/0/valu",
+         "unknown field"},
+        {"{ \"components\": [ { \"type\": \"TplThing\", \"value\": \"one\" } ] }", "/components/0/value",
+         "expected a number"},
+        {"{ \"components\": [ { \"type\": \"TplThing\", \"target\": {\"ref\": \"nope\"} } ] }",
+         "/components/0/target", "no object or component"},
         {"{ \"children\": [ { \"position\": [1, 2] } ] }", "/children/0/position", "expected [x, y, z]"},
         {"{ \"layer\": \"NoLayer\" }", "/layer", "unknown layer"},
         {"{ \"children\": [ { \"template\": \"T/Missing\" } ] }", "/children/0/template", "no template"},
         {"{ \"colour\": 1 }", "/colour", "unknown member"},
-        {"{ \"components\": [ { \"type\": \"TplThing\", \"part\": \"T/Missing\" } ] }", "/components/0/part", "no template"},
+        {"{ \"components\": [ { \"type\": \"TplThing\", \"part\": \"T/Missing\" } ] }", "/components/0/part",
+         "no template"},
     };
     for (const Case& c : cases) {
         LogCapture cap;

@@ -9,7 +9,7 @@ std::vector<std::string>* g_Events = nullptr;
 
 class Recorder : public Component {
     HOP_COMPONENT(Recorder, Component)
-public:
+  public:
     std::string tag = "r";
     void OnCreate() override { Note("create"); }
     void OnEnabled() override { Note("enable"); }
@@ -20,7 +20,8 @@ public:
     void OnDisabled() override { Note("disable"); }
     void OnDestroyed() override { Note("destroy"); }
     void Note(const char* what) {
-        if (g_Events) g_Events->push_back(tag + ":" + what);
+        if (g_Events)
+            g_Events->push_back(tag + ":" + what);
     }
     void Reflect(FieldVisitor& v) override {
         Super::Reflect(v);
@@ -51,7 +52,8 @@ TEST_F(LifecycleTest, HooksRunInTheFrameOrder) {
     scene.Destroy(o);
     EXPECT_TRUE(Exists(o));
     scene.Frame(1.f / 60.f);
-    EXPECT_EQ(events, (std::vector<std::string>{"r:physics", "r:frame", "r:after", "r:disable", "r:destroy"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"r:physics", "r:frame", "r:after", "r:disable", "r:destroy"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectWaitsForActivation) {

@@ -14,7 +14,11 @@ TEST(MathTest, EqualityToleranceAndNormalisation) {
 }
 
 TEST(MathTest, EulerAppliesZThenXThenYAndReadsBackIn0To360) {
-    struct Case { Vec3 euler; Vec3 in; Vec3 out; };
+    struct Case {
+        Vec3 euler;
+        Vec3 in;
+        Vec3 out;
+    };
     const Case cases[] = {
         {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},
         {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},
@@ -39,7 +43,8 @@ TEST(MathTest, EulerAppliesZThenXThenYAndReadsBackIn0To360) {
 
 TEST(MathTest, DefaultCurveIsEaseInOutHoldingEnds) {
     Curve c;
-    for (float t : {0.f, 0.25f, 0.5f, 0.9f, 1.f}) EXPECT_NEAR(c.Evaluate(t), 3 * t * t - 2 * t * t * t, 1e-5);
+    for (float t : {0.f, 0.25f, 0.5f, 0.9f, 1.f})
+        EXPECT_NEAR(c.Evaluate(t), 3 * t * t - 2 * t * t * t, 1e-5);
     EXPECT_EQ(c.Evaluate(-1.f), 0.f);
     EXPECT_EQ(c.Evaluate(2.f), 1.f);
 }

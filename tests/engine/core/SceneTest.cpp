@@ -10,7 +10,7 @@ namespace {
 // A component that keeps references to other things, to check re-pointing on clone.
 class Linker : public Component {
     HOP_COMPONENT(Linker, Component)
-public:
+  public:
     Ref<SceneObject> target;
     Ref<Linker> peer;
     std::vector<Ref<SceneObject>> many;
@@ -29,7 +29,7 @@ HOP_REGISTER(Linker)
 
 class Derived : public Linker {
     HOP_COMPONENT(Derived, Linker)
-public:
+  public:
     int calls = 0;
     virtual void Op() { ++calls; }
 };
@@ -38,7 +38,7 @@ HOP_METHOD(Derived, Op)
 
 class MoreDerived : public Derived {
     HOP_COMPONENT(MoreDerived, Derived)
-public:
+  public:
     int moreCalls = 0;
     void Op() override { ++moreCalls; }
 };
@@ -46,7 +46,7 @@ HOP_REGISTER(MoreDerived)
 
 class Waiter : public Component {
     HOP_COMPONENT(Waiter, Component)
-public:
+  public:
     std::vector<std::string> log;
     Routine Run() {
         log.push_back("start@" + std::to_string(Time::FrameCount()));
@@ -64,7 +64,8 @@ struct SceneTest : ::testing::Test {
     Scene scene;
     void SetUp() override { scene.GetClock().fixedStep = 1.f / 60.f; }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) scene.Frame(1.f / 60.f);
+        for (int i = 0; i < n; ++i)
+            scene.Frame(1.f / 60.f);
     }
 };
 
@@ -122,7 +123,8 @@ TEST_F(SceneTest, DescendantSearchOrderAndInactiveRule) {
     SceneObject* a = scene.CreateObject("a", root);
     SceneObject* a1 = scene.CreateObject("a1", a);
     SceneObject* b = scene.CreateObject("b", root);
-    for (SceneObject* o : {b, a1, a}) o->Add<Linker>();
+    for (SceneObject* o : {b, a1, a})
+        o->Add<Linker>();
     auto all = root->GetAllInDescendants<Linker>();
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0]->Owner(), a);
@@ -142,7 +144,7 @@ TEST_F(SceneTest, DestructionKinds) {
     Ref<SceneObject> rd(deferred), rn(now), rk(kid), rl(later);
 
     scene.Destroy(deferred);
-    scene.Destroy(deferred);  // twice is harmless
+    scene.Destroy(deferred); // twice is harmless
     scene.DestroyNow(now);
     scene.DestroyAfter(later, 0.5f);
     EXPECT_TRUE(rd);
@@ -152,7 +154,7 @@ TEST_F(SceneTest, DestructionKinds) {
     Frames(1);
     EXPECT_FALSE(rd);
     EXPECT_TRUE(rl);
-    Frames(28);  // the clock reaches 0.5 s in frame 30
+    Frames(28); // the clock reaches 0.5 s in frame 30
     EXPECT_TRUE(rl);
     Frames(1);
     EXPECT_FALSE(rl);
@@ -161,14 +163,14 @@ TEST_F(SceneTest, DestructionKinds) {
 TEST_F(SceneTest, RoutineWaitsAndEndRules) {
     SceneObject* o = scene.CreateObject("o");
     auto* w = o->Add<Waiter>();
-    scene.Frame(1.f / 60.f);  // frame 1
+    scene.Frame(1.f / 60.f); // frame 1
     w->StartRoutine(w->Run());
     EXPECT_EQ(w->log, (std::vector<std::string>{"start@1"}));
     Frames(1);
     EXPECT_EQ(w->log.back(), "frame@2");
     Frames(5);
     EXPECT_EQ(w->log.back(), "frame@2");
-    Frames(1);  // 0.1 s after frame 2 is frame 8
+    Frames(1); // 0.1 s after frame 2 is frame 8
     EXPECT_EQ(w->log.back(), "seconds@8");
     Frames(1);
     EXPECT_EQ(w->log.back(), "physics@9");
@@ -199,13 +201,13 @@ TEST_F(SceneTest, StopOneOrAllRoutinesOfOneComponent) {
     b->StartRoutine(b->Run());
     a->StopRoutine(r1);
     Frames(1);
-    EXPECT_EQ(a->log.size(), 3u);  // two starts, one resumed
+    EXPECT_EQ(a->log.size(), 3u); // two starts, one resumed
     a->StopAllRoutines();
     Frames(1);
     EXPECT_EQ(b->log.size(), 2u);
     Frames(10);
     EXPECT_EQ(a->log.size(), 3u);
-    EXPECT_EQ(b->log.size(), 4u);  // b ran to its end
+    EXPECT_EQ(b->log.size(), 4u); // b ran to its end
 }
 
 TEST_F(SceneTest, TimedCallsRunInDueOrderInALaterFrameAndDieWithTheirComponent) {
@@ -220,7 +222,7 @@ TEST_F(SceneTest, TimedCallsRunInDueOrderInALaterFrameAndDieWithTheirComponent) 
     EXPECT_TRUE(order.empty());
     Frames(1);
     EXPECT_EQ(order, (std::vector<int>{0}));
-    EXPECT_EQ(d->moreCalls, 1);  // dispatched to the most derived operation
+    EXPECT_EQ(d->moreCalls, 1); // dispatched to the most derived operation
     EXPECT_EQ(d->calls, 0);
     Frames(12);
     EXPECT_EQ(order, (std::vector<int>{0, 1, 11, 2}));
@@ -263,19 +265,21 @@ TEST_F(SceneTest, ParentingKeepsWorldPlacementOrLocalValues) {
     EXPECT_EQ(p->GetTransform().Child(1), &d->GetTransform());
     d->GetTransform().SetAsFirstSibling();
     EXPECT_EQ(d->GetTransform().SiblingIndex(), 0);
-    EXPECT_FALSE(p->GetTransform().SetParent(&c->GetTransform()));  // no cycles
+    EXPECT_FALSE(p->GetTransform().SetParent(&c->GetTransform())); // no cycles
 }
 
 namespace {
 class Killer : public Component {
     HOP_COMPONENT(Killer, Component)
-public:
+  public:
     Ref<SceneObject> victim;
     int steps = 0;
     Routine Run(bool stopSelf) {
         ++steps;
-        if (SceneObject* v = victim.Get()) GetScene().DestroyNow(v);  // ends the victim's routines, not ours
-        if (stopSelf) StopAllRoutines();
+        if (SceneObject* v = victim.Get())
+            GetScene().DestroyNow(v); // ends the victim's routines, not ours
+        if (stopSelf)
+            StopAllRoutines();
         co_await NextFrame{};
         ++steps;
     }

@@ -476,7 +476,7 @@ TEST_F(PhysicsTest, PairsCarriedByTheSameMoveKeepTheirStateAndOthersAreRetested)
     Make("c", Kind::Static, {3, 0, 0}, true, false, false, segment);
     Frames(2);
     EXPECT_EQ(Count("a trigger+ b"), 1);
-    for (int i = 0; i < 20; ++i) {  // the whole segment sinks and turns: nothing enters or leaves
+    for (int i = 0; i < 20; ++i) { // the whole segment sinks and turns: nothing enters or leaves
         segment->GetTransform().Translate({0, -0.3f, 0}, true);
         segment->GetTransform().Rotate({0, 1, 0}, 3.f, true);
         Frames(1);

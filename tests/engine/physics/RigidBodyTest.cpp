@@ -78,7 +78,8 @@ TEST_F(PhysicsTest, FreezingLocksEachAxis) {
         SCOPED_TRACE(c.name);
         SceneObject* o = Make("body", Kind::Dynamic, {0, 0, 0}, false);
         auto* rb = o->Get<RigidBody>();
-        rb->SetUseGravity(c.expectedMove.y == 0 && c.velocity.y != 0);  // a locked y must also hold against gravity
+        rb->SetUseGravity(c.expectedMove.y == 0 &&
+                          c.velocity.y != 0); // a locked y must also hold against gravity
         c.freeze(*rb);
         rb->SetVelocity(c.velocity);
         rb->SetAngularVelocity(c.angular);

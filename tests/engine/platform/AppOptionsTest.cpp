@@ -6,9 +6,9 @@ using namespace engine;
 
 TEST(AppOptionsTest, ParsesEveryOption) {
     std::string err;
-    auto o = ParseAppOptions({"--headless", "--frames", "120", "--seed", "7", "--data-dir", "D", "--resources", "R",
-                              "--size", "1080x1920", "--screenshot", "s.png", "--level", "11", "--bot",
-                              "--bot-hold", "1.5", "--exit-on-result"},
+    auto o = ParseAppOptions({"--headless", "--frames", "120", "--seed", "7", "--data-dir", "D",
+                              "--resources", "R", "--size", "1080x1920", "--screenshot", "s.png", "--level",
+                              "11", "--bot", "--bot-hold", "1.5", "--exit-on-result"},
                              err);
     ASSERT_TRUE(o) << err;
     EXPECT_TRUE(o->headless);
@@ -23,7 +23,7 @@ TEST(AppOptionsTest, ParsesEveryOption) {
     EXPECT_TRUE(o->levelGiven);
     auto neg = ParseAppOptions({"--level", "-3"}, err);
     ASSERT_TRUE(neg);
-    EXPECT_TRUE(neg->levelGiven);  // a negative level is the game's to clamp, not "no level"
+    EXPECT_TRUE(neg->levelGiven); // a negative level is the game's to clamp, not "no level"
     EXPECT_EQ(neg->level, -3);
     EXPECT_FALSE(ParseAppOptions({}, err)->levelGiven);
     EXPECT_TRUE(o->bot);
@@ -33,9 +33,10 @@ TEST(AppOptionsTest, ParsesEveryOption) {
 
 TEST(AppOptionsTest, RefusesUnknownOptionsAndBadValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--nope"}, {"--frames"}, {"--frames", "-1"}, {"--frames", "ten"}, {"--seed", "x"},
-        {"--size", "100"}, {"--size", "0x10"}, {"--size", "10x"}, {"--bot-hold", "nan"}, {"--bot-hold", "-2"},
-        {"--level", "1.5"}, {"--data-dir"},
+        {"--nope"},           {"--frames"},       {"--frames", "-1"},
+        {"--frames", "ten"},  {"--seed", "x"},    {"--size", "100"},
+        {"--size", "0x10"},   {"--size", "10x"},  {"--bot-hold", "nan"},
+        {"--bot-hold", "-2"}, {"--level", "1.5"}, {"--data-dir"},
     };
     for (const auto& args : bad) {
         std::string err;

@@ -18,7 +18,8 @@ using namespace engine;
 
 namespace {
 std::string TempDir(const char* name) {
-    auto p = std::filesystem::temp_directory_path() / ("hopping-render-test-" + std::to_string(getpid())) / name;
+    auto p =
+        std::filesystem::temp_directory_path() / ("hopping-render-test-" + std::to_string(getpid())) / name;
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
     return p.string();
@@ -28,8 +29,10 @@ std::string TempDir(const char* name) {
 bool PngSize(const std::string& path, int& w, int& h) {
     std::ifstream in(path, std::ios::binary);
     unsigned char b[24];
-    if (!in.read(reinterpret_cast<char*>(b), 24)) return false;
-    if (b[1] != 'P' || b[2] != 'N' || b[3] != 'G') return false;
+    if (!in.read(reinterpret_cast<char*>(b), 24))
+        return false;
+    if (b[1] != 'P' || b[2] != 'N' || b[3] != 'G')
+        return false;
     w = (b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19];
     h = (b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23];
     return true;
@@ -37,15 +40,17 @@ bool PngSize(const std::string& path, int& w, int& h) {
 
 class PauseRecorder : public Component {
     HOP_COMPONENT(PauseRecorder, Component)
-public:
+  public:
     static std::vector<bool>* s_Seen;
     int quitAtFrame = -1;
     int frames = 0;
     void OnAppPaused(bool paused) override {
-        if (s_Seen) s_Seen->push_back(paused);
+        if (s_Seen)
+            s_Seen->push_back(paused);
     }
     void OnFrame() override {
-        if (++frames == quitAtFrame) RequestQuit(3);
+        if (++frames == quitAtFrame)
+            RequestQuit(3);
     }
 };
 std::vector<bool>* PauseRecorder::s_Seen = nullptr;
@@ -117,7 +122,7 @@ TEST(AppTest, QuitRequestEndsTheLoopWithItsCode) {
     });
     EXPECT_EQ(code, 3);
     EXPECT_NE(seen, nullptr);
-    EXPECT_FALSE(QuitRequested());  // the next app starts afresh
+    EXPECT_FALSE(QuitRequested()); // the next app starts afresh
 }
 
 TEST(AppTest, WindowFocusPausesAndResumes) {

@@ -15,7 +15,8 @@ namespace {
 struct ServicesTest : ::testing::Test {
     std::string dir;
     void SetUp() override {
-        dir = (std::filesystem::temp_directory_path() / ("hopping-services-" + std::to_string(getpid()))).string();
+        dir = (std::filesystem::temp_directory_path() / ("hopping-services-" + std::to_string(getpid())))
+                  .string();
         std::filesystem::remove_all(dir);
         Device::SetDataFolder(dir);
         SocialSdk::Reset();
@@ -47,7 +48,11 @@ TEST_F(ServicesTest, EveryCallIsOneEventLine) {
         {{"service", "social"}, {"event", "activateApp"}},
         {{"service", "social"}, {"event", "isInitialized"}, {"result", true}},
         {{"service", "social"}, {"event", "appEvent"}, {"name", "LevelStart3"}},
-        {{"service", "analytics"}, {"event", "gameFinished"}, {"completed", false}, {"score", 12.5}, {"level", "GameFinished3"}},
+        {{"service", "analytics"},
+         {"event", "gameFinished"},
+         {"completed", false},
+         {"score", 12.5},
+         {"level", "GameFinished3"}},
     };
     EXPECT_EQ(EventLog::Path(), dir + "/events.jsonl");
     EXPECT_EQ(EventLog::ReadAll(), expected);
@@ -62,7 +67,7 @@ TEST_F(ServicesTest, AFailingCallbackIsLoggedNotThrown) {
 
 TEST_F(ServicesTest, DeviceValues) {
     int before = Haptics::ImpactCount();
-    Haptics::HeavyImpact();  // no controller: nothing but the count
+    Haptics::HeavyImpact(); // no controller: nothing but the count
     EXPECT_EQ(Haptics::ImpactCount(), before + 1);
 
     Device::SetSleepTimeout(Device::kNeverSleep);
@@ -78,7 +83,7 @@ TEST_F(ServicesTest, DeviceValues) {
     EXPECT_GE(Device::Today().year, 2024);
     EXPECT_TRUE(std::filesystem::is_directory(Device::DataFolder()));
     Device::SetDataFolder(dir + "/");
-    EXPECT_EQ(Device::DataFolder(), dir);  // no trailing separator
+    EXPECT_EQ(Device::DataFolder(), dir); // no trailing separator
 
     LogCapture log;
     Device::SetScreenshotHandler(nullptr);

@@ -20,7 +20,8 @@ struct PreferencesStoreTest : ::testing::Test {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name)
-            if (c == '/') c = '_';
+            if (c == '/')
+                c = '_';
         dir = fs::temp_directory_path() / ("hopping-prefs-" + std::to_string(::getpid())) / name;
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -54,8 +55,10 @@ TEST_F(PreferencesStoreTest, ValuesSurviveARestart) {
                    {"controls", "line\nbreak\ttab \"quoted\" back\\slash"}};
     {
         PreferencesStore store(dir);
-        for (auto& c : ints) store.SetInt(c.key, c.value);
-        for (auto& c : strings) store.SetString(c.key, c.value);
+        for (auto& c : ints)
+            store.SetInt(c.key, c.value);
+        for (auto& c : strings)
+            store.SetString(c.key, c.value);
         store.SetInt("gone", 5);
         store.DeleteKey("gone");
         EXPECT_TRUE(store.Flush());
@@ -65,7 +68,8 @@ TEST_F(PreferencesStoreTest, ValuesSurviveARestart) {
         EXPECT_TRUE(again.HasKey(c.key)) << c.key;
         EXPECT_EQ(again.GetInt(c.key, 7), c.value) << c.key;
     }
-    for (auto& c : strings) EXPECT_EQ(again.GetString(c.key, "x"), c.value) << c.key;
+    for (auto& c : strings)
+        EXPECT_EQ(again.GetString(c.key, "x"), c.value) << c.key;
     EXPECT_FALSE(again.HasKey("gone"));
     EXPECT_EQ(again.Keys().size(), std::size(ints) + std::size(strings));
 }

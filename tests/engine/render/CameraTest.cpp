@@ -27,13 +27,35 @@ const ConversionCase kCases[] = {
     {"centre ahead", 1000, 1000, false, 90, {0, 0, 0}, {0, 0, 0}, {0, 0, 10}, {0.5f, 0.5f, 10}},
     {"right edge at 45 degrees", 1000, 1000, false, 90, {0, 0, 0}, {0, 0, 0}, {10, 0, 10}, {1, 0.5f, 10}},
     {"upper left quarter", 1000, 1000, false, 90, {0, 0, 0}, {0, 0, 0}, {-5, 5, 10}, {0.25f, 0.75f, 10}},
-    {"portrait widens nothing vertically", 1080, 1920, false, 60, {1, 2, 3}, {0, 0, 0},
-     {1, 2 + 10 * 0.57735027f, 13}, {0.5f, 1, 10}},
+    {"portrait widens nothing vertically",
+     1080,
+     1920,
+     false,
+     60,
+     {1, 2, 3},
+     {0, 0, 0},
+     {1, 2 + 10 * 0.57735027f, 13},
+     {0.5f, 1, 10}},
     {"turned to +x", 1000, 1000, false, 90, {0, 0, 0}, {0, 90, 0}, {10, 0, -10}, {1, 0.5f, 10}},
-    {"behind the camera has negative z", 1000, 1000, false, 90, {0, 0, 0}, {0, 0, 0}, {0, 0, -4}, {0.5f, 0.5f, -4}},
+    {"behind the camera has negative z",
+     1000,
+     1000,
+     false,
+     90,
+     {0, 0, 0},
+     {0, 0, 0},
+     {0, 0, -4},
+     {0.5f, 0.5f, -4}},
     {"ui camera centre", 1080, 1920, true, 1080, {540, 960, 10}, {0, 0, 0}, {540, 960, 20}, {0.5f, 0.5f, 10}},
-    {"ui camera corner", 1080, 1920, true, 1080, {540, 960, 10}, {0, 0, 0},
-     {540 + 1080 * 0.5625f, 960 - 1080, 15}, {1, 0, 5}},
+    {"ui camera corner",
+     1080,
+     1920,
+     true,
+     1080,
+     {540, 960, 10},
+     {0, 0, 0},
+     {540 + 1080 * 0.5625f, 960 - 1080, 15},
+     {1, 0, 5}},
 };
 
 struct CameraTest : ::testing::Test {
@@ -46,8 +68,10 @@ struct CameraTest : ::testing::Test {
         o->GetTransform().SetEulerAngles(c.camEuler);
         Camera* cam = o->Add<Camera>();
         cam->orthographic = c.ortho;
-        if (c.ortho) cam->orthographicSize = c.fovOrSize;
-        else cam->fieldOfView = c.fovOrSize;
+        if (c.ortho)
+            cam->orthographicSize = c.fovOrSize;
+        else
+            cam->fieldOfView = c.fovOrSize;
         return cam;
     }
 };
@@ -57,17 +81,20 @@ TEST_F(CameraTest, WorldToViewportAndBack) {
     for (const ConversionCase& c : kCases) {
         Camera* cam = Make(c);
         ExpectNear(cam->WorldToViewportPoint(c.world), c.viewport, 1e-3f, c.name);
-        if (c.viewport.z > 0) ExpectNear(cam->ViewportToWorldPoint(c.viewport), c.world, 2e-3f, c.name);
+        if (c.viewport.z > 0)
+            ExpectNear(cam->ViewportToWorldPoint(c.viewport), c.world, 2e-3f, c.name);
         Vec3 screen = cam->WorldToScreenPoint(c.world);
         ExpectNear(screen, {c.viewport.x * c.screenW, c.viewport.y * c.screenH, c.viewport.z}, 0.5f, c.name);
-        if (c.viewport.z > 0) ExpectNear(cam->ScreenToWorldPoint(screen), c.world, 2e-2f, c.name);
+        if (c.viewport.z > 0)
+            ExpectNear(cam->ScreenToWorldPoint(screen), c.world, 2e-2f, c.name);
     }
 }
 
 TEST_F(CameraTest, ViewProjectionAgreesWithViewportConversion) {
     // The matrices the renderer draws with must put a point where the conversions say it is.
     for (const ConversionCase& c : kCases) {
-        if (c.viewport.z <= 0) continue;
+        if (c.viewport.z <= 0)
+            continue;
         Camera* cam = Make(c);
         Vec3 ndc = (cam->ProjectionMatrix() * cam->ViewMatrix()).MultiplyPoint(c.world);
         EXPECT_NEAR((ndc.x + 1) / 2, c.viewport.x, 1e-3f) << c.name;

@@ -32,8 +32,10 @@ struct DrawListTest : ::testing::Test {
     const FrameDrawList& Build() { return world.BuildFrame(scene, 100, 200); }
     static size_t Instances(const CameraPass& p) {
         size_t n = 0;
-        for (auto& b : p.opaque) n += b.instances.size();
-        for (auto& b : p.transparent) n += b.instances.size();
+        for (auto& b : p.opaque)
+            n += b.instances.size();
+        for (auto& b : p.transparent)
+            n += b.instances.size();
         return n;
     }
 };
@@ -41,15 +43,17 @@ struct DrawListTest : ::testing::Test {
 
 TEST_F(DrawListTest, RenderersSharingMeshAndMaterialBecomeOneBatch) {
     AddCamera(0, -1);
-    for (int i = 0; i < 50; ++i) Cube(red)->GetTransform().SetPosition({float(i), 0, 0});
-    for (int i = 0; i < 30; ++i) Cube(blue);
+    for (int i = 0; i < 50; ++i)
+        Cube(red)->GetTransform().SetPosition({float(i), 0, 0});
+    for (int i = 0; i < 30; ++i)
+        Cube(blue);
     const FrameDrawList& f = Build();
     ASSERT_EQ(f.passes.size(), 1u);
     ASSERT_EQ(f.passes[0].opaque.size(), 2u);
     EXPECT_EQ(f.passes[0].opaque[0].instances.size(), 50u);
     EXPECT_EQ(f.passes[0].opaque[1].instances.size(), 30u);
     EXPECT_FLOAT_EQ(f.passes[0].opaque[0].instances[7].model.m[12], 7.f);
-    EXPECT_EQ(f.DrawCalls(), 3);  // sky + two batches
+    EXPECT_EQ(f.DrawCalls(), 3); // sky + two batches
     EXPECT_EQ(f.width, 100);
     // Rebuilding gives the same list, not an accumulation.
     EXPECT_EQ(Build().InstanceCount(), 80u);
@@ -61,7 +65,7 @@ TEST_F(DrawListTest, OwnMaterialCopyChangesOneRendererOnly) {
     MeshRenderer* b = Cube(red);
     std::shared_ptr<Material> own = a->GetMaterial();
     own->SetColor({0, 1, 0});
-    EXPECT_EQ(a->GetMaterial(), own);  // made once
+    EXPECT_EQ(a->GetMaterial(), own); // made once
     EXPECT_EQ(red->GetColor(), (Color{1, 0, 0}));
     EXPECT_EQ(b->SharedMaterial(), red);
     EXPECT_EQ(Build().passes[0].opaque.size(), 2u);
@@ -106,7 +110,7 @@ TEST_F(DrawListTest, CamerasDrawTheirLayersInDepthOrder) {
     EXPECT_EQ(f.passes[1].camera, ui);
     ASSERT_EQ(Instances(f.passes[1]), 1u);
     EXPECT_EQ(f.passes[1].opaque[0].material, blue.get());
-    EXPECT_EQ(f.DrawCalls(), 1 + 1 + 1);  // level sky, level batch, ui batch
+    EXPECT_EQ(f.DrawCalls(), 1 + 1 + 1); // level sky, level batch, ui batch
     ui->SetEnabled(false);
     EXPECT_EQ(Build().passes.size(), 1u);
 }
@@ -128,8 +132,8 @@ TEST_F(DrawListTest, ImmediateDrawsLastOneFrameOnTheirLayer) {
     (void)cam;
     auto mesh = Mesh::Primitive(PrimitiveKind::Sphere);
     world.DrawMesh(mesh, Mat4::Translate({0, 2, 0}), red, 3);
-    world.DrawMesh(mesh, Mat4::Identity(), red, 4);   // not drawn by this camera
-    world.DrawMesh(mesh, Mat4::Identity(), nullptr, 3);  // nothing to draw with
+    world.DrawMesh(mesh, Mat4::Identity(), red, 4);     // not drawn by this camera
+    world.DrawMesh(mesh, Mat4::Identity(), nullptr, 3); // nothing to draw with
     const FrameDrawList& f = Build();
     ASSERT_EQ(f.InstanceCount(), 1u);
     EXPECT_EQ(f.passes[0].opaque[0].mesh, mesh.get());

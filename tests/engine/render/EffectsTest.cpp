@@ -22,12 +22,12 @@ TEST(ParticleSystemTest, BurstAnimatesOnItsOwnAndEnds) {
     ps->lifetime = 0.5f;
     ps->duration = 0.2f;
     EXPECT_FALSE(ps->IsPlaying());
-    fx->SetActive(true);  // plays on awake
+    fx->SetActive(true); // plays on awake
     EXPECT_TRUE(ps->IsPlaying());
     EXPECT_EQ(ps->ParticleCount(), 12);
     EXPECT_EQ(scene.GetSystem<RenderWorld>()->BuildFrame(scene).InstanceCount(), 12u);
     run.RunSeconds(0.25);
-    EXPECT_FALSE(ps->IsPlaying());  // one cycle, no loop
+    EXPECT_FALSE(ps->IsPlaying()); // one cycle, no loop
     EXPECT_EQ(ps->ParticleCount(), 12);
     run.RunSeconds(0.3);
     EXPECT_EQ(ps->ParticleCount(), 0);
@@ -36,7 +36,7 @@ TEST(ParticleSystemTest, BurstAnimatesOnItsOwnAndEnds) {
 }
 
 TEST(ParticleSystemTest, LoopRefiresAndMaxCaps) {
-    ParticleSystem ps;  // simulated directly, without a scene
+    ParticleSystem ps; // simulated directly, without a scene
     ps.loop = true;
     ps.duration = 0.1f;
     ps.lifetime = 10.f;
@@ -68,7 +68,7 @@ TEST(AnimatorTest, StatesAndTriggers) {
 
     std::vector<std::string> changes;
     b->onStateChanged = [&](const std::string& s) { changes.push_back(s); };
-    b->SetTrigger("IsUp");  // no transition from Idle: stays set
+    b->SetTrigger("IsUp"); // no transition from Idle: stays set
     EXPECT_EQ(b->CurrentState(), "Idle");
     EXPECT_TRUE(b->IsTriggerSet("IsUp"));
     b->Play("Click");
@@ -85,7 +85,7 @@ TEST(AnimatorTest, StatesAndTriggers) {
     b->Play("Missing");
     EXPECT_EQ(b->CurrentState(), "Idle");
     EXPECT_TRUE(log.Contains("no state \"Missing\""));
-    a->Play("Anything");  // no state list: any name
+    a->Play("Anything"); // no state list: any name
     EXPECT_EQ(a->CurrentState(), "Anything");
 }
 
@@ -98,16 +98,18 @@ TEST(LineRendererTest, TubeFollowsThePoints) {
     const Mesh& m = line.TubeMesh();
     EXPECT_EQ(m.vertices.size(), 12u);
     EXPECT_EQ(m.triangles.size(), 2u * 4u * 2u * 3u);
-    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(Vec3::Distance(m.vertices[i], {0, 0, 0}), 0.1f, 1e-5f);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(Vec3::Distance(m.vertices[i], {0, 0, 0}), 0.1f, 1e-5f);
     // Faces point away from the line.
     for (size_t i = 0; i < 4 * 2 * 3; i += 3) {
-        Vec3 a = m.vertices[m.triangles[i]], b = m.vertices[m.triangles[i + 1]], c = m.vertices[m.triangles[i + 2]];
+        Vec3 a = m.vertices[m.triangles[i]], b = m.vertices[m.triangles[i + 1]],
+             c = m.vertices[m.triangles[i + 2]];
         Vec3 mid = (a + b + c) / 3.f;
         EXPECT_GT(Vec3::Dot(Vec3::Cross(b - a, c - a), Vec3{mid.x, 0, mid.z}), 0.f);
     }
     uint64_t v = m.Version();
     line.TubeMesh();
-    EXPECT_EQ(line.TubeMesh().Version(), v);  // unchanged points: no rebuild
+    EXPECT_EQ(line.TubeMesh().Version(), v); // unchanged points: no rebuild
     line.points.back() = {0, 3, 0};
     EXPECT_GT(line.TubeMesh().Version(), v);
 }

@@ -19,9 +19,7 @@ namespace {
 // Draws into an offscreen GL context and reads pixels back: checks what the eye would.
 struct GlRendererTest : ::testing::Test {
     OffscreenGl context;
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(context.Open());
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(context.Open()); }
     void TearDown() override {
         context.Close();
         Device::SetScreenSize(540, 960);
@@ -57,7 +55,8 @@ TEST_F(GlRendererTest, CubeOverlayAndClearLandWhereExpected) {
         float x0 = 0, x1 = 16, y0 = static_cast<float>(sh - 8), y1 = static_cast<float>(sh);
         Color c = Color::White();
         OverlayVertex v[4] = {{x0, y0, 0, 1, c}, {x1, y0, 1, 1, c}, {x1, y1, 1, 0, c}, {x0, y1, 0, 0, c}};
-        for (int i : {0, 1, 2, 0, 2, 3}) b.vertices.push_back(v[i]);
+        for (int i : {0, 1, 2, 0, 2, 3})
+            b.vertices.push_back(v[i]);
         l.batches.push_back(b);
         out.push_back(l);
         (void)sw;
@@ -70,13 +69,13 @@ TEST_F(GlRendererTest, CubeOverlayAndClearLandWhereExpected) {
 
     const uint8_t* centre = Pixel(px, w, w / 2, h / 2);
     EXPECT_EQ(centre[0], 0);
-    EXPECT_EQ(centre[1], 255);  // the cube's front face (culling keeps it)
+    EXPECT_EQ(centre[1], 255); // the cube's front face (culling keeps it)
     const uint8_t* bottom = Pixel(px, w, w / 2, h - 2);
-    EXPECT_EQ(bottom[0], 255);  // background
+    EXPECT_EQ(bottom[0], 255); // background
     EXPECT_EQ(bottom[1], 0);
     const uint8_t* left = Pixel(px, w, 3, 3);
     EXPECT_EQ(left[2], 255);
-    EXPECT_EQ(left[0], 0);  // blue texel at the top-left of the image
+    EXPECT_EQ(left[0], 0); // blue texel at the top-left of the image
     const uint8_t* right = Pixel(px, w, 12, 3);
     EXPECT_EQ(right[0], 255);
     EXPECT_EQ(right[1], 255);

@@ -19,16 +19,18 @@ TEST(MeshTest, PrimitivesFaceOutwardWithUnitSize) {
     for (const Case& c : cases) {
         auto m = Mesh::Primitive(c.kind);
         SCOPED_TRACE(m->assetPath);
-        EXPECT_EQ(m, Mesh::Primitive(c.kind));  // shared
+        EXPECT_EQ(m, Mesh::Primitive(c.kind)); // shared
         EXPECT_EQ(m->bounds.center, Vec3{});
         EXPECT_EQ(m->bounds.extents, c.extents);
         ASSERT_EQ(m->normals.size(), m->vertices.size());
         ASSERT_EQ(m->uvs.size(), m->vertices.size());
         ASSERT_EQ(m->triangles.size() % 3, 0u);
         for (size_t i = 0; i < m->triangles.size(); i += 3) {
-            Vec3 a = m->vertices[m->triangles[i]], b = m->vertices[m->triangles[i + 1]], d = m->vertices[m->triangles[i + 2]];
+            Vec3 a = m->vertices[m->triangles[i]], b = m->vertices[m->triangles[i + 1]],
+                 d = m->vertices[m->triangles[i + 2]];
             Vec3 face = Vec3::Cross(b - a, d - a);
-            if (face.SqrMagnitude() < 1e-12f) continue;  // degenerate pole triangles
+            if (face.SqrMagnitude() < 1e-12f)
+                continue; // degenerate pole triangles
             Vec3 outward = c.kind == PrimitiveKind::Quad ? Vec3{0, 0, -1} : (a + b + d) / 3.f;
             ASSERT_GT(Vec3::Dot(face, outward), 0.f) << "triangle " << i / 3 << " faces inwards";
             ASSERT_GT(Vec3::Dot(face, m->normals[m->triangles[i]]), 0.f) << "normal disagrees with winding";
@@ -44,8 +46,8 @@ TEST(MeshTest, RecomputeNormalsAndBounds) {
     m.RecomputeNormals();
     EXPECT_GT(m.Version(), v);
     ASSERT_EQ(m.normals.size(), 4u);
-    EXPECT_EQ(m.normals[0], (Vec3{0, 0, -1}));  // cross((0,1,0), (1,0,0))
-    EXPECT_EQ(m.normals[3], Vec3{});              // unused vertex
+    EXPECT_EQ(m.normals[0], (Vec3{0, 0, -1})); // cross((0,1,0), (1,0,0))
+    EXPECT_EQ(m.normals[3], Vec3{});           // unused vertex
     m.RecomputeBounds();
     EXPECT_EQ(m.bounds.Min(), (Vec3{0, -2, 0}));
     EXPECT_EQ(m.bounds.Max(), (Vec3{3, 1, 5}));
@@ -88,11 +90,12 @@ TEST(MaterialTest, ColourPropertiesById) {
 TEST(MaterialTest, FromJson) {
     struct Case {
         const char* json;
-        const char* error;  // null: loads
+        const char* error; // null: loads
     };
     const Case cases[] = {
         {R"({"color": "#FF0000", "shading": "unlit", "transparent": true, "mainTextureScale": [0.25, 0.5],
-             "colors": {"glow": [0, 1, 0, 1]}})", nullptr},
+             "colors": {"glow": [0, 1, 0, 1]}})",
+         nullptr},
         {R"({"color": [1, 0]})", "color"},
         {R"({"shading": "shiny"})", "shading"},
         {R"({"transparent": 1})", "transparent"},

@@ -244,11 +244,10 @@ TEST_F(EventTest, ScriptedTapsClickAButtonOnAScaledCanvas) {
         Vec2 pixel;
         int clicks;
     } cases[] = {
-        {{415, 65}, 1},
-        {{415 - 100, 65 + 30}, 1}, // near the top-left corner
-        {{415 + 110, 65}, 0},      // just right of it
-        {{415, 65 + 36}, 0},       // just above it
-        {{830, 130}, 0},           // where the centre would be if canvas units were pixels
+        {{415, 65}, 1},       {{415 - 100, 65 + 30}, 1}, // near the top-left corner
+        {{415 + 110, 65}, 0},                            // just right of it
+        {{415, 65 + 36}, 0},                             // just above it
+        {{830, 130}, 0}, // where the centre would be if canvas units were pixels
     };
     for (const Case& c : cases) {
         clicks = 0;

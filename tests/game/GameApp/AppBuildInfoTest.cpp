@@ -51,8 +51,13 @@ TEST_F(AppBuildInfoTest, VersionNumberBecomesText) {
     const struct {
         const char* number;
         const char* text;
-    } cases[] = {{"2010007", "2.10.007"}, {"1002003", "1.02.003"}, {"0", "0.00.000"},
-                 {"12345678", "12.345.678"}, {"abc", ""}, {"1.2", ""}, {"", ""}};
+    } cases[] = {{"2010007", "2.10.007"},
+                 {"1002003", "1.02.003"},
+                 {"0", "0.00.000"},
+                 {"12345678", "12.345.678"},
+                 {"abc", ""},
+                 {"1.2", ""},
+                 {"", ""}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.number);
         LogCapture log;
@@ -66,7 +71,7 @@ TEST_F(AppBuildInfoTest, VersionNumberBecomesText) {
 
 TEST_F(AppBuildInfoTest, BuildFileGivesTheNumberAndTheStage) {
     const struct {
-        const char* file;  // null: no build file
+        const char* file; // null: no build file
         int number;
         const char* build;
         int errors;
@@ -79,12 +84,14 @@ TEST_F(AppBuildInfoTest, BuildFileGivesTheNumberAndTheStage) {
         {"a:b:c", 0, "b:.Alpha", 2},
         {"buildNumber:", 0, "1906170", 2},
         {"2006173", 0, "1906170", 2},
-        {nullptr, 0, "1906170", 5},  // each load also reports the missing asset
+        {nullptr, 0, "1906170", 5}, // each load also reports the missing asset
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.file ? c.file : "missing");
-        if (c.file) UseResources({{"buildNumber.txt", c.file}});
-        else UseResources({});
+        if (c.file)
+            UseResources({{"buildNumber.txt", c.file}});
+        else
+            UseResources({});
         LogCapture log;
         EXPECT_EQ(AppBuildInfo::buildNumber(), c.number);
         EXPECT_EQ(AppBuildInfo::appBuildString(), c.build);
@@ -131,7 +138,7 @@ TEST_F(AppBuildInfoTest, NewBuildNumbersComeFromTheLocalDate) {
 
 TEST_F(AppBuildInfoTest, StageOfTheProjectBuildFile) {
     const struct {
-        const char* file;  // null: no file
+        const char* file; // null: no file
         bool alpha;
         const char* error;
     } cases[] = {
@@ -145,7 +152,8 @@ TEST_F(AppBuildInfoTest, StageOfTheProjectBuildFile) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.file ? c.file : "missing");
         std::filesystem::remove_all(device.dataFolder);
-        if (c.file) WriteProjectBuildFile(device.dataFolder, c.file);
+        if (c.file)
+            WriteProjectBuildFile(device.dataFolder, c.file);
         LogCapture log;
         EXPECT_EQ(AppBuildInfo::IsAlpha(), c.alpha);
         if (c.error) {

@@ -11,11 +11,12 @@ struct GameRoutingTest : AppCoreFixture {
     std::vector<bool> defaultAnims;
     void SetUp() override {
         AppCoreFixture::SetUp();
-        Game::SetEnterBattleHandler([this](const BattleData& data, bool useDefault) -> BattleSceneDisplayController* {
-            opened.push_back(data);
-            defaultAnims.push_back(useDefault);
-            return nullptr;
-        });
+        Game::SetEnterBattleHandler(
+            [this](const BattleData& data, bool useDefault) -> BattleSceneDisplayController* {
+                opened.push_back(data);
+                defaultAnims.push_back(useDefault);
+                return nullptr;
+            });
     }
     HoppingGame* Launch() { return HoppingGame::CreateInScene(*scene); }
     GameUser& User() { return *Game::Instance()->user(); }
@@ -27,7 +28,7 @@ TEST_F(GameRoutingTest, LevelNumbersAreClampedAndMappedOntoMapFiles) {
         int requested;
         int level;
         int mapFile;
-    } cases[] = {{0, 0, 0},   {1, 1, 1},   {10, 10, 10}, {11, 11, 1},  {20, 20, 10},
+    } cases[] = {{0, 0, 0},   {1, 1, 1},    {10, 10, 10}, {11, 11, 1},  {20, 20, 10},
                  {37, 37, 7}, {40, 40, 10}, {99, 99, 9},  {150, 99, 9}, {-3, 0, 0}};
     HoppingGame* game = Launch();
     for (auto& c : cases) {
@@ -39,7 +40,7 @@ TEST_F(GameRoutingTest, LevelNumbersAreClampedAndMappedOntoMapFiles) {
         const BattleData& data = opened[0];
         EXPECT_EQ(data.level, c.level);
         ASSERT_TRUE(data.mapData);
-        EXPECT_EQ(data.mapData->mapId, c.mapFile);  // each packaged map file names its own map
+        EXPECT_EQ(data.mapData->mapId, c.mapFile); // each packaged map file names its own map
         EXPECT_EQ(data.dataConfig.Get(), game->dataConfig());
         ASSERT_EQ(data.players.size(), 1u);
         EXPECT_EQ(data.players[0].playerId, User().id());
@@ -54,9 +55,10 @@ TEST_F(GameRoutingTest, LevelNumbersAreClampedAndMappedOntoMapFiles) {
 TEST_F(GameRoutingTest, MapNumbersCycleThroughTheLoop) {
     const struct {
         int mapId, loop, expected;
-    } cases[] = {{0, 10, 0},   {1, 10, 1},  {10, 10, 10}, {11, 10, 1}, {20, 10, 10}, {21, 10, 1},
+    } cases[] = {{0, 10, 0},   {1, 10, 1},   {10, 10, 10}, {11, 10, 1}, {20, 10, 10}, {21, 10, 1},
                  {-3, 10, -3}, {-10, 10, 0}, {7, 3, 1},    {6, 3, 3},   {5, 1, 1},    {0, 1, 0}};
-    for (auto& c : cases) EXPECT_EQ(Game::MapId2LoopMapId(c.mapId, c.loop), c.expected) << c.mapId << " " << c.loop;
+    for (auto& c : cases)
+        EXPECT_EQ(Game::MapId2LoopMapId(c.mapId, c.loop), c.expected) << c.mapId << " " << c.loop;
 }
 
 TEST_F(GameRoutingTest, NonPositiveLoopIsReportedInsteadOfDividingByZero) {
@@ -88,9 +90,7 @@ TEST_F(GameRoutingTest, NewProfileStartsLevelZeroOnMapZero) {
 }
 
 TEST_F(GameRoutingTest, NextLevelAdvancesAndWrapsToLevelOne) {
-    const struct {
-        int from, to;
-    } cases[] = {{0, 1}, {5, 6}, {98, 99}, {99, 1}, {150, 1}, {-4, -3}};
+    const struct { int from, to; } cases[] = {{0, 1}, {5, 6}, {98, 99}, {99, 1}, {150, 1}, {-4, -3}};
     HoppingGame* game = Launch();
     for (auto& c : cases) {
         SCOPED_TRACE(c.from);
@@ -101,7 +101,8 @@ TEST_F(GameRoutingTest, NextLevelAdvancesAndWrapsToLevelOne) {
         EXPECT_EQ(nlohmann::json::parse(StoredRecord())["level"], c.to);
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_EQ(log.lines[0].level, LogLevel::Info);
-        EXPECT_NE(log.lines[0].text.find(":nextLv:" + std::to_string(c.to) + "  user.level:" + std::to_string(c.from)),
+        EXPECT_NE(log.lines[0].text.find(":nextLv:" + std::to_string(c.to) +
+                                         "  user.level:" + std::to_string(c.from)),
                   std::string::npos)
             << log.lines[0].text;
         EXPECT_TRUE(opened.empty());
@@ -178,8 +179,10 @@ TEST_F(GameRoutingTest, BattleControllerNeedsItsClass) {
 }
 
 TEST(MapFilesTest, PathsFollowTheMapNumber) {
-    EXPECT_EQ(Battle3DScene::testMapEditDataSavePath(7), "Assets/Resources/B_Battle/Battle/Maps/Data/Map7.bytes");
-    EXPECT_EQ(Battle3DScene::testMapEditDataSavePath(10), "Assets/Resources/B_Battle/Battle/Maps/Data/Map10.bytes");
+    EXPECT_EQ(Battle3DScene::testMapEditDataSavePath(7),
+              "Assets/Resources/B_Battle/Battle/Maps/Data/Map7.bytes");
+    EXPECT_EQ(Battle3DScene::testMapEditDataSavePath(10),
+              "Assets/Resources/B_Battle/Battle/Maps/Data/Map10.bytes");
     EXPECT_EQ(Battle3DScene::GetMapTemplatePath(3), "B_Battle/Battle/Maps/场景3.prefab");
 }
 
@@ -263,7 +266,7 @@ TEST(HoppingDataConfigTest, SettersKeepTheirValues) {
     EXPECT_EQ(config->maxLevel(), 50);
     EXPECT_EQ(config->loopMaxLevel(), 5);
     ASSERT_NE(3.0000002f, 3.0f);
-    config->genInterval(3.0000002f);  // equal at six decimal places: kept as it was
+    config->genInterval(3.0000002f); // equal at six decimal places: kept as it was
     EXPECT_EQ(config->genInterval(), 3.0f);
     config->genInterval(3.25f);
     EXPECT_EQ(config->genInterval(), 3.25f);

@@ -16,7 +16,7 @@ struct RecordingListener : IAudioSetting {
 
 class ListenerComponent : public engine::Component, public IAudioSetting {
     HOP_COMPONENT(ListenerComponent, engine::Component)
-public:
+  public:
     int calls = 0;
     void SetMusic(bool) override { ++calls; }
     void SetSound(bool) override { ++calls; }
@@ -26,7 +26,8 @@ HOP_REGISTER(ListenerComponent)
 struct ThrowingListener : IAudioSetting {
     bool armed = false;
     void SetMusic(bool) override {
-        if (armed) throw std::runtime_error("no audio device");
+        if (armed)
+            throw std::runtime_error("no audio device");
     }
     void SetSound(bool) override {}
 };
@@ -36,17 +37,19 @@ using GameSettingTest = AppCoreFixture;
 
 TEST_F(GameSettingTest, StoredIntegersGiveTheSwitches) {
     const struct {
-        int sound, music, vibration;  // -1: absent
+        int sound, music, vibration; // -1: absent
         bool soundOn, musicOn, vibrationOn;
     } cases[] = {
-        {-1, -1, -1, true, false, true}, {1, 1, 1, true, true, true}, {0, 0, 0, false, false, false},
+        {-1, -1, -1, true, false, true}, {1, 1, 1, true, true, true},   {0, 0, 0, false, false, false},
         {2, 2, 2, false, false, false},  {-1, 1, 0, true, true, false}, {-5, 0, 1, false, false, true},
     };
     for (auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.sound) + " " + std::to_string(c.music) + " " + std::to_string(c.vibration));
+        SCOPED_TRACE(std::to_string(c.sound) + " " + std::to_string(c.music) + " " +
+                     std::to_string(c.vibration));
         prefs->DeleteAll();
         auto put = [&](const char* key, int v) {
-            if (v != -1) prefs->SetInt(key, v);
+            if (v != -1)
+                prefs->SetInt(key, v);
         };
         put(GameSetting::SoundEffectKey, c.sound);
         put(GameSetting::BgMusicKey, c.music);
@@ -151,9 +154,7 @@ TEST_F(GameSettingTest, ThrowingListenerLeavesTheChangeUnsaved) {
 }
 
 TEST_F(GameSettingTest, GameLoadsTheSettingsAndRegistersTheAudioManager) {
-    const struct {
-        int music, sound;
-    } cases[] = {{1, 1}, {0, 1}, {1, 0}, {0, 0}};
+    const struct { int music, sound; } cases[] = {{1, 1}, {0, 1}, {1, 0}, {0, 0}};
     for (auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.music) + " " + std::to_string(c.sound));
         Relaunch();
@@ -174,12 +175,13 @@ TEST_F(GameSettingTest, GameLoadsTheSettingsAndRegistersTheAudioManager) {
 
 TEST_F(GameSettingTest, DodgeFlagReadsPositiveIntegersAsSet) {
     const struct {
-        int stored;  // -1000: absent
+        int stored; // -1000: absent
         bool set;
     } cases[] = {{-1000, false}, {0, false}, {1, true}, {5, true}, {-1, false}};
     for (auto& c : cases) {
         prefs->DeleteAll();
-        if (c.stored != -1000) prefs->SetInt(Dodge::loginNewKey, c.stored);
+        if (c.stored != -1000)
+            prefs->SetInt(Dodge::loginNewKey, c.stored);
         EXPECT_EQ(Dodge::loginNew(), c.set) << c.stored;
     }
     Dodge::loginNew(true);

@@ -1,10 +1,10 @@
 #include <climits>
 #include <nlohmann/json.hpp>
 
-#include "game/AppCoreFixture.h"
 #include "GameScene/Game/HoppingGame.h"
 #include "GameScene/Game/HoppingGameData.h"
 #include "GameScene/Game/HoppingLocalUserData.h"
+#include "game/AppCoreFixture.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -16,9 +16,10 @@ struct GameUserTest : AppCoreFixture {
     nlohmann::json Stored() const { return nlohmann::json::parse(StoredRecord()); }
 };
 
-const std::string kFirstLaunchRecord = R"({"id":0,"coin":0,"diamond":0,"level":0,"blueprints":[],"loginDays":1,)"
-                                       R"("acquiredDailyRewared":[],"acquiredMissionReward":null,"levelStars":[)" +
-                                       Zeros(99) + "]}";
+const std::string kFirstLaunchRecord =
+    R"({"id":0,"coin":0,"diamond":0,"level":0,"blueprints":[],"loginDays":1,)"
+    R"("acquiredDailyRewared":[],"acquiredMissionReward":null,"levelStars":[)" +
+    Zeros(99) + "]}";
 } // namespace
 
 TEST_F(GameUserTest, FirstLaunchStoresTheFirstLaunchRecordAndCountsTheDay) {
@@ -41,7 +42,8 @@ TEST_F(GameUserTest, FirstLaunchStoresTheFirstLaunchRecordAndCountsTheDay) {
 }
 
 TEST_F(GameUserTest, FirstLaunchRecordIsStoredBeforeTheNewDayIsCounted) {
-    // The day is already marked (say the profile was removed by hand): only the first-launch record is written.
+    // The day is already marked (say the profile was removed by hand): only the first-launch record is
+    // written.
     prefs->SetInt(GameUser::LastLoginDayKey, 17);
     Launch();
     EXPECT_EQ(Stored()["loginDays"], 0);
@@ -54,10 +56,10 @@ TEST_F(GameUserTest, LaterLaunchesCountOnlyANewDayOfTheMonth) {
         int month, day;
         int loginDays;
     } launches[] = {
-        {3, 17, 1},  // same day: nothing changes
-        {3, 18, 2},  // next day
-        {4, 18, 2},  // same day number in another month does not count
-        {4, 2, 3},   {4, 3, 4},
+        {3, 17, 1}, // same day: nothing changes
+        {3, 18, 2}, // next day
+        {4, 18, 2}, // same day number in another month does not count
+        {4, 2, 3},  {4, 3, 4},
     };
     Launch();
     for (auto& l : launches) {
@@ -92,7 +94,7 @@ TEST_F(GameUserTest, StarListIsPaddedToMaxLevel) {
         {"[1,2,3]", 99, {1, 2, 3, 0}},
         {"[]", 99, {0}},
         {"null", 99, {0}},
-        {nullptr, 99, {0}},  // member missing
+        {nullptr, 99, {0}}, // member missing
         {longList.c_str(), 120, {0}},
     };
     for (auto& c : cases) {
@@ -100,13 +102,15 @@ TEST_F(GameUserTest, StarListIsPaddedToMaxLevel) {
         Relaunch();
         prefs->SetInt(GameUser::LastLoginDayKey, 17);
         std::string record = R"({"level":4)";
-        if (c.stars) record += std::string(R"(,"levelStars":)") + c.stars;
+        if (c.stars)
+            record += std::string(R"(,"levelStars":)") + c.stars;
         prefs->SetString(Game::LocalUserDataKey, record + "}");
         Launch();
         ASSERT_TRUE(User().levelStars());
         const auto& stars = *User().levelStars();
         EXPECT_EQ(stars.size(), c.size);
-        for (size_t i = 0; i < c.head.size(); ++i) EXPECT_EQ(stars[i], c.head[i]) << i;
+        for (size_t i = 0; i < c.head.size(); ++i)
+            EXPECT_EQ(stars[i], c.head[i]) << i;
         EXPECT_EQ(User().level(), 4);
     }
 }
@@ -120,10 +124,17 @@ TEST_F(GameUserTest, CoinsAreCappedAndFloored) {
         int32_t stored;
         int32_t raised;
     } cases[] = {
-        {0, Update, 150000, 99999, 150000}, {0, Update, 99999, 99999, 99999}, {0, Update, 99998, 99998, 99998},
-        {0, Update, -7, -7, -7},            {3, Add, -5, 0, 0},               {3, Add, 4, 7, 7},
-        {99998, Add, 5, 99999, 99999 + 4},  {10, Add, INT32_MAX, 99999, INT32_MAX},
-        {3, Reduce, 10, 0, 0},              {10, Reduce, 4, 6, 6},            {5, Reduce, INT32_MIN, 99999, INT32_MAX},
+        {0, Update, 150000, 99999, 150000},
+        {0, Update, 99999, 99999, 99999},
+        {0, Update, 99998, 99998, 99998},
+        {0, Update, -7, -7, -7},
+        {3, Add, -5, 0, 0},
+        {3, Add, 4, 7, 7},
+        {99998, Add, 5, 99999, 99999 + 4},
+        {10, Add, INT32_MAX, 99999, INT32_MAX},
+        {3, Reduce, 10, 0, 0},
+        {10, Reduce, 4, 6, 6},
+        {5, Reduce, INT32_MIN, 99999, INT32_MAX},
     };
     Launch();
     std::vector<int32_t> raised;
@@ -133,9 +144,15 @@ TEST_F(GameUserTest, CoinsAreCappedAndFloored) {
         User().UpdateCoin(c.start, false);
         raised.clear();
         switch (c.op) {
-        case Update: User().UpdateCoin(c.num, true); break;
-        case Add: User().AddCoin(c.num); break;
-        case Reduce: User().ReduceCoin(c.num); break;
+        case Update:
+            User().UpdateCoin(c.num, true);
+            break;
+        case Add:
+            User().AddCoin(c.num);
+            break;
+        case Reduce:
+            User().ReduceCoin(c.num);
+            break;
         }
         EXPECT_EQ(User().coin(), c.stored);
         EXPECT_EQ(Stored()["coin"], c.stored);
@@ -197,11 +214,13 @@ TEST_F(GameUserTest, StoredRecordIsReadLeniently) {
         int64_t id;
         int32_t coin, diamond, level, loginDays;
     } cases[] = {
-        {"any order, unknown members", R"({"levelStars":[],"extra":{"a":1},"coin":12,"id":7,"level":3})", 7, 12, 0, 3, 1},
+        {"any order, unknown members", R"({"levelStars":[],"extra":{"a":1},"coin":12,"id":7,"level":3})", 7,
+         12, 0, 3, 1},
         {"missing members", "{}", 0, 0, 0, 0, 1},
         {"mistyped members", R"({"coin":"12","level":true,"diamond":[1],"id":null})", 0, 0, 0, 0, 1},
-        {"beyond 32 bits", R"({"coin":4294967296,"diamond":-4294967296,"level":99999999999,"loginDays":2147483647})",
-         0, INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX},
+        {"beyond 32 bits",
+         R"({"coin":4294967296,"diamond":-4294967296,"level":99999999999,"loginDays":2147483647})", 0,
+         INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX},
         {"beyond 64 bits", R"({"id":18446744073709551615,"coin":1e30})", INT64_MAX, INT32_MAX, 0, 0, 1},
         {"64-bit id", R"({"id":-9007199254740993})", -9007199254740993LL, 0, 0, 0, 1},
         {"fractions", R"({"coin":12.9,"diamond":-3.5})", 0, 12, -3, 0, 1},
@@ -218,19 +237,21 @@ TEST_F(GameUserTest, StoredRecordIsReadLeniently) {
         EXPECT_EQ(User().diamond(), c.diamond);
         EXPECT_EQ(User().level(), c.level);
         EXPECT_EQ(User().loginDays(), c.loginDays);
-        EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.All();  // the new-day line only
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.All(); // the new-day line only
     }
 }
 
 TEST_F(GameUserTest, RecordIsWrittenInFieldOrderWithNullLists) {
     prefs->SetInt(GameUser::LastLoginDayKey, 17);
-    prefs->SetString(Game::LocalUserDataKey,
-                     R"({"levelStars":[1,2],"acquiredMissionReward":[4,5],"loginDays":3,"id":5000000000,"coin":9})");
+    prefs->SetString(
+        Game::LocalUserDataKey,
+        R"({"levelStars":[1,2],"acquiredMissionReward":[4,5],"loginDays":3,"id":5000000000,"coin":9})");
     Launch();
     User().UpdateLevel(2);
-    EXPECT_EQ(StoredRecord(), R"({"id":5000000000,"coin":9,"diamond":0,"level":2,"blueprints":null,"loginDays":3,)"
-                              R"("acquiredDailyRewared":null,"acquiredMissionReward":[4,5],"levelStars":[1,2,)" +
-                                  Zeros(97) + "]}");
+    EXPECT_EQ(StoredRecord(),
+              R"({"id":5000000000,"coin":9,"diamond":0,"level":2,"blueprints":null,"loginDays":3,)"
+              R"("acquiredDailyRewared":null,"acquiredMissionReward":[4,5],"levelStars":[1,2,)" +
+                  Zeros(97) + "]}");
 }
 
 TEST_F(GameUserTest, UnreadableRecordIsKeptAndANewProfileStarts) {
@@ -244,7 +265,7 @@ TEST_F(GameUserTest, UnreadableRecordIsKeptAndANewProfileStarts) {
         Launch();
         EXPECT_EQ(prefs->GetString(HoppingGame::LocalUserDataBackupKey), text);
         EXPECT_EQ(StoredRecord(), kFirstLaunchRecord);
-        EXPECT_EQ(log.Count(LogLevel::Error), 2) << log.All();  // the damaged record, then the new day
+        EXPECT_EQ(log.Count(LogLevel::Error), 2) << log.All(); // the damaged record, then the new day
         EXPECT_TRUE(log.lines.at(0).text.find(HoppingGame::LocalUserDataBackupKey) != std::string::npos);
     }
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 class Audio {
-public:
+  public:
     static inline std::string sound_power_up = "power_up";
     static inline const std::string btn_common = "sound_click_ui";
     static inline const std::string btn_big = "sound_button_click_ui";

@@ -1,8 +1,8 @@
 #include "GameCommon/Common/Audio/AudioManager.h"
 
+#include "GameCommon/Common/Audio/Audio.h"
 #include "GameCommon/Common/Resource/GameResourceManager.h"
 #include "GameCommon/Common/Utility/GameDebug.h"
-#include "GameCommon/Common/Audio/Audio.h"
 #include "engine/core/Log.h"
 
 HOP_REGISTER(AudioManager)
@@ -12,17 +12,21 @@ engine::Ref<AudioManager> s_Instance;
 }
 
 AudioManager* AudioManager::instance() {
-    if (AudioManager* m = s_Instance.Get()) return m;
+    if (AudioManager* m = s_Instance.Get())
+        return m;
     engine::Scene* scene = engine::Scene::Current();
-    if (!scene) return nullptr;
+    if (!scene)
+        return nullptr;
     AudioManager* m = scene->Find<AudioManager>(true);
-    if (!m) m = scene->CreateObject("AudioManager")->Add<AudioManager>();
+    if (!m)
+        m = scene->CreateObject("AudioManager")->Add<AudioManager>();
     s_Instance = m;
     return m;
 }
 
 void AudioManager::OnCreate() {
-    if (!s_Instance) s_Instance = this;
+    if (!s_Instance)
+        s_Instance = this;
     pool = Owner()->Add<Pool>();
     engine::SceneObject* t = GetScene().CreateObject("Audio Source", Owner());
     t->Add<engine::AudioSource>();
@@ -30,21 +34,24 @@ void AudioManager::OnCreate() {
 }
 
 void AudioManager::OnDestroyed() {
-    if (s_Instance.Get() == this) s_Instance.Reset();
+    if (s_Instance.Get() == this)
+        s_Instance.Reset();
 }
 
-engine::AudioSource* AudioManager::Play(const std::shared_ptr<engine::AudioClip>& clip, engine::Vec3 pos, bool loop,
-                                        engine::AudioSource* source, bool isMusic) {
+engine::AudioSource* AudioManager::Play(const std::shared_ptr<engine::AudioClip>& clip, engine::Vec3 pos,
+                                        bool loop, engine::AudioSource* source, bool isMusic) {
     if (!clip) {
         engine::LogError("要播放的音效为空！");
         return nullptr;
     }
-    if (isMusic ? !MusicOn : !SoundOn) return nullptr;
+    if (isMusic ? !MusicOn : !SoundOn)
+        return nullptr;
     engine::AudioSource* s = source;
     if (!s) {
         engine::SceneObject* go = pool ? pool->Gen() : nullptr;
         s = go ? go->Get<engine::AudioSource>() : nullptr;
-        if (!s) return nullptr;
+        if (!s)
+            return nullptr;
     }
     s->GetTransform().SetPosition(pos);
     if (!(s->Clip() == clip && s->IsPlaying() && loop)) {
@@ -55,7 +62,8 @@ engine::AudioSource* AudioManager::Play(const std::shared_ptr<engine::AudioClip>
     }
     if (!source) {
         activeList.emplace_back(s);
-        if (isMusic) musicSource = s;
+        if (isMusic)
+            musicSource = s;
     }
     return s;
 }
@@ -65,7 +73,8 @@ engine::AudioSource* AudioManager::Play(const std::shared_ptr<engine::AudioClip>
 }
 
 engine::AudioSource* AudioManager::Play(const std::shared_ptr<engine::AudioClip>& clip, bool loop) {
-    if (!clip) return nullptr;
+    if (!clip)
+        return nullptr;
     return Play(clip, GetTransform().Position(), loop, nullptr, false);
 }
 
@@ -75,29 +84,37 @@ void AudioManager::PlayUISound(const std::string& audio, bool loop) {
 }
 
 void AudioManager::PlayBattleSound(const std::string& audio, engine::Vec3 position) {
-    if (audio != Audio::me_win) return;
+    if (audio != Audio::me_win)
+        return;
     Play(GameResourceManager::LoadBattleSceneAudio(audio), position, false, nullptr, false);
 }
 
 void AudioManager::OnAfterFrame() {
     std::vector<engine::AudioSource*> finished;
     for (auto& r : activeList)
-        if (engine::AudioSource* s = r.Get(); s && !s->IsPlaying()) finished.push_back(s);
-    for (engine::AudioSource* s : finished) Stop(s);
+        if (engine::AudioSource* s = r.Get(); s && !s->IsPlaying())
+            finished.push_back(s);
+    for (engine::AudioSource* s : finished)
+        Stop(s);
     // Sources destroyed elsewhere leave the list.
     std::erase_if(activeList, [](const engine::Ref<engine::AudioSource>& r) { return !r; });
 }
 
 void AudioManager::Stop(engine::AudioSource* audioSource) {
-    if (!engine::Exists(audioSource)) return;
+    if (!engine::Exists(audioSource))
+        return;
     audioSource->Stop();
-    if (audioSource == musicSource.Get()) return;
-    std::erase_if(activeList, [&](const engine::Ref<engine::AudioSource>& r) { return r.Get() == audioSource; });
-    if (pool) pool->Recycle(audioSource->Owner());
+    if (audioSource == musicSource.Get())
+        return;
+    std::erase_if(activeList,
+                  [&](const engine::Ref<engine::AudioSource>& r) { return r.Get() == audioSource; });
+    if (pool)
+        pool->Recycle(audioSource->Owner());
 }
 
 void AudioManager::Stop(const std::shared_ptr<engine::AudioClip>& clip) {
-    if (!clip) return;
+    if (!clip)
+        return;
     for (auto& r : activeList)
         if (engine::AudioSource* s = r.Get(); s && s->Clip() == clip) {
             Stop(s);
@@ -107,7 +124,8 @@ void AudioManager::Stop(const std::shared_ptr<engine::AudioClip>& clip) {
 
 void AudioManager::SetMusic(bool isOn) {
     if (isOn != MusicOn) {
-        if (!isOn) StopAllMusic();
+        if (!isOn)
+            StopAllMusic();
         else if (engine::AudioSource* m = musicSource.Get()) {
             m->Owner()->SetActive(true);
             m->Play();
@@ -116,20 +134,26 @@ void AudioManager::SetMusic(bool isOn) {
     MusicOn = isOn;
 }
 
-void AudioManager::SetSound(bool isOn) { SoundOn = isOn; }
+void AudioManager::SetSound(bool isOn) {
+    SoundOn = isOn;
+}
 
 void AudioManager::StopAllMusic() {
-    if (engine::AudioSource* m = musicSource.Get()) m->Stop();
+    if (engine::AudioSource* m = musicSource.Get())
+        m->Stop();
 }
 
 void AudioManager::PauseMusic() {
-    if (engine::AudioSource* m = musicSource.Get(); m && MusicOn) m->Pause();
+    if (engine::AudioSource* m = musicSource.Get(); m && MusicOn)
+        m->Pause();
 }
 
 void AudioManager::ResumeMusic() {
-    if (engine::AudioSource* m = musicSource.Get(); m && MusicOn) m->Play();
+    if (engine::AudioSource* m = musicSource.Get(); m && MusicOn)
+        m->Play();
 }
 
 void AudioManager::SetMusicSpeed(float speed) {
-    if (engine::AudioSource* m = musicSource.Get()) m->SetPitch(speed);
+    if (engine::AudioSource* m = musicSource.Get())
+        m->SetPitch(speed);
 }

@@ -11,7 +11,7 @@
 
 class AudioManager : public engine::Component, public IAudioSetting {
     HOP_COMPONENT(AudioManager, engine::Component)
-public:
+  public:
     // The singleton: found in the scene or created on a new scene object "AudioManager".
     static AudioManager* instance();
 

@@ -10,7 +10,8 @@ engine::SceneObject* Pool::Gen() {
     }
     if (!go) {
         engine::SceneObject* t = m_Template.Get();
-        if (!t) return nullptr;
+        if (!t)
+            return nullptr;
         go = GetScene().Clone(*t, Owner());
         go->GetTransform().SetLocalPosition({0, 0, 0});
     }
@@ -20,7 +21,8 @@ engine::SceneObject* Pool::Gen() {
 }
 
 void Pool::Recycle(engine::SceneObject* go) {
-    if (!engine::Exists(go)) return;
+    if (!engine::Exists(go))
+        return;
     activeSet.erase(go);
     inactiveStack.emplace_back(go);
     go->SetActive(false);
@@ -28,6 +30,7 @@ void Pool::Recycle(engine::SceneObject* go) {
 
 void Pool::Clear() {
     for (engine::SceneObject* go : activeSet)
-        if (engine::Exists(go)) GetScene().Destroy(go);
+        if (engine::Exists(go))
+            GetScene().Destroy(go);
     activeSet.clear();
 }

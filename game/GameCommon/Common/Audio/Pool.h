@@ -7,7 +7,7 @@
 
 class Pool : public engine::Component {
     HOP_COMPONENT(Pool, engine::Component)
-public:
+  public:
     void SetTemplate(engine::SceneObject* t) { m_Template = t; }
     engine::SceneObject* Template() const { return m_Template.Get(); }
     engine::SceneObject* Gen();
@@ -16,7 +16,7 @@ public:
     size_t ActiveCount() const { return activeSet.size(); }
     size_t InactiveCount() const { return inactiveStack.size(); }
 
-private:
+  private:
     engine::Ref<engine::SceneObject> m_Template;
     std::set<engine::SceneObject*> activeSet;
     std::vector<engine::Ref<engine::SceneObject>> inactiveStack;

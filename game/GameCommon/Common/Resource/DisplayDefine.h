@@ -3,7 +3,7 @@
 #include <string>
 
 class DisplayDefine {
-public:
+  public:
     static inline const std::string ResultPanel = "B_UI/Prefabs/Result/ResultSceneUI";
     static inline const std::string BattlePanel = "B_UI/Prefabs/Battle/BattleMainUI";
     static inline const std::string MapListPanel = "B_UI/Prefabs/Battle/MapListPanel";

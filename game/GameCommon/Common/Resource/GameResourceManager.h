@@ -15,7 +15,7 @@ class Sprite;
 } // namespace engine
 
 class GameResourceManager {
-public:
+  public:
     static inline const std::string rolesTemplatesPath = "Roles";
     static inline const std::string skillIconsPath = "Shared/UI/Sprites/Icons/SkillIcons";
     static inline const std::string itemIconsPath = "Shared/UI/Sprites/ItemIcon";
@@ -34,8 +34,10 @@ public:
     static inline const std::string tipsInfo = "Scene/Common/UI/TipsInfo.prefab";
     static inline const std::string scaleTips = "Scene/Common/UI/ScaleTips.prefab";
     static inline const std::string sceneLoadingAnimPath = "UI/Prefabs/Common/NormalSceneLoadingAnim.prefab";
-    static inline const std::string mainSceneUIChangeAnimPath = "UI/Prefabs/Common/MainSceneUIChangeAnim.prefab";
-    static inline const std::string blackSceneLoadingAnimPath = "UI/Prefabs/Common/BlackSceneLoadingAnimPath.prefab";
+    static inline const std::string mainSceneUIChangeAnimPath =
+        "UI/Prefabs/Common/MainSceneUIChangeAnim.prefab";
+    static inline const std::string blackSceneLoadingAnimPath =
+        "UI/Prefabs/Common/BlackSceneLoadingAnimPath.prefab";
     static inline const std::string fakeLoadingAnimPath = "UI/Prefabs/Common/FakeSceneLoadingAnim";
     static inline const std::string audioSourceTemPath = "Shared/Prefabs/AudioSource.prefab";
     static inline const std::string homeSceneMusic = "Music/pw_home_01";
@@ -49,18 +51,19 @@ public:
     static std::shared_ptr<T> Load(std::string_view resPath, bool usePool = false, bool clear = false) {
         (void)clear;
         std::string path;
-        if (!NormalisePath(resPath, usePool, path)) return nullptr;
+        if (!NormalisePath(resPath, usePool, path))
+            return nullptr;
         engine::ResourceStore* store = engine::ResourceStore::Current();
         std::shared_ptr<T> asset = store ? store->Load<T>(path) : nullptr;
-        if (!asset) engine::LogError("Load failed  filePath: " + path);
+        if (!asset)
+            engine::LogError("Load failed  filePath: " + path);
         return asset;
     }
 
     // A template, with or without ".prefab".
     static std::shared_ptr<engine::Template> LoadTemplate(std::string_view assetPath);
     // The component C on the root of a template (to clone with Scene::CloneComponent), or null.
-    template <class C>
-    static C* LoadTemplate(std::string_view assetPath) {
+    template <class C> static C* LoadTemplate(std::string_view assetPath) {
         auto t = LoadTemplate(assetPath);
         return t ? t->Root()->GetExact<C>() : nullptr;
     }
@@ -85,7 +88,9 @@ public:
     // Drops the extension of the last path element (the folder part stays).
     static std::string DropLastExtension(std::string_view path);
 
-private:
-    static std::shared_ptr<engine::AudioClip> LoadAudio(std::string_view audiosDir, std::string_view audioName);
-    static std::shared_ptr<engine::Sprite> LoadSprite(std::string_view folderPath, std::string_view spriteName);
+  private:
+    static std::shared_ptr<engine::AudioClip> LoadAudio(std::string_view audiosDir,
+                                                        std::string_view audioName);
+    static std::shared_ptr<engine::Sprite> LoadSprite(std::string_view folderPath,
+                                                      std::string_view spriteName);
 };

@@ -4,17 +4,20 @@
 
 std::shared_ptr<engine::AudioClip> GameResourceManager::LoadAudio(std::string_view path) {
     std::string p(path);
-    if (p.find('.') != std::string::npos) p = DropLastExtension(p);
+    if (p.find('.') != std::string::npos)
+        p = DropLastExtension(p);
     std::string candidate;
     for (const char* ext : {".wav", ".wma", ".mp3"}) {
         candidate = p + ext;
-        if (auto clip = Load<engine::AudioClip>(candidate)) return clip;
+        if (auto clip = Load<engine::AudioClip>(candidate))
+            return clip;
     }
     engine::LogError("LoadAudio failed! path:" + candidate);
     return nullptr;
 }
 
-std::shared_ptr<engine::AudioClip> GameResourceManager::LoadAudio(std::string_view audiosDir, std::string_view audioName) {
+std::shared_ptr<engine::AudioClip> GameResourceManager::LoadAudio(std::string_view audiosDir,
+                                                                  std::string_view audioName) {
     return LoadAudio(Join(audiosDir, audioName));
 }
 
@@ -26,7 +29,8 @@ std::shared_ptr<engine::AudioClip> GameResourceManager::LoadBattleSceneAudio(std
     return LoadAudio(battleSceneSoundPath, audioName);
 }
 
-std::shared_ptr<engine::AudioClip> GameResourceManager::LoadPetSceneAudio(int petId, std::string_view audioName) {
+std::shared_ptr<engine::AudioClip> GameResourceManager::LoadPetSceneAudio(int petId,
+                                                                          std::string_view audioName) {
     char folder[48];
     std::snprintf(folder, sizeof folder, "Roles/%02d/Sound/", petId);
     return LoadAudio(std::string(folder) + std::string(audioName));

@@ -8,9 +8,11 @@
 
 namespace {
 bool HasText(const char* s) {
-    if (!s) return false;
+    if (!s)
+        return false;
     for (; *s; ++s)
-        if (!std::isspace(static_cast<unsigned char>(*s))) return true;
+        if (!std::isspace(static_cast<unsigned char>(*s)))
+            return true;
     return false;
 }
 
@@ -32,17 +34,22 @@ void GameDebug::LogError(const char* message, const Fields& fields, std::source_
 }
 
 void GameDebug::DoLog(LogLevel level, std::string_view message, const Fields& f) {
-    if (level != LogLevel::ERR) return;
+    if (level != LogLevel::ERR)
+        return;
     std::string buf;
     buf.reserve(message.size() + 16);
     AppendField(buf, "MSG", message);
     buf += '\t';
-    if (f.userId) AppendField(buf, "UID", std::to_string(*f.userId));
-    const std::pair<const char*, const char*> rest[] = {{"UN", f.userName},      {"UK", f.userKey},
-                                                       {"MT", f.matchingToken}, {"RID", f.roomId},
-                                                       {"RC", f.roomCode}};
+    if (f.userId)
+        AppendField(buf, "UID", std::to_string(*f.userId));
+    const std::pair<const char*, const char*> rest[] = {{"UN", f.userName},
+                                                        {"UK", f.userKey},
+                                                        {"MT", f.matchingToken},
+                                                        {"RID", f.roomId},
+                                                        {"RC", f.roomCode}};
     for (auto& [tag, value] : rest)
-        if (HasText(value)) AppendField(buf, tag, value);
+        if (HasText(value))
+            AppendField(buf, tag, value);
     engine::LogError(buf);
 }
 

@@ -20,14 +20,15 @@ struct GameDebugFields {
 };
 
 class GameDebug {
-public:
+  public:
     enum class LogLevel : int32_t { LOG = 0, WNG = 1, ERR = 2 };
     enum class LogKey : int32_t { MSG = 0, TRA = 1, UID = 2, UN = 3, UK = 4, MT = 5, RID = 6, RC = 7 };
 
     using Fields = GameDebugFields;
 
     // Log and LogWarning do no work at all.
-    static void Log(std::string_view, const Fields& = {}, std::source_location = std::source_location::current()) {}
+    static void Log(std::string_view, const Fields& = {},
+                    std::source_location = std::source_location::current()) {}
     static void LogWarning(std::string_view, const Fields& = {},
                            std::source_location = std::source_location::current()) {}
     static void LogError(std::string_view message, const Fields& fields = {},
@@ -43,6 +44,6 @@ public:
     static void LogShowy(std::string_view logContent, engine::Color color);
     static void LogShowy(std::string_view logContent) { LogShowy(logContent, engine::Color(0, 1, 0, 1)); }
 
-private:
+  private:
     static void DoLog(LogLevel level, std::string_view message, const Fields& fields);
 };

@@ -16,25 +16,30 @@ constexpr const char* kBuildFileResource = "buildNumber";
 constexpr int kFallbackBuild = 1906170;
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
     return s;
 }
 
 // The text after the first colon, or nothing when there is no colon.
 std::optional<std::string_view> AfterColon(std::string_view text) {
     size_t colon = text.find(':');
-    if (colon == std::string_view::npos) return std::nullopt;
+    if (colon == std::string_view::npos)
+        return std::nullopt;
     return text.substr(colon + 1);
 }
 
 // A whole decimal integer (optional sign, surrounding white space allowed).
 std::optional<int> ParseInt(std::string_view s) {
     s = Trim(s);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
     int value = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size())
+        return std::nullopt;
     return value;
 }
 
@@ -46,14 +51,20 @@ std::string TwoDigits(int v) {
 } // namespace
 
 std::optional<std::string> AppBuildInfo::LoadBuildFile() {
-    std::shared_ptr<engine::TextAsset> asset = GameResourceManager::Load<engine::TextAsset>(kBuildFileResource);
-    if (!asset) return std::nullopt;
+    std::shared_ptr<engine::TextAsset> asset =
+        GameResourceManager::Load<engine::TextAsset>(kBuildFileResource);
+    if (!asset)
+        return std::nullopt;
     return asset->text;
 }
 
-std::string AppBuildInfo::appVersionString() { return DeviceFacts::Current().AppVersion(); }
+std::string AppBuildInfo::appVersionString() {
+    return DeviceFacts::Current().AppVersion();
+}
 
-std::string AppBuildInfo::GetVersionDesc() { return "ver:" + appVersionString(); }
+std::string AppBuildInfo::GetVersionDesc() {
+    return "ver:" + appVersionString();
+}
 
 int AppBuildInfo::appVersion() {
     const std::string version = appVersionString();
@@ -83,7 +94,8 @@ int AppBuildInfo::appVersion() {
     int result = 0;
     int weight = 1;
     for (auto it = parts.rbegin(); it != parts.rend(); ++it, weight *= 1000) {
-        if (it->empty()) continue;
+        if (it->empty())
+            continue;
         if (it->size() > 3) {
             GameDebug::LogError("版本格式错误: " + version);
             return 0;
@@ -141,10 +153,14 @@ std::string AppBuildInfo::GetBuildString(std::string_view buildNumStr) {
 }
 
 std::string AppBuildInfo::ParseBuildTypeStr(std::string_view code) {
-    if (code == "0") return ".Alpha";
-    if (code == "1") return ".Beta";
-    if (code == "2") return ".RC";
-    if (code == "3") return "";
+    if (code == "0")
+        return ".Alpha";
+    if (code == "1")
+        return ".Beta";
+    if (code == "2")
+        return ".RC";
+    if (code == "3")
+        return "";
     GameDebug::LogError("未定义的buildType,value:" + std::string(code));
     return ".Alpha";
 }
@@ -194,10 +210,13 @@ BuildType AppBuildInfo::GetBuildType() {
     std::string_view s = part ? Trim(*part) : std::string_view();
     if (!s.empty()) {
         char c = s.back();
-        if (c >= '0' && c <= '3') return static_cast<BuildType>(c - '0');
+        if (c >= '0' && c <= '3')
+            return static_cast<BuildType>(c - '0');
     }
     GameDebug::LogError("parse error,buildNum:" + std::string(part ? *part : std::string_view()));
     return BuildType::Alpha;
 }
 
-bool AppBuildInfo::IsAlpha() { return GetBuildType() == BuildType::Alpha; }
+bool AppBuildInfo::IsAlpha() {
+    return GetBuildType() == BuildType::Alpha;
+}

@@ -10,7 +10,7 @@
 #include "GameCommon/SceneCommon/GameApp/BuildType.h"
 
 class AppBuildInfo {
-public:
+  public:
     static constexpr const char* appBuildFile = "buildNumber.txt";
 
     // "1.2.3" gives 1002003 (three digits per part, the last part has weight 1).
@@ -19,7 +19,8 @@ public:
     static std::string ParseAppVersion(std::string_view appVersionStr);
     static int buildNumber();
     static std::string appVersionString();
-    // The build number without its stage digit, followed by the stage suffix (".Alpha", ".Beta", ".RC", none).
+    // The build number without its stage digit, followed by the stage suffix (".Alpha", ".Beta", ".RC",
+    // none).
     static std::string appBuildString();
     static std::string GetVersionDesc();
     // A build number for now: year without century, month, day, hour (two digits each), then the stage.
@@ -27,7 +28,7 @@ public:
     static std::string GetBuildStrWithoutBuildType(BuildType type);
     static bool IsAlpha();
 
-private:
+  private:
     static std::optional<std::string> LoadBuildFile();
     static std::string GetBuildString(std::string_view buildNumStr);
     static std::string ParseBuildTypeStr(std::string_view buildTypeStr);

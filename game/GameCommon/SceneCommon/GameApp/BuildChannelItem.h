@@ -3,7 +3,7 @@
 #include <string>
 
 class BuildChannelItem {
-public:
+  public:
     static constexpr int rowCount = 9;
 
     std::string title;
@@ -20,6 +20,6 @@ public:
     bool selected() const { return m_Selected; }
     void selected(bool value) { m_Selected = value; }
 
-private:
+  private:
     bool m_Selected = false;
 };

@@ -7,6 +7,6 @@
 
 class ConfigChannelData : public engine::Component {
     HOP_COMPONENT(ConfigChannelData, engine::Component)
-public:
+  public:
     std::vector<BuildChannelItem> channelList;
 };

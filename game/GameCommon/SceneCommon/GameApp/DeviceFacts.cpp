@@ -16,15 +16,19 @@ LocalDateTime DeviceFacts::LocalNow() const {
 }
 
 std::filesystem::path DeviceFacts::DataFolder() const {
-    if (engine::ResourceStore* store = engine::ResourceStore::Current()) return store->Root().parent_path();
+    if (engine::ResourceStore* store = engine::ResourceStore::Current())
+        return store->Root().parent_path();
     std::error_code ec;
     return std::filesystem::current_path(ec);
 }
 
 DeviceFacts& DeviceFacts::Current() {
-    if (g_Current) return *g_Current;
+    if (g_Current)
+        return *g_Current;
     static DeviceFacts system;
     return system;
 }
 
-void DeviceFacts::SetCurrent(DeviceFacts* facts) { g_Current = facts; }
+void DeviceFacts::SetCurrent(DeviceFacts* facts) {
+    g_Current = facts;
+}

@@ -6,15 +6,15 @@
 
 struct LocalDateTime {
     int year = 1970;
-    int month = 1;  // 1-12
-    int day = 1;    // 1-31
+    int month = 1; // 1-12
+    int day = 1;   // 1-31
     int hour = 0;
     int minute = 0;
     int second = 0;
 };
 
 class DeviceFacts {
-public:
+  public:
     // Never-sleep value of the screen sleep time-out.
     static constexpr int kNeverSleep = -1;
     // The version of this build of the app.
@@ -32,6 +32,6 @@ public:
     static DeviceFacts& Current();
     static void SetCurrent(DeviceFacts* facts);
 
-private:
+  private:
     int m_SleepTimeout = 0;
 };

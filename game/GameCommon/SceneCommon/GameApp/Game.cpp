@@ -16,9 +16,13 @@ Game::EnterBattleHandler& EnterBattle() {
 }
 } // namespace
 
-void Game::SetEnterBattleHandler(EnterBattleHandler handler) { EnterBattle() = std::move(handler); }
+void Game::SetEnterBattleHandler(EnterBattleHandler handler) {
+    EnterBattle() = std::move(handler);
+}
 
-Game* Game::Instance() { return _instance; }
+Game* Game::Instance() {
+    return _instance;
+}
 
 int32_t Game::maxLevel() {
     Game* game = Instance();
@@ -32,33 +36,40 @@ GameUser* Game::user() const {
 }
 
 void Game::OnCreate() {
-    if (!_instance) _instance = this;
-    else GameDebug::LogError("GameInstance Not null");
+    if (!_instance)
+        _instance = this;
+    else
+        GameDebug::LogError("GameInstance Not null");
     PreInit();
     DeviceFacts::Current().SetSleepTimeout(DeviceFacts::kNeverSleep);
 }
 
 void Game::OnDestroyed() {
-    if (_instance == this) _instance = nullptr;
+    if (_instance == this)
+        _instance = nullptr;
 }
 
 void Game::PreInit() {
     m_GameSettting = std::make_unique<GameSetting>();
     m_GameSettting->Load();
-    if (AudioManager* audio = AudioManager::instance()) m_GameSettting->AddAudioSettingListener(audio);
+    if (AudioManager* audio = AudioManager::instance())
+        m_GameSettting->AddAudioSettingListener(audio);
     data(InitGameData());
 }
 
 BattleSceneDisplayController* Game::LoadCurLevelGame(bool useDefaultLoadingAnim) {
     GameUser* u = user();
     int level = u ? u->level() : minLevel;
-    if (level > maxLevel()) level = maxLevel();
+    if (level > maxLevel())
+        level = maxLevel();
     return LoadGame(level, useDefaultLoadingAnim);
 }
 
 BattleSceneDisplayController* Game::LoadGame(int mapId, bool useDefaultLoadingAnim) {
-    if (mapId > maxLevel()) mapId = maxLevel();
-    if (mapId < minLevel) mapId = minLevel;
+    if (mapId > maxLevel())
+        mapId = maxLevel();
+    if (mapId < minLevel)
+        mapId = minLevel;
     GameDebug::LogError("mapId:" + std::to_string(mapId));
 
     DataConfig* config = dataConfig();
@@ -76,17 +87,22 @@ BattleSceneDisplayController* Game::LoadGame(int mapId, bool useDefaultLoadingAn
     return EnterBattleScene(battleData, useDefaultLoadingAnim);
 }
 
-BattleSceneDisplayController* Game::EnterBattleScene(const BattleData& battleData, bool useDefaultLoadingAnim) {
-    if (auto& handler = EnterBattle()) return handler(battleData, useDefaultLoadingAnim);
-    GameDebug::LogError("EnterBattleScene: no battle screen to open level " + std::to_string(battleData.level));
+BattleSceneDisplayController* Game::EnterBattleScene(const BattleData& battleData,
+                                                     bool useDefaultLoadingAnim) {
+    if (auto& handler = EnterBattle())
+        return handler(battleData, useDefaultLoadingAnim);
+    GameDebug::LogError("EnterBattleScene: no battle screen to open level " +
+                        std::to_string(battleData.level));
     return nullptr;
 }
 
 void Game::NextLevel() {
     GameUser* u = user();
-    if (!u) return;
+    if (!u)
+        return;
     int64_t next = int64_t(u->level()) + 1;
-    if (next > maxLevel()) next = 1;
+    if (next > maxLevel())
+        next = 1;
     GameDebug::LogShowy("nextLv:" + std::to_string(next) + "  user.level:" + std::to_string(u->level()));
     u->UpdateLevel(static_cast<int32_t>(next));
 }

@@ -17,12 +17,13 @@ class BattleSceneDisplayController;
 
 class Game : public engine::Component {
     HOP_COMPONENT(Game, engine::Component)
-public:
+  public:
     static constexpr const char* LocalUserDataKey = "LocalUserData";
     static constexpr int32_t minLevel = 0;
 
     // Opens the battle screen with a battle record; installed by whoever provides that screen.
-    using EnterBattleHandler = std::function<BattleSceneDisplayController*(const BattleData&, bool useDefaultLoadingAnim)>;
+    using EnterBattleHandler =
+        std::function<BattleSceneDisplayController*(const BattleData&, bool useDefaultLoadingAnim)>;
     static void SetEnterBattleHandler(EnterBattleHandler handler);
 
     static Game* Instance();
@@ -45,7 +46,7 @@ public:
     void OnCreate() override;
     void OnDestroyed() override;
 
-protected:
+  protected:
     virtual void data(std::unique_ptr<GameData> value) { m_Data = std::move(value); }
     virtual std::unique_ptr<GameData> InitGameData() = 0;
     // Creates the battle controller of a new battle.
@@ -53,7 +54,7 @@ protected:
     virtual void PreInit();
     BattleSceneDisplayController* EnterBattleScene(const BattleData& battleData, bool useDefaultLoadingAnim);
 
-private:
+  private:
     static inline Game* _instance = nullptr;
     std::unique_ptr<GameSetting> m_GameSettting;
     std::unique_ptr<GameData> m_Data;

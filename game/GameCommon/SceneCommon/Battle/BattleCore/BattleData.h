@@ -11,9 +11,9 @@
 #include "engine/core/Object.h"
 
 class BattleData {
-public:
+  public:
     int32_t level = 0;
-    std::shared_ptr<BattleMapData> mapData;  // null when the map file is missing or unreadable
+    std::shared_ptr<BattleMapData> mapData; // null when the map file is missing or unreadable
     std::vector<BattlePlayerData> players;
     engine::Ref<DataConfig> dataConfig;
 };

@@ -5,7 +5,7 @@
 #include <string_view>
 
 class BattleMapData {
-public:
+  public:
     int32_t mapId = 0;
     int32_t mode = 0;
     int32_t targetScore = 0;

@@ -5,9 +5,9 @@
 #include <string>
 
 class BattlePlayerData {
-public:
+  public:
     int64_t playerId = 0;
-    std::optional<std::string> name;  // absent when the profile has no name
+    std::optional<std::string> name; // absent when the profile has no name
     int32_t roleId = 0;
     float speed = 0;
 };

@@ -5,11 +5,11 @@
 #include "GameCommon/SceneCommon/GameApp/Data/GameUser.h"
 
 class GameData {
-public:
+  public:
     virtual ~GameData() = default;
     virtual GameUser* user() const { return m_User.get(); }
     virtual void user(std::unique_ptr<GameUser> value) { m_User = std::move(value); }
 
-private:
+  private:
     std::unique_ptr<GameUser> m_User;
 };

@@ -21,38 +21,42 @@ void GameSetting::Save() {
     prefs.Flush();
 }
 
-template <class F>
-void GameSetting::Notify(F&& call) {
+template <class F> void GameSetting::Notify(F&& call) {
     // A listener may add or remove listeners while it is told; tell the ones registered now.
     std::vector<Listener> now = m_AudioSettings;
     for (const Listener& l : now) {
-        if (l.tracked && !l.object) continue;
+        if (l.tracked && !l.object)
+            continue;
         call(*l.listener);
     }
 }
 
 void GameSetting::soundEffect(bool value) {
-    if (value == m_SoundEffect) return;
+    if (value == m_SoundEffect)
+        return;
     m_SoundEffect = value;
     Notify([&](IAudioSetting& l) { l.SetSound(value); });
     Save();
 }
 
 void GameSetting::bgMusic(bool value) {
-    if (value == m_BgMusic) return;
+    if (value == m_BgMusic)
+        return;
     m_BgMusic = value;
     Notify([&](IAudioSetting& l) { l.SetMusic(value); });
     Save();
 }
 
 void GameSetting::vibration(bool value) {
-    if (value == m_Vibration) return;
+    if (value == m_Vibration)
+        return;
     m_Vibration = value;
     Save();
 }
 
 void GameSetting::testingMode(bool value) {
-    if (value == m_TestingMode) return;
+    if (value == m_TestingMode)
+        return;
     m_TestingMode = value;
     Save();
 }
@@ -69,15 +73,18 @@ void GameSetting::AddAudioSettingListener(IAudioSetting* listener) {
 }
 
 void GameSetting::RemoveAudioSettingListener(IAudioSetting* listener) {
-    if (!listener) return;
+    if (!listener)
+        return;
     auto it = std::find_if(m_AudioSettings.begin(), m_AudioSettings.end(),
                            [&](const Listener& l) { return l.listener == listener; });
-    if (it != m_AudioSettings.end()) m_AudioSettings.erase(it);
+    if (it != m_AudioSettings.end())
+        m_AudioSettings.erase(it);
 }
 
 std::vector<IAudioSetting*> GameSetting::audioSettings() const {
     std::vector<IAudioSetting*> out;
     for (const Listener& l : m_AudioSettings)
-        if (!l.tracked || l.object) out.push_back(l.listener);
+        if (!l.tracked || l.object)
+            out.push_back(l.listener);
     return out;
 }

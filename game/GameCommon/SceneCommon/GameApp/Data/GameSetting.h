@@ -7,7 +7,7 @@
 #include "engine/core/Object.h"
 
 class GameSetting {
-public:
+  public:
     static constexpr const char* SoundEffectKey = "_GameSetting_SoundEffect_";
     static constexpr const char* BgMusicKey = "_GameSetting_BGM_";
     static constexpr const char* VibrationKey = "_GameSetting_Vibration_";
@@ -31,10 +31,10 @@ public:
     void RemoveAudioSettingListener(IAudioSetting* listener);
     std::vector<IAudioSetting*> audioSettings() const;
 
-private:
+  private:
     struct Listener {
         IAudioSetting* listener;
-        engine::Ref<engine::EngineObject> object;  // set when the listener is an engine object
+        engine::Ref<engine::EngineObject> object; // set when the listener is an engine object
         bool tracked;
     };
 

@@ -31,14 +31,19 @@ void GameUser::Event::Remove(int subscription) {
 }
 
 void GameUser::Event::Raise(int32_t value) const {
-    auto handlers = m_Handlers;  // a handler may unsubscribe while being called
+    auto handlers = m_Handlers; // a handler may unsubscribe while being called
     for (auto& [id, handler] : handlers)
-        if (handler) handler(value);
+        if (handler)
+            handler(value);
 }
 
-int32_t GameUser::lastLoginDay() { return engine::PreferencesStore::Current().GetInt(LastLoginDayKey, 0); }
+int32_t GameUser::lastLoginDay() {
+    return engine::PreferencesStore::Current().GetInt(LastLoginDayKey, 0);
+}
 
-void GameUser::lastLoginDay(int32_t day) { engine::PreferencesStore::Current().SetInt(LastLoginDayKey, day); }
+void GameUser::lastLoginDay(int32_t day) {
+    engine::PreferencesStore::Current().SetInt(LastLoginDayKey, day);
+}
 
 void GameUser::Init(const LocalUserData& data) {
     m_Id = data.id;
@@ -46,13 +51,17 @@ void GameUser::Init(const LocalUserData& data) {
     m_Diamond = data.diamond;
     m_Level = data.level;
     m_LoginDays = data.loginDays;
-    if (data.blueprints) m_Blueprints = *data.blueprints;
-    if (data.acquiredDailyRewared) m_AcquiredDailyReward = *data.acquiredDailyRewared;
-    if (data.acquiredMissionReward) m_AcquiredMissionReward = *data.acquiredMissionReward;
+    if (data.blueprints)
+        m_Blueprints = *data.blueprints;
+    if (data.acquiredDailyRewared)
+        m_AcquiredDailyReward = *data.acquiredDailyRewared;
+    if (data.acquiredMissionReward)
+        m_AcquiredMissionReward = *data.acquiredMissionReward;
 
     const size_t maxLevel = static_cast<size_t>(std::max(0, Game::maxLevel()));
     std::vector<int32_t> stars = data.levelStars ? *data.levelStars : std::vector<int32_t>();
-    if (stars.size() < maxLevel) stars.resize(maxLevel, 0);
+    if (stars.size() < maxLevel)
+        stars.resize(maxLevel, 0);
     m_LevelStars = std::move(stars);
 
     const int32_t today = DeviceFacts::Current().LocalNow().day;
@@ -64,7 +73,9 @@ void GameUser::Init(const LocalUserData& data) {
     }
 }
 
-LocalUserData GameUser::GetLocalUserData() const { return LocalUserData::User2Data(*this); }
+LocalUserData GameUser::GetLocalUserData() const {
+    return LocalUserData::User2Data(*this);
+}
 
 void GameUser::UpdateLocalData() {
     std::string text = GetLocalUserData().ToJson();
@@ -76,20 +87,25 @@ void GameUser::UpdateCoin(int32_t coin, bool) {
     GameDebug::Log("金币由" + std::to_string(m_Coin) + " 更新为：" + std::to_string(coin));
     m_Coin = coin >= kMaxCoin ? kMaxCoin : coin;
     UpdateLocalData();
-    if (onUpdateCoin.HasSubscribers()) onUpdateCoin.Raise(coin);
+    if (onUpdateCoin.HasSubscribers())
+        onUpdateCoin.Raise(coin);
 }
 
 void GameUser::UpdateDiamond(int32_t diamond, bool) {
     m_Diamond = diamond;
     UpdateLocalData();
-    if (onUpdateDiamond.HasSubscribers()) onUpdateDiamond.Raise(diamond);
+    if (onUpdateDiamond.HasSubscribers())
+        onUpdateDiamond.Raise(diamond);
 }
 
-void GameUser::AddCoin(int32_t num) { UpdateCoin(Clamped(std::max<int64_t>(0, int64_t(m_Coin) + num)), false); }
+void GameUser::AddCoin(int32_t num) {
+    UpdateCoin(Clamped(std::max<int64_t>(0, int64_t(m_Coin) + num)), false);
+}
 
 void GameUser::ReduceCoin(int32_t num) {
     const int64_t to = int64_t(m_Coin) - num;
-    GameDebug::Log("coin :" + std::to_string(m_Coin) + " 减去：" + std::to_string(num) + " to:" + std::to_string(to));
+    GameDebug::Log("coin :" + std::to_string(m_Coin) + " 减去：" + std::to_string(num) +
+                   " to:" + std::to_string(to));
     UpdateCoin(Clamped(std::max<int64_t>(0, to)), false);
 }
 
@@ -108,18 +124,21 @@ void GameUser::UpdateLevel(int32_t level) {
 
 void GameUser::LogStarRange(int32_t level) const {
     const size_t count = m_LevelStars ? m_LevelStars->size() : 0;
-    GameDebug::LogError("m_LevelStars.Count：" + std::to_string(count) + "   level：" + std::to_string(level));
+    GameDebug::LogError("m_LevelStars.Count：" + std::to_string(count) + "   level：" +
+                        std::to_string(level));
 }
 
 void GameUser::UpdateLevelStar(int32_t level, int32_t star) {
     const int64_t i = int64_t(level) - 1;
-    if (i < 0) return;
+    if (i < 0)
+        return;
     if (!m_LevelStars || i >= static_cast<int64_t>(m_LevelStars->size())) {
         LogStarRange(level);
         return;
     }
     int32_t& best = (*m_LevelStars)[static_cast<size_t>(i)];
-    if (star > best) best = star;
+    if (star > best)
+        best = star;
 }
 
 int32_t GameUser::GetStar(int32_t level) const {

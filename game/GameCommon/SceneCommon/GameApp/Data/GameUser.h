@@ -12,7 +12,7 @@
 class LocalUserData;
 
 class GameUser {
-public:
+  public:
     using IntList = std::optional<std::vector<int32_t>>;
 
     // Preferences key of the day of the month (1-31) of the last launch that counted as a new day.
@@ -21,7 +21,7 @@ public:
 
     // Handlers taking one integer; raised synchronously, in subscription order.
     class Event {
-    public:
+      public:
         using Handler = std::function<void(int32_t)>;
         int Add(Handler handler);
         void Remove(int subscription);
@@ -29,7 +29,7 @@ public:
         void Raise(int32_t value) const;
         void Clear() { m_Handlers.clear(); }
 
-    private:
+      private:
         std::vector<std::pair<int, Handler>> m_Handlers;
         int m_Next = 1;
     };
@@ -66,7 +66,7 @@ public:
     void UpdateLevelStar(int32_t level, int32_t star);
     int32_t GetStar(int32_t level) const;
 
-private:
+  private:
     static int32_t lastLoginDay();
     static void lastLoginDay(int32_t day);
     void LogStarRange(int32_t level) const;

@@ -2,7 +2,7 @@
 // A listener told about the two audio switches of the settings (the audio manager is one).
 
 class IAudioSetting {
-public:
+  public:
     virtual ~IAudioSetting() = default;
     virtual void SetMusic(bool musicOn) = 0;
     virtual void SetSound(bool soundOn) = 0;

@@ -12,8 +12,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // A JSON number as an integer of type T, clamped to T's range; false for anything else.
-template <class T>
-bool ReadNumber(const Json& v, T& out) {
+template <class T> bool ReadNumber(const Json& v, T& out) {
     using L = std::numeric_limits<T>;
     if (v.is_number_unsigned()) {
         uint64_t u = v.get<uint64_t>();
@@ -27,28 +26,33 @@ bool ReadNumber(const Json& v, T& out) {
     }
     if (v.is_number_float()) {
         double d = v.get<double>();
-        if (d >= static_cast<double>(L::max())) out = L::max();
-        else if (d <= static_cast<double>(L::min())) out = L::min();
-        else out = static_cast<T>(d);
+        if (d >= static_cast<double>(L::max()))
+            out = L::max();
+        else if (d <= static_cast<double>(L::min()))
+            out = L::min();
+        else
+            out = static_cast<T>(d);
         return true;
     }
     return false;
 }
 
-template <class T>
-void ReadMember(const Json& doc, const char* name, T& out) {
+template <class T> void ReadMember(const Json& doc, const char* name, T& out) {
     auto it = doc.find(name);
-    if (it != doc.end()) ReadNumber(*it, out);
+    if (it != doc.end())
+        ReadNumber(*it, out);
 }
 
 void ReadList(const Json& doc, const char* name, LocalUserData::IntList& out) {
     auto it = doc.find(name);
-    if (it == doc.end()) return;
+    if (it == doc.end())
+        return;
     if (it->is_null()) {
         out.reset();
         return;
     }
-    if (!it->is_array()) return;
+    if (!it->is_array())
+        return;
     std::vector<int32_t> list;
     list.reserve(it->size());
     for (const Json& e : *it) {
@@ -59,7 +63,9 @@ void ReadList(const Json& doc, const char* name, LocalUserData::IntList& out) {
     out = std::move(list);
 }
 
-Json ListJson(const LocalUserData::IntList& list) { return list ? Json(*list) : Json(nullptr); }
+Json ListJson(const LocalUserData::IntList& list) {
+    return list ? Json(*list) : Json(nullptr);
+}
 } // namespace
 
 void LocalUserData::InitTestData() {
@@ -100,7 +106,8 @@ std::string LocalUserData::ToJson() const {
 
 bool LocalUserData::FromJson(std::string_view text, std::string& error) {
     Json doc;
-    if (!ParseJsonObject(text, doc, error)) return false;
+    if (!ParseJsonObject(text, doc, error))
+        return false;
     ReadMember(doc, "id", id);
     ReadMember(doc, "coin", coin);
     ReadMember(doc, "diamond", diamond);

@@ -11,7 +11,7 @@
 class GameUser;
 
 class LocalUserData {
-public:
+  public:
     using IntList = std::optional<std::vector<int32_t>>;
 
     virtual ~LocalUserData() = default;

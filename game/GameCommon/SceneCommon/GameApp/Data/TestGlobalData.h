@@ -2,7 +2,7 @@
 // Two development flags for the run of the app; both always read false, writing only stores the flag.
 
 class TestGlobalData {
-public:
+  public:
     static inline bool isFirstTimeLaunchGame = false;
     static inline bool ignoreGameFlow = true;
 

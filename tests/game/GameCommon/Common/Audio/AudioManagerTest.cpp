@@ -20,7 +20,8 @@ struct AudioManagerTest : ::testing::Test {
     }
     void TearDown() override { engine::ResourceStore::SetCurrent(nullptr); }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) scene.Frame(1.f / 60.f);
+        for (int i = 0; i < n; ++i)
+            scene.Frame(1.f / 60.f);
     }
 };
 } // namespace
@@ -36,18 +37,18 @@ TEST_F(AudioManagerTest, OneShotSourceReturnsToThePoolAfterItEndsAndIsReused) {
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(s->IsPlaying());
     Frames(1);
-    EXPECT_EQ(am->activeList.size(), 1u);  // still playing: not recycled
+    EXPECT_EQ(am->activeList.size(), 1u); // still playing: not recycled
     Frames(int(click->Length() * 60) + 2);
     EXPECT_TRUE(am->activeList.empty());
     EXPECT_FALSE(s->Owner()->ActiveSelf());
-    EXPECT_EQ(am->Play(click), s);  // the pooled source is reused
+    EXPECT_EQ(am->Play(click), s); // the pooled source is reused
 }
 
 TEST_F(AudioManagerTest, MusicSwitch) {
     am->SetMusic(false);
     size_t pooled = am->pool->ActiveCount();
     EXPECT_EQ(am->Play(music, {}, true, nullptr, true), nullptr);
-    EXPECT_EQ(am->pool->ActiveCount(), pooled);  // nothing taken from the pool
+    EXPECT_EQ(am->pool->ActiveCount(), pooled); // nothing taken from the pool
     am->SetMusic(true);
     engine::AudioSource* m = am->Play(music, {}, true, nullptr, true);
     ASSERT_NE(m, nullptr);
@@ -55,7 +56,7 @@ TEST_F(AudioManagerTest, MusicSwitch) {
     am->SetMusic(false);
     EXPECT_FALSE(m->IsPlaying());
     Frames(2);
-    EXPECT_EQ(am->musicSource.Get(), m);  // the music source is kept, never recycled
+    EXPECT_EQ(am->musicSource.Get(), m); // the music source is kept, never recycled
     am->SetMusic(true);
     EXPECT_TRUE(m->IsPlaying());
 }
@@ -70,6 +71,7 @@ TEST_F(AudioManagerTest, BattleSoundsOtherThanTheWinAreIgnoredAndMissingClipsAre
     EXPECT_EQ(am->Play(nullptr, {}, false, nullptr, false), nullptr);
     EXPECT_TRUE(cap.Contains("要播放的音效为空！"));
     am->PlayUISound("nope.mp3");
-    EXPECT_EQ(cap.Count(engine::LogLevel::Error), 1 + 3 + 1 + 1);  // 3 load misses, LoadAudio failed, empty clip
+    EXPECT_EQ(cap.Count(engine::LogLevel::Error),
+              1 + 3 + 1 + 1); // 3 load misses, LoadAudio failed, empty clip
     EXPECT_TRUE(cap.Contains("LoadAudio failed! path:Shared/UI/Sound/nope.mp3"));
 }

@@ -15,12 +15,17 @@ struct GameResourceManagerTest : ::testing::Test {
 } // namespace
 
 TEST_F(GameResourceManagerTest, PathRules) {
-    struct Case { const char* in; bool usePool; const char* out; };
+    struct Case {
+        const char* in;
+        bool usePool;
+        const char* out;
+    };
     const Case cases[] = {
-        {"UI/Prefabs/Common/BlackSceneLoadingAnimPath.prefab", false, "UI/Prefabs/Common/BlackSceneLoadingAnimPath"},
+        {"UI/Prefabs/Common/BlackSceneLoadingAnimPath.prefab", false,
+         "UI/Prefabs/Common/BlackSceneLoadingAnimPath"},
         {"B_Battle/Battle/Maps/场景3.prefab", false, "B_Battle/Battle/Maps/场景3"},
         {"Shared/UI/Sound/click", false, "Shared/UI/Sound/click"},
-        {"a.b/c.b", false, "a/c"},  // every occurrence of the last element's extension goes
+        {"a.b/c.b", false, "a/c"}, // every occurrence of the last element's extension goes
         {"a.x/c", false, "a.x/c"},
         {"Assets/Resources/x.prefab", false, nullptr},
         {"ok/path", true, nullptr},
@@ -29,7 +34,8 @@ TEST_F(GameResourceManagerTest, PathRules) {
         std::string out;
         bool ok = GameResourceManager::NormalisePath(c.in, c.usePool, out);
         EXPECT_EQ(ok, c.out != nullptr) << c.in;
-        if (c.out) EXPECT_EQ(out, c.out) << c.in;
+        if (c.out)
+            EXPECT_EQ(out, c.out) << c.in;
     }
 }
 
