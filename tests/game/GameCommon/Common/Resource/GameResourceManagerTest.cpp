@@ -34,8 +34,9 @@ TEST_F(GameResourceManagerTest, PathRules) {
         std::string out;
         bool ok = GameResourceManager::NormalisePath(c.in, c.usePool, out);
         EXPECT_EQ(ok, c.out != nullptr) << c.in;
-        if (c.out)
+        if (c.out) {
             EXPECT_EQ(out, c.out) << c.in;
+        }
     }
 }
 
