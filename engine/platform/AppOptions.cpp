@@ -23,7 +23,8 @@ bool ParseDouble(const std::string& s, double& out) {
 
 const char* AppUsage() {
     return "usage: hopping [--headless] [--frames N] [--seed N] [--data-dir DIR] [--resources DIR] "
-           "[--size WxH] [--screenshot FILE] [--level N] [--bot] [--bot-hold S] [--exit-on-result]";
+           "[--size WxH] [--screenshot FILE] [--level N] [--bot] [--bot-hold S] [--exit-on-result] "
+           "[--levels N]";
 }
 
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error) {
@@ -76,6 +77,13 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
                 return {};
             }
             o.levelGiven = true;
+        } else if (a == "--levels") {
+            if (!value(v))
+                return {};
+            if (!ParseInt(v, o.levels) || o.levels < 1) {
+                error = "--levels wants a whole number >= 1, not \"" + v + "\"";
+                return {};
+            }
         } else if (a == "--bot-hold") {
             if (!value(v))
                 return {};

@@ -19,6 +19,7 @@ struct AppOptions {
     bool bot = false;
     double botHold = -1; // seconds every bot press is held (-1: the bot chooses)
     bool exitOnResult = false;
+    int levels = -1; // quit after this many battles have ended (-1: no limit)
 };
 
 // Parses argv; on failure returns nothing and sets `error` to a message for the usage line.

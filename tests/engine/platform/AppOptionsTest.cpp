@@ -6,9 +6,27 @@ using namespace engine;
 
 TEST(AppOptionsTest, ParsesEveryOption) {
     std::string err;
-    auto o = ParseAppOptions({"--headless", "--frames", "120", "--seed", "7", "--data-dir", "D",
-                              "--resources", "R", "--size", "1080x1920", "--screenshot", "s.png", "--level",
-                              "11", "--bot", "--bot-hold", "1.5", "--exit-on-result"},
+    auto o = ParseAppOptions({"--headless",
+                              "--frames",
+                              "120",
+                              "--seed",
+                              "7",
+                              "--data-dir",
+                              "D",
+                              "--resources",
+                              "R",
+                              "--size",
+                              "1080x1920",
+                              "--screenshot",
+                              "s.png",
+                              "--level",
+                              "11",
+                              "--bot",
+                              "--bot-hold",
+                              "1.5",
+                              "--exit-on-result",
+                              "--levels",
+                              "4"},
                              err);
     ASSERT_TRUE(o) << err;
     EXPECT_TRUE(o->headless);
@@ -29,6 +47,8 @@ TEST(AppOptionsTest, ParsesEveryOption) {
     EXPECT_TRUE(o->bot);
     EXPECT_DOUBLE_EQ(o->botHold, 1.5);
     EXPECT_TRUE(o->exitOnResult);
+    EXPECT_EQ(o->levels, 4);
+    EXPECT_EQ(ParseAppOptions({}, err)->levels, -1);
 }
 
 TEST(AppOptionsTest, RefusesUnknownOptionsAndBadValues) {
@@ -37,6 +57,7 @@ TEST(AppOptionsTest, RefusesUnknownOptionsAndBadValues) {
         {"--frames", "ten"},  {"--seed", "x"},    {"--size", "100"},
         {"--size", "0x10"},   {"--size", "10x"},  {"--bot-hold", "nan"},
         {"--bot-hold", "-2"}, {"--level", "1.5"}, {"--data-dir"},
+        {"--levels", "0"},    {"--levels", "x"},
     };
     for (const auto& args : bad) {
         std::string err;
