@@ -6,6 +6,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -35,6 +36,8 @@ class LoadContext {
     virtual EngineObject* ResolveRef(const Json& value, const TypeInfo* component) = 0;
     // Loads an asset by resource path; `kind` names the asset class.
     virtual std::shared_ptr<Asset> LoadAsset(const std::string& path, const char* kind) = 0;
+    // Reports a problem that does not stop the load (one line naming the file and the place).
+    virtual void Warn(const std::string& problem) {}
     std::string error;
 };
 
@@ -289,6 +292,11 @@ struct FieldTypeOf<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset,
             return false;
         }
         p = std::dynamic_pointer_cast<A>(ctx.LoadAsset(v.get<std::string>(), A::kAssetKind));
+        if (!p && std::string_view(A::kAssetKind) == "sprite") {
+            // A missing picture leaves its image a plain tinted rectangle rather than losing the template.
+            ctx.Warn("no sprite at \"" + v.get<std::string>() + "\"; drawn as a plain rectangle");
+            return true;
+        }
         if (!p) {
             ctx.error = "no " + std::string(A::kAssetKind) + " at \"" + v.get<std::string>() + "\"";
             return false;
