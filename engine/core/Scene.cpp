@@ -682,8 +682,10 @@ void Scene::Frame(float realDelta) {
     k.now += delta;
     ++k.frameCount;
 
-    for (auto& s : m_Systems)
-        s->OnInput(*this);
+    // Systems are walked by index: one may be added while they run (a canvas laid out for the first time
+    // asks for the render world).
+    for (size_t si = 0; si < m_Systems.size(); ++si)
+        m_Systems[si]->OnInput(*this);
     DrainStartQueue();
 
     k.accumulator += delta;
@@ -695,16 +697,16 @@ void Scene::Frame(float realDelta) {
         k.delta = k.fixedStep;
         DrainStartQueue();
         RunList(kListPhysics);
-        for (auto& s : m_Systems)
-            s->OnPhysicsStep(*this, k.fixedStep);
+        for (size_t si = 0; si < m_Systems.size(); ++si)
+            m_Systems[si]->OnPhysicsStep(*this, k.fixedStep);
         ResumeRoutines(WaitKind::PhysicsStep);
         k.physicsNow += k.fixedStep;
         k.inPhysicsStep = false;
         k.delta = delta;
     }
 
-    for (auto& s : m_Systems)
-        s->OnUiEvents(*this);
+    for (size_t si = 0; si < m_Systems.size(); ++si)
+        m_Systems[si]->OnUiEvents(*this);
     DrainStartQueue();
     RunList(kListFrame);
 
@@ -712,18 +714,18 @@ void Scene::Frame(float realDelta) {
     ResumeRoutines(WaitKind::Frame);
 
     RunList(kListAfterFrame);
-    for (auto& s : m_Systems)
-        s->OnAfterFrame(*this);
+    for (size_t si = 0; si < m_Systems.size(); ++si)
+        m_Systems[si]->OnAfterFrame(*this);
 
     FlushDestroyQueue();
-    for (auto& s : m_Systems)
-        s->OnEndOfFrame(*this);
+    for (size_t si = 0; si < m_Systems.size(); ++si)
+        m_Systems[si]->OnEndOfFrame(*this);
     CompactLists();
     m_DeadComponents.clear();
     m_DeadObjects.clear();
 
-    for (auto& s : m_Systems)
-        s->OnRender(*this);
+    for (size_t si = 0; si < m_Systems.size(); ++si)
+        m_Systems[si]->OnRender(*this);
 }
 
 void Scene::SendAppPaused(bool paused) {
@@ -735,8 +737,8 @@ void Scene::SendAppPaused(bool paused) {
     for (auto& r : live)
         if (Component* c = r.Get())
             Guard(*c, "OnAppPaused", [&] { c->OnAppPaused(paused); });
-    for (auto& s : m_Systems)
-        s->OnAppPaused(*this, paused);
+    for (size_t si = 0; si < m_Systems.size(); ++si)
+        m_Systems[si]->OnAppPaused(*this, paused);
     if (!paused)
         m_Clock.accumulator = 0;
 }

@@ -82,6 +82,10 @@ inline constexpr const char* Segment = "UI/Sprites/Icons/Segment"; // a course s
 inline constexpr const char* Flag = "UI/Sprites/Icons/Flag";       // the goal at the progress bar's end
 inline constexpr const char* Finger = "UI/Sprites/Icons/Finger";   // the pointing hand of hints
 inline constexpr const char* ToggleKnob = "UI/Sprites/Common/ToggleKnob";
+
+// Round-ended shapes for heights a sliced Pill would squash (its ends would turn oval).
+inline constexpr const char* PillSmall = "UI/Sprites/Common/PillSmall"; // white pill 110 high, sliced
+inline constexpr const char* Bar = "UI/Sprites/Common/Bar"; // white bar 48 high, sliced: progress, sliders
 } // namespace Sprites
 
 } // namespace UITheme
