@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "GameCommon/Common/Audio/AudioManager.h"
+#include "GameCommon/Common/DisplayController/DisplayControllerNav.h"
+#include "GameCommon/SceneCommon/Battle/BattleSceneDisplayController.h"
 #include "GameCommon/SceneCommon/GameApp/Game.h"
 #include "GameScene/Battle/Core/BattleServices.h"
 #include "GameScene/Battle/Core/Editor/LevelRunner.h"
@@ -13,11 +15,13 @@
 #include "engine/assets/ResourceStore.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Random.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/App.h"
 #include "engine/platform/AppHooks.h"
 #include "engine/platform/AppOptions.h"
 #include "engine/platform/Device.h"
 #include "engine/prefs/PreferencesStore.h"
+#include "engine/ui/UiEventSystem.h"
 
 namespace {
 std::filesystem::path FindResources(const char* argv0) {
@@ -53,28 +57,38 @@ int main(int argc, char** argv) {
     engine::AddQuitHandler([&prefs] { prefs.Flush(); });
     engine::AudioMixer::SetDeviceEnabled(!options->headless);
 
-    // An automatic run that never ends (a ball stuck where presses stay locked) stops after ten minutes.
+    // An automatic run that never ends (a ball stuck where presses stay locked) stops after ten minutes a
+    // battle.
     engine::AppOptions run = *options;
     if (run.headless && (run.bot || run.botHold >= 0) && run.frames < 0)
-        run.frames = 60 * 600;
-    // Until the app's screens exist, a level (level 1 by default) is played through the game's routing
-    // straight into the stand-alone level runner.
-    const int level = run.levelGiven ? run.level : 1;
-    bool ok = true;
+        run.frames = 60LL * 600 * (run.levels > 0 ? run.levels : 1);
     int code = engine::RunApp(run, [&](engine::Scene& scene) {
         HoppingGame::CreateInScene(scene);
         BattleServices::playBattleSound() = [](std::string_view audio, engine::Vec3 position) {
             if (AudioManager* am = AudioManager::instance())
                 am->PlayBattleSound(std::string(audio), position);
         };
-        Game::SetEnterBattleHandler([&](const BattleData& data, bool) -> BattleSceneDisplayController* {
-            if (!LevelRunner::SetUp(scene, run, data)) {
-                ok = false;
-                engine::RequestQuit(1);
-            }
-            return nullptr;
+        engine::PhysicsWorld::Of(scene);
+        engine::UiEventSystem::Of(scene);
+        LevelRunner::KeepScreenInStep(scene);
+        // Every level is played on the battle display of the root stack, which rebuilds it in place.
+        Game::SetEnterBattleHandler([&scene](const BattleData& data, bool) -> BattleSceneDisplayController* {
+            engine::SceneObject* rootObj = scene.FindObject("DisplayControllerRoot");
+            if (!rootObj)
+                rootObj = scene.CreateObject("DisplayControllerRoot");
+            auto* root = rootObj->Get<DisplayControllerNav>();
+            if (!root)
+                root = rootObj->Add<DisplayControllerNav>();
+            auto* display = root->LoadDisplay<BattleSceneDisplayController>();
+            if (display)
+                display->Init(data);
+            return display;
         });
-        Game::Instance()->LoadGame(level, true);
+        LevelRunner::AddToApp(scene, run);
+        if (run.levelGiven)
+            Game::Instance()->LoadGame(run.level, true);
+        else
+            Game::Instance()->LoadCurLevelGame();
     });
-    return ok ? code : 1;
+    return code;
 }

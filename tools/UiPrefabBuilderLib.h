@@ -164,6 +164,7 @@ class Builder {
         btn["type"] = "Button";
         btn["onClick"] = Json::array({Json{{"target", Json{{"ref", targetId}}}, {"method", method}}});
         Component(o, btn);
+        Component(o, Json{{"type", "ButtonSFX"}});
         const float h = b.h;
         if (icon && !label.empty()) {
             const float iconSize = h * 0.55f;
@@ -192,6 +193,7 @@ class Builder {
         btn["type"] = "Button";
         btn["onClick"] = Json::array({Json{{"target", Json{{"ref", targetId}}}, {"method", method}}});
         Component(o, btn);
+        Component(o, Json{{"type", "ButtonSFX"}});
         Add(o, Image("Icon", At(0.5f, 0.5f, 0, 0, b.w * 0.6f, b.h * 0.6f), UITheme::Paper, icon));
         return o;
     }

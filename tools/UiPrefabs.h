@@ -26,6 +26,7 @@ inline Json Toggle(const B& b, const std::string& name, const B::Box& box, const
     t["graphic"] = Json{{"ref", id + "On"}};
     t["onValueChanged"] = Json::array({Json{{"target", Json{{"ref", target}}}, {"method", method}}});
     B::Component(o, t);
+    B::Component(o, Json{{"type", "ButtonSFX"}});
     return o;
 }
 

@@ -47,6 +47,7 @@ class Game : public engine::Component {
     void OnDestroyed() override;
 
   protected:
+    friend class BattleSceneDisplayController; // asks for the controller of each new battle
     virtual void data(std::unique_ptr<GameData> value) { m_Data = std::move(value); }
     virtual std::unique_ptr<GameData> InitGameData() = 0;
     // Creates the battle controller of a new battle.

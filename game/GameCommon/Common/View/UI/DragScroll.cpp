@@ -13,9 +13,14 @@ void DragScroll::Reflect(engine::FieldVisitor& v) {
     v.Field("content", content);
 }
 
-void DragScroll::OnFirstFrame() {
-    if (engine::RectTransform* c = content.Get())
-        m_BaseY = c->AnchoredPosition().y - m_Offset;
+float DragScroll::BaseY() {
+    // The content's place in the template is the unscrolled one.
+    if (!m_HasBase)
+        if (engine::RectTransform* c = content.Get()) {
+            m_BaseY = c->AnchoredPosition().y;
+            m_HasBase = true;
+        }
+    return m_BaseY;
 }
 
 float DragScroll::MaxOffset() const {
@@ -23,10 +28,11 @@ float DragScroll::MaxOffset() const {
     engine::RectTransform* own = Get<engine::RectTransform>();
     if (!c || !own)
         return 0;
-    return std::max(0.f, c->SizeDelta().y - own->Size().y + 2 * -m_BaseY);
+    return std::max(0.f, c->SizeDelta().y - own->Size().y - 2 * m_BaseY);
 }
 
 void DragScroll::SetOffset(float offset) {
+    BaseY();
     m_Offset = std::clamp(offset, 0.f, MaxOffset());
     if (engine::RectTransform* c = content.Get()) {
         engine::Vec2 p = c->AnchoredPosition();
@@ -38,6 +44,7 @@ void DragScroll::ShowChild(engine::RectTransform& child) {
     engine::RectTransform* own = Get<engine::RectTransform>();
     if (!own)
         return;
+    BaseY();
     // The child's top below the content's top, and the visible height.
     const float top = -child.AnchoredPosition().y - child.SizeDelta().y * 0.5f;
     const float bottom = top + child.SizeDelta().y;

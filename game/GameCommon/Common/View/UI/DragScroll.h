@@ -28,11 +28,12 @@ class DragScroll : public engine::Component,
 
     void OnPointerDown(const engine::PointerEvent& e) override;
     void OnDrag(const engine::PointerEvent& e) override;
-    void OnFirstFrame() override;
     void Reflect(engine::FieldVisitor& v) override;
 
   private:
     float m_Offset = 0;
+    float BaseY();
     float m_BaseY = 0;
+    bool m_HasBase = false;
     engine::Vec2 m_LastPointer;
 };

@@ -17,6 +17,8 @@ class LevelRunner : public engine::Component {
     HOP_COMPONENT(LevelRunner, engine::Component)
   public:
     bool exitOnResult = false;
+    // Quit once this many battles have ended and the last result screen has been answered (-1: never).
+    int levels = -1;
     int results() const { return m_Results; }
     const std::string& lastLine() const { return m_LastLine; }
 
@@ -31,6 +33,10 @@ class LevelRunner : public engine::Component {
     // One error line naming what a level template lacks, or empty when it has what a battle needs.
     static std::string CheckTemplate(const engine::SceneObject& root);
     static std::string FormatResult(const BattleResult& r, float seconds);
+    // Keeps the UI and input modules' notion of the screen in step with the device's, every frame.
+    static void KeepScreenInStep(engine::Scene& scene);
+    // The app's run: the result lines, the battle count and, when asked, the automatic player.
+    static void AddToApp(engine::Scene& scene, const engine::AppOptions& options);
 
     void OnFrame() override;
 
