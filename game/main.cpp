@@ -1,27 +1,19 @@
 // The executable: parses the options, sets up the resource store, the preferences store and sound, and runs
-// the game's one scene in the app loop (a window, or headless on the virtual clock).
+// the game's level loop in the app loop (a window, or headless on the virtual clock).
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "GameCommon/Common/Audio/AudioManager.h"
-#include "GameCommon/Common/DisplayController/DisplayControllerNav.h"
-#include "GameCommon/SceneCommon/Battle/BattleSceneDisplayController.h"
-#include "GameCommon/SceneCommon/GameApp/Game.h"
-#include "GameScene/Battle/Core/BattleServices.h"
-#include "GameScene/Battle/Core/Editor/LevelRunner.h"
-#include "GameScene/Game/HoppingGame.h"
+#include "GameScene/Game/BattleFlow.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Random.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/App.h"
 #include "engine/platform/AppHooks.h"
 #include "engine/platform/AppOptions.h"
 #include "engine/platform/Device.h"
 #include "engine/prefs/PreferencesStore.h"
-#include "engine/ui/UiEventSystem.h"
 
 namespace {
 std::filesystem::path FindResources(const char* argv0) {
@@ -62,33 +54,6 @@ int main(int argc, char** argv) {
     engine::AppOptions run = *options;
     if (run.headless && (run.bot || run.botHold >= 0) && run.frames < 0)
         run.frames = 60LL * 600 * (run.levels > 0 ? run.levels : 1);
-    int code = engine::RunApp(run, [&](engine::Scene& scene) {
-        HoppingGame::CreateInScene(scene);
-        BattleServices::playBattleSound() = [](std::string_view audio, engine::Vec3 position) {
-            if (AudioManager* am = AudioManager::instance())
-                am->PlayBattleSound(std::string(audio), position);
-        };
-        engine::PhysicsWorld::Of(scene);
-        engine::UiEventSystem::Of(scene);
-        LevelRunner::KeepScreenInStep(scene);
-        // Every level is played on the battle display of the root stack, which rebuilds it in place.
-        Game::SetEnterBattleHandler([&scene](const BattleData& data, bool) -> BattleSceneDisplayController* {
-            engine::SceneObject* rootObj = scene.FindObject("DisplayControllerRoot");
-            if (!rootObj)
-                rootObj = scene.CreateObject("DisplayControllerRoot");
-            auto* root = rootObj->Get<DisplayControllerNav>();
-            if (!root)
-                root = rootObj->Add<DisplayControllerNav>();
-            auto* display = root->LoadDisplay<BattleSceneDisplayController>();
-            if (display)
-                display->Init(data);
-            return display;
-        });
-        LevelRunner::AddToApp(scene, run);
-        if (run.levelGiven)
-            Game::Instance()->LoadGame(run.level, true);
-        else
-            Game::Instance()->LoadCurLevelGame();
-    });
+    int code = engine::RunApp(run, [&](engine::Scene& scene) { BattleFlow::Start(scene, run); });
     return code;
 }

@@ -200,9 +200,6 @@ inline Json BattleMainUIPrefab(const Builder& b) {
         for (auto& c : root["children"])
             if (c.value("id", "") == id)
                 B::Inactive(c);
-    Json gaugeBack =
-        b.Image("GaugeBack", B::Row(0, 520, 40, 240), WithAlpha(Paper, 0.5f), Sprites::Pill, "", true);
-    B::Add(root, gaugeBack);
     Json gauge = b.Filled("Gauge", B::Row(0, 520, 40, 240), Sun, Sprites::Pill, 0, 0, 0, "_image");
     B::Add(root, gauge);
     B::Add(root, b.Image("Hand", B::At(0.5f, 0, 30, 700, 170, 170), Paper, Sprites::Finger, "_headobj"));

@@ -10,6 +10,7 @@
 #include "GameScene/Battle/Core/MoveDownControl.h"
 #include "GameScene/Battle/Core/NorSwingControl.h"
 #include "GameScene/Battle/Core/PlayerControl.h"
+#include "GameScene/Battle/UI/BattleJoinPad.h"
 #include "GameScene/Battle/UI/HoppingBattleMainUI.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -171,7 +172,8 @@ void LevelBot::OnFrame() {
     if (!c->GameStarted()) {
         // In the app play starts from the HUD: the bot holds on it, and that hold is the first press.
         HoppingBattleMainUI* hud = GetScene().Find<HoppingBattleMainUI>();
-        if (!hud || !hud->HasStarted())
+        // It presses once the HUD's touch surface is up (after the level's opening camera move).
+        if (!hud || !hud->HasStarted() || !hud->touchPad || !hud->touchPad->Owner()->ActiveInHierarchy())
             return;
         engine::Input& in = engine::Input::Of(GetScene());
         if (m_Phase != Phase::Starting) {

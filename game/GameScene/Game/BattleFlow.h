@@ -1,0 +1,16 @@
+#pragma once
+// Sets up the app's level loop in a live scene: the game singleton, the battle display on the root stack that
+// every level is loaded onto, the result lines and battle count of the level runner, and the automatic
+// player when asked for; then opens the first level (the one given, or the profile's current level).
+#include "engine/core/Scene.h"
+#include "engine/platform/AppOptions.h"
+
+class BattleSceneDisplayController;
+class DisplayControllerNav;
+
+class BattleFlow {
+  public:
+    static void Start(engine::Scene& scene, const engine::AppOptions& options);
+    // The root navigation stack (the scene object "DisplayControllerRoot"), made when missing.
+    static DisplayControllerNav* RootNav(engine::Scene& scene);
+};
