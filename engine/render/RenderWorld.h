@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {

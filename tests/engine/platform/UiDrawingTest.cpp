@@ -165,14 +165,14 @@ TEST_F(UiDrawingTest, TextIsUprightInsideItsRectangle) {
 }
 
 TEST_F(UiDrawingTest, CameraCanvasIsDrawnByItsCameraWhereItsWorldCornersProject) {
-    camera->cullingMask = ~static_cast<int>(LayerMask(kUiLayer));
+    camera->cullingMask = ~Layers::MaskOf(kUiLayer);
     SceneObject* camObj = scene.CreateObject("ui cam");
     camObj->GetTransform().SetPosition({0, 50, 0});
     Camera* uiCam = camObj->Add<Camera>();
     uiCam->orthographic = true;
     uiCam->depth = 1;
     uiCam->clearFlags = ClearFlags::DepthOnly;
-    uiCam->cullingMask = static_cast<int>(LayerMask(kUiLayer));
+    uiCam->cullingMask = Layers::MaskOf(kUiLayer);
     Canvas* canvas = MakeCanvas("camera canvas");
     canvas->SetRenderMode(CanvasRenderMode::ScreenSpaceCamera);
     canvas->SetWorldCamera(uiCam);
@@ -187,9 +187,9 @@ TEST_F(UiDrawingTest, CameraCanvasIsDrawnByItsCameraWhereItsWorldCornersProject)
         bool enabled;
         bool drawn;
     } cases[] = {
-        {"drawn by its camera", static_cast<int>(LayerMask(kUiLayer)), true, true},
+        {"drawn by its camera", Layers::MaskOf(kUiLayer), true, true},
         {"camera skips the UI layer", 1, true, false},
-        {"camera off", static_cast<int>(LayerMask(kUiLayer)), false, false},
+        {"camera off", Layers::MaskOf(kUiLayer), false, false},
     };
     for (const Case& c : cases) {
         uiCam->cullingMask = c.uiMask;
@@ -201,7 +201,7 @@ TEST_F(UiDrawingTest, CameraCanvasIsDrawnByItsCameraWhereItsWorldCornersProject)
     }
 
     // Where it is drawn, its world corners project through the camera, and the pointer finds it.
-    uiCam->cullingMask = static_cast<int>(LayerMask(kUiLayer));
+    uiCam->cullingMask = Layers::MaskOf(kUiLayer);
     uiCam->SetEnabled(true);
     Draw();
     Vec3 corners[4];

@@ -10,8 +10,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Primitives.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/shapes/Primitives.h"
 
 using namespace engine;
 
