@@ -9,7 +9,6 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Device.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
@@ -37,19 +36,14 @@ struct UiDrawingTest : ::testing::Test {
 
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(context.Open());
-        Device::SetScreenSize(W, H);
-        Canvas::SetScreenSize(W, H);
+        scene.GetScreen().SetSize(W, H);
         SceneObject* camObj = scene.CreateObject("cam");
         camObj->GetTransform().SetPosition({0, 0, -10});
         camera = camObj->Add<Camera>();
         camera->clearFlags = ClearFlags::SolidColor;
         camera->backgroundColor = {1, 0, 0, 1};
     }
-    void TearDown() override {
-        context.Close();
-        Device::SetScreenSize(540, 960);
-        Canvas::SetScreenSize(1080, 1920);
-    }
+    void TearDown() override { context.Close(); }
 
     Canvas* MakeCanvas(const char* name) {
         SceneObject* o = scene.CreateObject(name);
