@@ -4,6 +4,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFixture.h"
@@ -246,9 +247,8 @@ TEST_F(UiFixture, OverlayListsAreInDrawOrderAndInWindowPixels) {
     back->color = {1, 0, 0, 0.5f};
     Canvas* top = MakeCanvas("top", 10);
     MakeElement<RawImage>("front", top->Owner(), {0, 0}, {10, 10});
-    std::vector<OverlayList> lists;
-    for (const auto& provider : OverlayProviders())
-        provider(scene, 540, 960, lists);
+    scene.GetScreen().SetSize(540, 960);
+    const std::vector<OverlayList>& lists = scene.EnsureSystem<RenderWorld>().BuildFrame(scene).overlayLists;
     ASSERT_EQ(lists.size(), 2u);
     EXPECT_EQ(lists[0].sortingOrder, 0);
     EXPECT_EQ(lists[1].sortingOrder, 10);
