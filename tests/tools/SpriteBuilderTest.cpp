@@ -104,16 +104,16 @@ TEST(SpriteBuilder, EveryThemeSpriteIsMadeAndLoads) {
         bool sliced;
     };
     const Case cases[] = {
-        {Panel, true, true},         {Pill, true, true},         {PillSmall, true, true},
-        {Bar, true, true},           {Circle, true, false},      {Ring, true, false},
-        {SkyGradient, false, false}, {Logo, false, false},       {SplashBall, false, false},
-        {Coin, false, false},        {Star, false, false},       {StarSlot, false, false},
-        {Gear, false, false},        {List, false, false},       {Lock, false, false},
-        {Play, false, false},        {Retry, false, false},      {Next, false, false},
-        {Home, false, false},        {Close, false, false},      {Check, false, false},
-        {Music, false, false},       {Sound, false, false},      {Vibration, false, false},
-        {Advert, false, false},      {Segment, false, false},    {Flag, false, false},
-        {Finger, false, false},      {ToggleKnob, false, false},
+        {Panel, true, true},         {Pill, true, true},      {PillSmall, true, true},
+        {Bar, true, true},           {Circle, true, false},   {Ring, true, false},
+        {SkyGradient, false, false}, {Logo, false, false},    {SplashBall, false, false},
+        {Coin, false, false},        {Star, false, false},    {StarSlot, false, false},
+        {Gear, false, false},        {List, false, false},    {Lock, false, false},
+        {Play, false, false},        {Retry, false, false},   {Next, false, false},
+        {Home, false, false},        {Close, false, false},   {Check, false, false},
+        {Music, false, false},       {Sound, false, false},   {Vibration, false, false},
+        {Advert, false, false},      {Segment, false, false}, {Flag, false, false},
+        {Finger, false, false},      {Rays, true, false},     {ToggleKnob, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -278,6 +278,7 @@ Image ContactSheet(const std::vector<Sprite>& sprites) {
     result.FillRect(0, 0, 1080, 1920, {0, 0, 0, 0.55f});
     result.Draw(panel, 90, 560 + 12, 900, 900, kShade);
     result.Draw(panel, 90, 560, 900, 900, kPaper);
+    result.DrawAt(get("Rays"), 540, 730, 1, {kSun.r, kSun.g, kSun.b, 0.55f});
     result.DrawAt(get("StarSlot"), 300, 760, 1);
     result.DrawAt(get("Star"), 300, 760, 1);
     result.DrawAt(get("StarSlot"), 540, 720, 1.2f);
