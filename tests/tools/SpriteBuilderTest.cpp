@@ -152,6 +152,10 @@ TEST(SpriteBuilder, TextBecomesGlyphOutlines) {
         R"(font-size="60" text-anchor="middle" fill="#FF6B57">Hi &amp; o</text></svg>)";
     ASSERT_TRUE(spriteart::ExpandText(svg, kFonts, out, error)) << error;
     EXPECT_EQ(out.find("<text"), std::string::npos);
+    std::string commented;
+    ASSERT_TRUE(spriteart::ExpandText("<svg><!-- a <text> here --></svg>", kFonts, commented, error))
+        << error;
+    EXPECT_EQ(commented, "<svg><!-- a <text> here --></svg>");
     EXPECT_NE(out.find("fill=\"#FF6B57\""), std::string::npos);
     EXPECT_EQ(out.find("font-size"), std::string::npos);
     // Centred on x = 100: the outline's horizontal extent is about symmetric round it.

@@ -239,6 +239,15 @@ bool ExpandText(std::string_view svg, const fs::path& fontsDir, std::string& out
         while (start != std::string_view::npos && start + 5 < svg.size() && !std::isspace(svg[start + 5]) &&
                svg[start + 5] != '>')
             start = svg.find("<text", start + 5);
+        // Comments are copied as they are, even when they mention a <text> element.
+        if (const size_t comment = svg.find("<!--", pos);
+            comment != std::string_view::npos && comment < start) {
+            const size_t end = svg.find("-->", comment);
+            const size_t stop = end == std::string_view::npos ? svg.size() : end + 3;
+            out.append(svg.substr(pos, stop - pos));
+            pos = stop;
+            continue;
+        }
         if (start == std::string_view::npos) {
             out.append(svg.substr(pos));
             return true;
