@@ -52,7 +52,8 @@ bool BuildSprite(const std::filesystem::path& artDir, const std::filesystem::pat
 std::vector<uint8_t> EncodePng(const Image& image);
 
 // A review sheet: every sprite on a neutral backdrop, the white shapes tinted with the palette and sliced
-// to button and panel sizes, and a mock screen of them at half the reference size.
-Image ContactSheet(const std::vector<Sprite>& sprites);
+// to button and panel sizes, and two mock screens of them at half the reference size; labels use a font
+// of fontsDir.
+Image ContactSheet(const std::vector<Sprite>& sprites, const std::filesystem::path& fontsDir);
 
 } // namespace spriteart
