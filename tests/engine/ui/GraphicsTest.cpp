@@ -119,6 +119,20 @@ TEST(ImageTest, SlicedImageKeepsItsBorders) {
     EXPECT_NEAR(Area(mesh), 300 * 100 - 280 * 80, 1e-2f);
 }
 
+TEST(ImageTest, SlicedImageSmallerThanItsBordersShrinksThemByOneFactor) {
+    Image img;
+    img.sprite = MakeSprite(140, 140, {70, 70, 70, 70}); // a pill: full-radius ends
+    img.type = ImageType::Sliced;
+    UiMesh mesh;
+    img.Populate(mesh, {0, 0, 400, 70}, 1); // half the height: ends must stay half circles, 35 wide
+    EXPECT_NEAR(Area(mesh), 400 * 70, 1e-2f);
+    bool endFound = false;
+    for (const OverlayVertex& v : mesh.vertices)
+        if (std::fabs(v.x - 35) < 1e-4f)
+            endFound = true;
+    EXPECT_TRUE(endFound);
+}
+
 TEST_F(UiFixture, NativeSizeIsTheSpriteSize) {
     Image* img = MakeElement("i", canvas->Owner(), {0, 0}, {1, 1});
     img->GetRectTransform()->SetAnchors({0, 0}, {1, 1});
