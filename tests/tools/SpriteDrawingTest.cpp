@@ -35,8 +35,7 @@ struct SpriteDrawingTest : ::testing::Test {
 
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(context.Open());
-        Device::SetScreenSize(W, H);
-        Canvas::SetScreenSize(W, H);
+        scene.GetScreen().SetSize(W, H);
         SceneObject* cam = scene.CreateObject("cam");
         cam->GetTransform().SetPosition({0, 0, -10});
         Camera* camera = cam->Add<Camera>();
@@ -49,8 +48,6 @@ struct SpriteDrawingTest : ::testing::Test {
     }
     void TearDown() override {
         context.Close();
-        Device::SetScreenSize(540, 960);
-        Canvas::SetScreenSize(1080, 1920);
     }
 
     static std::shared_ptr<engine::Sprite> Load(const char* resPath) {
