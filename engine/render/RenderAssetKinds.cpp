@@ -20,7 +20,7 @@ namespace {
             Json j;
             try {
                 j = Json::parse(ss.str());
-            } catch (const Json::parse_error& e) {
+            } catch (const Json::exception& e) {
                 LogError("material \"" + resPath + ".mat\": not valid JSON (" + e.what() + ")");
                 return nullptr;
             }
