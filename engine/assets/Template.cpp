@@ -28,7 +28,7 @@ int LayerFromJson(const Json& v, std::string& error) {
         return -1;
     }
     if (v.is_string()) {
-        int n = LayerByName(v.get<std::string>());
+        int n = Layers::NameToLayer(v.get<std::string>());
         if (n >= 0)
             return n;
         error = "unknown layer \"" + v.get<std::string>() + "\"";

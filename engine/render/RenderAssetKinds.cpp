@@ -5,8 +5,8 @@
 
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 
 namespace engine {
 namespace {

@@ -97,12 +97,12 @@ void Font::SetDefaultFolder(std::string folder) {
     g_DefaultFolder = std::move(folder);
 }
 
-std::shared_ptr<Font> Font::Default() {
-    static std::shared_ptr<Font> font;
-    static bool tried = false;
-    if (tried)
-        return font;
-    tried = true;
+namespace {
+constexpr const char* kDefaultName = "DejaVuSans";
+constexpr const char* kChineseName = "DroidSansFallbackFull";
+
+// Where the shipped fonts may be, in order.
+std::vector<std::string> FontFolders() {
     std::vector<std::string> folders;
     if (!g_DefaultFolder.empty())
         folders.push_back(g_DefaultFolder);
@@ -117,17 +117,59 @@ std::shared_ptr<Font> Font::Default() {
         folders.push_back(b + "../assets/Fonts");
         folders.push_back(b + "../../assets/Fonts");
     }
-    for (const std::string& folder : folders) {
-        const std::string latin = folder + "/DejaVuSans.ttf", chinese = folder + "/DroidSansFallbackFull.ttf";
-        if (!std::ifstream(latin, std::ios::binary))
-            continue;
-        font = Load(latin);
-        if (font)
-            font->AddFallback(chinese);
-        if (font)
-            return font;
+    return folders;
+}
+
+// Plain file names only: a font name never reaches outside the fonts folder.
+bool SafeFontName(const std::string& name) {
+    return !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
+}
+
+// Fonts in templates are given by name ("font": "DejaVuSans-Bold") and resolve to the one shared font of
+// that name.
+[[maybe_unused]] const bool s_FontKind = [] {
+    ResourceStore::RegisterBuiltin(Font::kAssetKind, [](const std::string& name) -> std::shared_ptr<Asset> {
+        return Font::Named(name);
+    });
+    return true;
+}();
+} // namespace
+
+std::shared_ptr<Font> Font::Default() {
+    static std::shared_ptr<Font> font;
+    static bool tried = false;
+    if (tried)
+        return font;
+    tried = true;
+    font = Named(kDefaultName);
+    if (!font)
+        LogError("the default fonts (Fonts/DejaVuSans.ttf) were not found; text is not drawn");
+    return font;
+}
+
+std::shared_ptr<Font> Font::Named(const std::string& name) {
+    static std::unordered_map<std::string, std::shared_ptr<Font>> loaded;
+    if (auto it = loaded.find(name); it != loaded.end())
+        return it->second;
+    std::shared_ptr<Font>& font = loaded[name];
+    if (!SafeFontName(name)) {
+        LogError("font name \"" + name + "\" is not a file name in the fonts folder");
+        return font;
     }
-    LogError("the default fonts (Fonts/DejaVuSans.ttf) were not found; text is not drawn");
+    for (const std::string& folder : FontFolders()) {
+        const std::string file = folder + "/" + name + ".ttf";
+        if (!std::ifstream(file, std::ios::binary))
+            continue;
+        font = Load(file);
+        if (!font)
+            continue;
+        font->assetPath = name;
+        if (name != kChineseName)
+            font->AddFallback(folder + "/" + kChineseName + ".ttf");
+        return font;
+    }
+    if (name != kDefaultName)
+        LogError("font \"" + name + "\" was not found in the fonts folder (" + name + ".ttf)");
     return font;
 }
 
