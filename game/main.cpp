@@ -1,19 +1,13 @@
-// The executable: parses the options, sets up the resource store, the preferences store and sound, and runs
-// the game's level loop in the app loop (a window, or headless on the virtual clock).
+// The executable: parses the engine's options and the game's, assembles the engine with the game's
+// configuration, and runs the game's level loop (a window, or headless on the virtual clock).
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "GameScene/Game/BattleFlow.h"
-#include "engine/assets/ResourceStore.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/core/Random.h"
-#include "engine/platform/App.h"
-#include "engine/platform/AppHooks.h"
-#include "engine/platform/AppOptions.h"
-#include "engine/platform/Device.h"
-#include "engine/prefs/PreferencesStore.h"
+#include "GameScene/Game/GameOptions.h"
+#include "engine/platform/Engine.h"
 
 namespace {
 std::filesystem::path FindResources(const char* argv0) {
@@ -30,30 +24,22 @@ std::filesystem::path FindResources(const char* argv0) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    GameOptions game;
+    const engine::OptionTable gameTable = game.Table();
     std::string error;
-    auto options = engine::ParseAppOptions(args, error);
+    auto options = engine::ParseAppOptions(args, gameTable, error);
     if (!options) {
-        std::fprintf(stderr, "hopping: %s\n%s\n", error.c_str(), engine::AppUsage());
+        std::fprintf(stderr, "hopping: %s\n%s\n", error.c_str(),
+                     engine::AppUsage("hopping", gameTable).c_str());
         return 2;
     }
-    engine::ResourceStore store(options->resourcesDir.empty() ? FindResources(argv[0])
-                                                              : std::filesystem::path(options->resourcesDir));
-    engine::ResourceStore::SetCurrent(&store);
-    engine::Random::Seed(options->seed);
-    if (!options->dataDir.empty())
-        engine::Device::SetDataFolder(options->dataDir);
-
-    // The store is declared before the app so that it outlives the scene and flushes last, on quit.
-    engine::PreferencesStore prefs(engine::Device::DataFolder());
-    engine::PreferencesStore::SetCurrent(&prefs);
-    engine::AddQuitHandler([&prefs] { prefs.Flush(); });
-    engine::AudioMixer::SetDeviceEnabled(!options->headless);
-
+    if (options->resourcesDir.empty())
+        options->resourcesDir = FindResources(argv[0]).string();
     // An automatic run that never ends (a ball stuck where presses stay locked) stops after ten minutes a
     // battle.
-    engine::AppOptions run = *options;
-    if (run.headless && (run.bot || run.botHold >= 0) && run.frames < 0)
-        run.frames = 60LL * 600 * (run.levels > 0 ? run.levels : 1);
-    int code = engine::RunApp(run, [&](engine::Scene& scene) { BattleFlow::Start(scene, run); });
-    return code;
+    if (options->headless && game.Automatic() && options->frames < 0)
+        options->frames = 60LL * 600 * (game.levels > 0 ? game.levels : 1);
+
+    engine::Engine engine(*options, HoppingConfig());
+    return engine.Run([&](engine::Scene& scene) { BattleFlow::Start(scene, game, options->seed); });
 }

@@ -9,8 +9,6 @@
 #include "GameScene/Battle/Core/BattleServices.h"
 #include "GameScene/Battle/Core/Editor/LevelRunner.h"
 #include "GameScene/Game/HoppingGame.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/ui/UiEventSystem.h"
 
 DisplayControllerNav* BattleFlow::RootNav(engine::Scene& scene) {
     engine::SceneObject* rootObj = scene.FindObject("DisplayControllerRoot");
@@ -20,15 +18,12 @@ DisplayControllerNav* BattleFlow::RootNav(engine::Scene& scene) {
     return root ? root : rootObj->Add<DisplayControllerNav>();
 }
 
-void BattleFlow::Start(engine::Scene& scene, const engine::AppOptions& options) {
+void BattleFlow::Start(engine::Scene& scene, const GameOptions& options, unsigned long long seed) {
     HoppingGame::CreateInScene(scene);
     BattleServices::playBattleSound() = [](std::string_view audio, engine::Vec3 position) {
         if (AudioManager* am = AudioManager::instance())
             am->PlayBattleSound(std::string(audio), position);
     };
-    engine::PhysicsWorld::Of(scene);
-    engine::UiEventSystem::Of(scene);
-    LevelRunner::KeepScreenInStep(scene);
     // Every level is played on the one battle display of the root stack, which rebuilds it in place.
     engine::Scene* s = &scene;
     Game::SetEnterBattleHandler([s](const BattleData& data, bool) -> BattleSceneDisplayController* {
@@ -37,7 +32,7 @@ void BattleFlow::Start(engine::Scene& scene, const engine::AppOptions& options) 
             display->Init(data);
         return display;
     });
-    LevelRunner::AddToApp(scene, options);
+    LevelRunner::AddToApp(scene, options, seed);
     Game* game = Game::Instance();
     if (!game)
         return;

@@ -22,7 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
-#include "engine/platform/AppHooks.h"
+#include "engine/platform/Engine.h"
 #include "engine/platform/HeadlessRunner.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "engine/reflect/Field.h"
@@ -38,7 +38,8 @@ class BattleScreensTest : public ::testing::Test {
     std::unique_ptr<engine::PreferencesStore> prefs;
     FakeDevice device;
     std::unique_ptr<engine::HeadlessRunner> runner;
-    engine::AppOptions options;
+    GameOptions options;
+    unsigned long long seed = 1;
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -49,7 +50,6 @@ class BattleScreensTest : public ::testing::Test {
         DeviceFacts::SetCurrent(&device);
         engine::ResourceStore::SetCurrent(&store);
         engine::Random::Seed(3);
-        engine::ResetQuitRequest();
         HoppingBattleMainUI::ResetTuning();
         OpenPrefs();
         runner = std::make_unique<engine::HeadlessRunner>(540, 960);
@@ -63,7 +63,6 @@ class BattleScreensTest : public ::testing::Test {
         prefs.reset();
         engine::ResourceStore::SetCurrent(nullptr);
         DeviceFacts::SetCurrent(nullptr);
-        engine::ResetQuitRequest();
         HoppingBattleMainUI::ResetTuning();
         std::filesystem::remove_all(tempDir);
     }
@@ -97,7 +96,7 @@ class BattleScreensTest : public ::testing::Test {
     void Launch(int level = 1) {
         options.levelGiven = level >= 0;
         options.level = level;
-        BattleFlow::Start(Scene(), options);
+        BattleFlow::Start(Scene(), options, seed);
         ASSERT_TRUE(PlayUntil([&] { return Hud() && Hud()->HasStarted() && TouchSurfaceUp(); }, 4));
     }
     // The HUD takes presses once its touch surface is shown (after the level's opening camera move).

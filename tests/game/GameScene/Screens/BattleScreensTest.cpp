@@ -141,7 +141,7 @@ TEST_F(BattleScreensTest, ALossEarnsNoStarsKeepsTheBestAndAgainReplaysTheLevel) 
 
 TEST_F(BattleScreensTest, NothingOfALevelSurvivesIntoTheNext) {
     options.bot = true;
-    options.seed = 2;
+    seed = 2;
     Launch(1);
     const size_t roots = Scene().Roots().size();
     const size_t bodies = engine::PhysicsWorld::Of(Scene()).ObjectCount();
@@ -281,7 +281,7 @@ namespace screens_test {
 TEST_F(BattleScreensTest, AStartBeforeTheOpeningCameraMoveEndsIsNotUndoneByTheHomeView) {
     options.levelGiven = true;
     options.level = 1;
-    BattleFlow::Start(Scene(), options);
+    BattleFlow::Start(Scene(), options, seed);
     ASSERT_TRUE(PlayUntil([&] { return Hud() && Hud()->HasStarted(); }, 2));
     ASSERT_FALSE(TouchSurfaceUp()) << "level 1 opens with a camera move";
     Hud()->OnClickStart();

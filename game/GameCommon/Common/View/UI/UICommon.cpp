@@ -58,12 +58,14 @@ void UICommon::s_uiFXCamera(Camera* c) {
 
 Camera* UICommon::CreateDefaultUICamera() {
     return CreateUICamera(defaultUIWidth, defaultUIHeight, uiCameraLayer,
-                          static_cast<int>(LayerMask(LayerByName("UI"))), "UICamera");
+                          static_cast<int>(engine::Layers::MaskOf(engine::Layers::NameToLayer("UI"))),
+                          "UICamera");
 }
 
 Camera* UICommon::CreateDefaultUIFXCamera() {
-    return CreateUICamera(defaultUIWidth, defaultUIHeight, uiFXCameraLayer,
-                          static_cast<int>(LayerMask(LayerByName("TransparentFX"))), "UIFXCamera");
+    return CreateUICamera(
+        defaultUIWidth, defaultUIHeight, uiFXCameraLayer,
+        static_cast<int>(engine::Layers::MaskOf(engine::Layers::NameToLayer("TransparentFX"))), "UIFXCamera");
 }
 
 Camera* UICommon::CreateUICamera(int screenWidth, int screenHeight, int depth, int layerMask,
@@ -92,7 +94,7 @@ SceneObject* UICommon::CreateBlackBG(Transform* parent, float blackAlpha) {
     SceneObject* black = scene->CreateObject("black", parent ? &parent->Owner() : nullptr);
     Image* img = black->Add<Image>();
     SceneObject* grand = parent ? parent->Owner().Parent() : nullptr;
-    black->SetLayer(grand ? grand->Layer() : LayerByName("UI"));
+    black->SetLayer(grand ? grand->Layer() : engine::Layers::NameToLayer("UI"));
     black->GetTransform().SetAsFirstSibling();
     black->GetTransform().SetLocalScale({1, 1, 1});
     RectTransform* rt = img->GetRectTransform();
@@ -129,7 +131,7 @@ void UICommon::InitCanvas(Canvas* canvas, Camera* worldCam, int screenWidth, int
     if (!canvas)
         return;
     canvas->SetRenderMode(CanvasRenderMode::ScreenSpaceCamera);
-    canvas->Owner()->SetLayer(LayerByName("UI"));
+    canvas->Owner()->SetLayer(engine::Layers::NameToLayer("UI"));
     canvas->SetWorldCamera(worldCam);
     CanvasScaler* scaler = canvas->Owner()->Get<CanvasScaler>();
     if (!scaler)
@@ -152,7 +154,8 @@ void UICommon::OnCreate() {
     if (SceneObject* second = SecondLayerUI.Get()) {
         secondLayerUICamera =
             CreateUICamera(defaultUIWidth, defaultUIHeight, secondUICameraLayer,
-                           static_cast<int>(LayerMask(LayerByName("UI"))), "SecondLayerUICamera");
+                           static_cast<int>(engine::Layers::MaskOf(engine::Layers::NameToLayer("UI"))),
+                           "SecondLayerUICamera");
         SceneObject* so = GetScene().CreateObject("SecondLayer");
         m_SecondCanvas = so->Add<Canvas>();
         InitCanvas(m_SecondCanvas.Get(), secondLayerUICamera.Get(), defaultUIWidth, defaultUIHeight);
