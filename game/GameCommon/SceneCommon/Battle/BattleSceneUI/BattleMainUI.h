@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameCommon/Common/View/UI/UICommon.h"
+#include "GameCommon/SceneCommon/Battle/BattleCore/BattleController.h"
 #include "GameCommon/SceneCommon/Battle/BattleSceneUI/IBattleMainUI.h"
 #include "GameCommon/SceneCommon/Battle/BattleSceneUI/NumController.h"
 #include "engine/math/Vec.h"
