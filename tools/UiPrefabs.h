@@ -14,18 +14,22 @@ constexpr float kTopRow = SafeMargin + IconButtonSize * 0.5f; // centre line of 
 inline Json Toggle(const B& b, const std::string& name, const B::Box& box, const std::string& target,
                    const std::string& method, const std::string& id) {
     Json o = B::Object(name, box, id);
-    B::Component(o, b.ImageComp(Mute, Sprites::Pill, true, true));
-    B::Add(o, b.Image("KnobOff", B::At(0, 0.5f, box.h * 0.5f, 0, box.h - 16, box.h - 16), Paper,
-                      Sprites::Circle));
+    // The toggle's own image is a clear hit area; the look is its off or on part.
+    B::Component(o, b.ImageComp(WithAlpha(Paper, 0), nullptr, true));
+    const float knob = box.h - 16;
+    Json off = b.Image("Off", B::Stretch(), Mute, Sprites::Pill, id + "Off", true);
+    B::Add(off, b.Image("Knob", B::At(0, 0.5f, box.h * 0.5f, 0, knob, knob), Paper, Sprites::Circle));
+    B::Add(o, off);
     Json on = b.Image("On", B::Stretch(), Leaf, Sprites::Pill, id + "On", true);
-    B::Add(on, b.Image("KnobOn", B::At(1, 0.5f, -box.h * 0.5f, 0, box.h - 16, box.h - 16), Paper,
-                       Sprites::Circle));
+    B::Add(on, b.Image("Knob", B::At(1, 0.5f, -box.h * 0.5f, 0, knob, knob), Paper, Sprites::Circle));
     B::Add(o, on);
     Json t;
     t["type"] = "Toggle";
-    t["graphic"] = Json{{"ref", id + "On"}};
     t["onValueChanged"] = Json::array({Json{{"target", Json{{"ref", target}}}, {"method", method}}});
     B::Component(o, t);
+    B::Component(o, Json{{"type", "ToggleSwitch"},
+                         {"onPart", Json{{"ref", id + "On"}}},
+                         {"offPart", Json{{"ref", id + "Off"}}}});
     B::Component(o, Json{{"type", "ButtonSFX"}});
     return o;
 }
@@ -40,7 +44,7 @@ inline Json SegmentIcon(const B& b, int k, float x, const std::string& id) {
         engine::Color color;
         const char* icon;
     } looks[] = {
-        {"Hit", Sun, Sprites::Star}, {"Reached", Leaf, Sprites::Check}, {"Wrecked", Coral, Sprites::Close}};
+        {"Hit", Sun, Sprites::Star}, {"Reached", Leaf, Sprites::Check}, {"Wrecked", Coral, Sprites::Segment}};
     for (const Look& l : looks) {
         Json c = b.Image(l.name, B::Stretch(), l.color, Sprites::Circle);
         B::Add(c, b.Image("Icon", B::At(0.5f, 0.5f, 0, 0, s * 0.62f, s * 0.62f), Paper, l.icon));
@@ -290,7 +294,8 @@ inline Json ResultSceneUIPrefab(const Builder& b) {
     B::Inactive(fx);
     B::Add(win, fx);
     B::Add(win, B::Label("Title", B::Row(1, -130, 130, PanelPadding), "Complete!", HeadingSize, Leaf));
-    B::Add(win, B::Label("Subtitle", B::Row(1, -235, 60, PanelPadding), "过关", BodySize, Mute));
+    B::Add(win,
+           B::Label("Subtitle", B::Row(1, -235, 60, PanelPadding), "过关", BodySize, WithAlpha(Ink, 0.6f)));
     Json stars = B::Object("Stars", B::At(0.5f, 1, 0, -420, 660, 220), "starParent");
     B::Component(stars,
                  Json{{"type", "ChildGrid"}, {"columns", 3}, {"cellSize", {200, 200}}, {"spacing", {30, 0}}});
@@ -303,23 +308,10 @@ inline Json ResultSceneUIPrefab(const Builder& b) {
     B::Add(win, stars);
     B::Add(win, b.Button("NextBtn", B::At(0.5f, 0, 0, 330, 600, PrimaryButtonHeight), Leaf, "Next", "root",
                          "OnClicNext", Sprites::Next, "nextBtn"));
-    B::Add(win, b.Button("AgainBtn", B::At(0.5f, 0, -150, 150, 280, SecondaryButtonHeight), Coral, "Retry",
+    B::Add(win, b.Button("AgainBtn", B::At(0.5f, 0, 0, 150, 300, SecondaryButtonHeight), Coral, "Retry",
                          "root", "OnClickAnotherGame", Sprites::Retry, "againBtn"));
-    B::Add(win, b.Button("AdMultiBtn", B::At(0.5f, 0, 150, 150, 280, SecondaryButtonHeight), Sun, "x10",
-                         "root", "OnClickAdMulti", Sprites::Advert, "adMultiBtn"));
-    B::Add(card, win);
-
-    Json lose = B::Object("LoseGroup", B::Stretch(), "loseGo");
-    B::Add(lose, B::Label("Level", B::Row(1, -130, 110, PanelPadding), "", NumberSize, Ink, 4, "levelText"));
-    B::Add(lose, B::Label("Title", B::Row(1, -250, 130, PanelPadding), "Failed", HeadingSize, Coral));
-    B::Add(lose, B::Label("Subtitle", B::Row(1, -355, 60, PanelPadding), "失败了，再试一次", BodySize, Mute));
-    B::Add(lose, b.Image("Icon", B::At(0.5f, 1, 0, -530, 220, 220), WithAlpha(Coral, 0.9f), Sprites::Retry));
-    B::Add(lose, b.Button("RetryBtn", B::At(0.5f, 0, 0, 330, 600, PrimaryButtonHeight), Coral, "Retry",
-                          "root", "OnClickAnotherGame", Sprites::Retry, "retryBtn"));
-    B::Add(lose, b.Button("SkipBtn", B::At(0.5f, 0, 0, 150, 420, SecondaryButtonHeight), Sun, "Skip level",
-                          "root", "OnClickSkip", Sprites::Advert, "skipBtn"));
-    B::Add(card, lose);
-
+    B::Add(win, b.Button("AdMultiBtn", B::At(1, 0, -190, 150, 280, SecondaryButtonHeight), Sun, "x10", "root",
+                         "OnClickAdMulti", Sprites::Advert, "adMultiBtn"));
     Json coins = B::Object("Coins", B::At(0.5f, 0, 0, 520, 420, 100), "coins");
     B::Add(coins, b.Image("CoinIcon", B::At(0, 0.5f, 60, 0, 90, 90), Sun, Sprites::Coin));
     B::Box t = B::Stretch();
@@ -328,7 +320,22 @@ inline Json ResultSceneUIPrefab(const Builder& b) {
     B::Add(coins, B::Label("Plus", B::At(0, 0.5f, 150, 0, 60, 100), "+", NumberSize, Ink, 5));
     B::Add(coins, B::Label("AddScore", t, "0", NumberSize, Ink, 3, "addScoreText"));
     coins["children"].back()["components"][0]["anchoredPosition"] = {130, 0};
-    B::Add(card, coins);
+    // Coins are earned on a win only, so the row belongs to the win group.
+    B::Add(win, coins);
+    B::Add(card, win);
+
+    Json lose = B::Object("LoseGroup", B::Stretch(), "loseGo");
+    B::Add(lose, B::Label("Level", B::Row(1, -130, 110, PanelPadding), "", NumberSize, Ink, 4, "levelText"));
+    B::Add(lose, B::Label("Title", B::Row(1, -250, 130, PanelPadding), "Failed", HeadingSize, Coral));
+    B::Add(lose, B::Label("Subtitle", B::Row(1, -355, 60, PanelPadding), "失败了，再试一次", BodySize,
+                          WithAlpha(Ink, 0.6f)));
+    B::Add(lose, b.Image("Icon", B::At(0.5f, 1, 0, -580, 260, 260), WithAlpha(Coral, 0.9f), Sprites::Retry));
+    B::Add(lose, b.Button("RetryBtn", B::At(0.5f, 0, 0, 330, 600, PrimaryButtonHeight), Coral, "Retry",
+                          "root", "OnClickAnotherGame", Sprites::Retry, "retryBtn"));
+    B::Add(lose, b.Button("SkipBtn", B::At(0.5f, 0, 0, 150, 420, SecondaryButtonHeight), Sun, "Skip level",
+                          "root", "OnClickSkip", Sprites::Advert, "skipBtn"));
+    B::Add(card, lose);
+
     B::Add(root, card);
 
     Json ui;

@@ -228,8 +228,21 @@ void HoppingBattleMainUI::Init(BattleController* mController) {
         t->SetIsOnWithoutNotify(norandoneIsOn);
 }
 
+void HoppingBattleMainUI::OnDestroyed() {
+    if (m_CoinSub)
+        GameUser::onUpdateCoin.Remove(m_CoinSub);
+    m_CoinSub = 0;
+    Super::OnDestroyed();
+}
+
 void HoppingBattleMainUI::OnFirstFrame() {
     Super::OnFirstFrame();
+    // The coin count follows the profile (a win's coins show as soon as they are added).
+    engine::Ref<engine::Text> coins = cointext;
+    m_CoinSub = GameUser::onUpdateCoin.Add([coins](int32_t v) {
+        if (engine::Text* t = coins.Get())
+            t->SetText(std::to_string(v));
+    });
     if (m_InCamStartMove)
         if (BattleJoinPad* pad = touchPad.Get())
             pad->Owner()->SetActive(false);

@@ -79,6 +79,7 @@ class HoppingBattleMainUI : public BattleMainUI {
     void OnFirstFrame() override;
     void OnPhysicsStep() override;
     void OnFrame() override;
+    void OnDestroyed() override;
     void Reflect(engine::FieldVisitor& v) override;
 
   private:
@@ -96,4 +97,5 @@ class HoppingBattleMainUI : public BattleMainUI {
     int FingerFrameCount = 0;
     bool IsFirst = true;
     bool Isend = false;
+    int m_CoinSub = 0;
 };
