@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "GameCommon/Common/Audio/AudioManager.h"
+#include "GameCommon/Common/DisplayController/DisplayControllerNav.h"
+#include "GameCommon/Common/Utility/SceneTreeDump.h"
+#include "GameCommon/Common/Utility/ScreenShots.h"
 #include "GameCommon/SceneCommon/GameApp/Game.h"
 #include "GameScene/Battle/Core/BattleServices.h"
-#include "GameScene/Battle/Core/Editor/LevelRunner.h"
+#include "GameScene/Battle/Core/Editor/LevelHostDisplayController.h"
 #include "GameScene/Game/HoppingGame.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/audio/AudioMixer.h"
@@ -57,24 +60,33 @@ int main(int argc, char** argv) {
     engine::AppOptions run = *options;
     if (run.headless && (run.bot || run.botHold >= 0) && run.frames < 0)
         run.frames = 60 * 600;
-    // Until the app's screens exist, a level (level 1 by default) is played through the game's routing
-    // straight into the stand-alone level runner.
-    const int level = run.levelGiven ? run.level : 1;
-    bool ok = true;
+    ScreenShots::SetFolder(run.shotsDir);
+    if (!run.shotsDir.empty() && run.screenshot.empty())
+        run.screenshot = (std::filesystem::path(run.shotsDir) / "999-exit.png").string();
+    LevelHostDisplayController::SetRunOptions(run);
     int code = engine::RunApp(run, [&](engine::Scene& scene) {
-        HoppingGame::CreateInScene(scene);
+        HoppingGame* game = HoppingGame::CreateInScene(scene);
         BattleServices::playBattleSound() = [](std::string_view audio, engine::Vec3 position) {
             if (AudioManager* am = AudioManager::instance())
                 am->PlayBattleSound(std::string(audio), position);
         };
-        Game::SetEnterBattleHandler([&](const BattleData& data, bool) -> BattleSceneDisplayController* {
-            if (!LevelRunner::SetUp(scene, run, data)) {
-                ok = false;
-                engine::RequestQuit(1);
-            }
+        // The app starts through the launch screen; a level given on the command line replaces the profile's
+        // level for the first routing only.
+        if (run.levelGiven)
+            game->OverrideNextLevel(run.level);
+        // Until the battle screen exists, a level plays in a display that hosts the stand-alone level runner.
+        Game::SetEnterBattleHandler([](const BattleData& data, bool) -> BattleSceneDisplayController* {
+            Game* g = Game::Instance();
+            DisplayControllerNav* nav = g ? g->rootNav() : nullptr;
+            if (!nav)
+                return nullptr;
+            auto* host = nav->LoadDisplay<LevelHostDisplayController>();
+            if (host)
+                host->SetData(data);
             return nullptr;
         });
-        Game::Instance()->LoadGame(level, true);
+        if (!run.dumpScene.empty())
+            engine::AddQuitHandler([&scene, path = run.dumpScene] { SceneTreeDump::Write(scene, path); });
     });
-    return ok ? code : 1;
+    return code;
 }

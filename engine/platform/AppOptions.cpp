@@ -23,7 +23,8 @@ bool ParseDouble(const std::string& s, double& out) {
 
 const char* AppUsage() {
     return "usage: hopping [--headless] [--frames N] [--seed N] [--data-dir DIR] [--resources DIR] "
-           "[--size WxH] [--screenshot FILE] [--level N] [--bot] [--bot-hold S] [--exit-on-result]";
+           "[--size WxH] [--screenshot FILE] [--shots DIR] [--dump-scene FILE] [--level N] [--bot] "
+           "[--bot-hold S] [--exit-on-result]";
 }
 
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error) {
@@ -53,6 +54,12 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
                 return {};
         } else if (a == "--screenshot") {
             if (!value(o.screenshot))
+                return {};
+        } else if (a == "--shots") {
+            if (!value(o.shotsDir))
+                return {};
+        } else if (a == "--dump-scene") {
+            if (!value(o.dumpScene))
                 return {};
         } else if (a == "--frames") {
             if (!value(v))

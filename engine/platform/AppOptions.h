@@ -14,6 +14,8 @@ struct AppOptions {
     unsigned long long seed = 1;
     int width = 540, height = 960;
     std::string screenshot; // write the last frame as PNG here
+    std::string shotsDir;   // write a PNG here after every finished display switch, and one at exit
+    std::string dumpScene;  // write the scene-object tree as JSON here at exit
     int level = -1;         // play this level when levelGiven (any number: the game clamps it)
     bool levelGiven = false;
     bool bot = false;

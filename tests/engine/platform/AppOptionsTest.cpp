@@ -6,9 +6,29 @@ using namespace engine;
 
 TEST(AppOptionsTest, ParsesEveryOption) {
     std::string err;
-    auto o = ParseAppOptions({"--headless", "--frames", "120", "--seed", "7", "--data-dir", "D",
-                              "--resources", "R", "--size", "1080x1920", "--screenshot", "s.png", "--level",
-                              "11", "--bot", "--bot-hold", "1.5", "--exit-on-result"},
+    auto o = ParseAppOptions({"--headless",
+                              "--frames",
+                              "120",
+                              "--seed",
+                              "7",
+                              "--data-dir",
+                              "D",
+                              "--resources",
+                              "R",
+                              "--size",
+                              "1080x1920",
+                              "--screenshot",
+                              "s.png",
+                              "--shots",
+                              "S",
+                              "--dump-scene",
+                              "T.json",
+                              "--level",
+                              "11",
+                              "--bot",
+                              "--bot-hold",
+                              "1.5",
+                              "--exit-on-result"},
                              err);
     ASSERT_TRUE(o) << err;
     EXPECT_TRUE(o->headless);
@@ -19,6 +39,8 @@ TEST(AppOptionsTest, ParsesEveryOption) {
     EXPECT_EQ(o->width, 1080);
     EXPECT_EQ(o->height, 1920);
     EXPECT_EQ(o->screenshot, "s.png");
+    EXPECT_EQ(o->shotsDir, "S");
+    EXPECT_EQ(o->dumpScene, "T.json");
     EXPECT_EQ(o->level, 11);
     EXPECT_TRUE(o->levelGiven);
     auto neg = ParseAppOptions({"--level", "-3"}, err);
@@ -37,6 +59,7 @@ TEST(AppOptionsTest, RefusesUnknownOptionsAndBadValues) {
         {"--frames", "ten"},  {"--seed", "x"},    {"--size", "100"},
         {"--size", "0x10"},   {"--size", "10x"},  {"--bot-hold", "nan"},
         {"--bot-hold", "-2"}, {"--level", "1.5"}, {"--data-dir"},
+        {"--shots"},          {"--dump-scene"},
     };
     for (const auto& args : bad) {
         std::string err;

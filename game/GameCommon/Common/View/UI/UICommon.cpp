@@ -102,6 +102,14 @@ SceneObject* UICommon::CreateBlackBG(Transform* parent, float blackAlpha) {
     return black;
 }
 
+Canvas* UICommon::canvas() const {
+    return m_Canvas.Get();
+}
+
+Canvas* UICommon::secondCanvas() const {
+    return m_SecondCanvas.Get();
+}
+
 DisplayController* UICommon::controller() const {
     return m_Controller.Get();
 }

@@ -76,7 +76,8 @@ std::string LevelRunner::FormatResult(const BattleResult& r, float seconds) {
     return buf;
 }
 
-bool LevelRunner::SetUp(engine::Scene& scene, const engine::AppOptions& options, const BattleData& data) {
+bool LevelRunner::SetUp(engine::Scene& scene, const engine::AppOptions& options, const BattleData& data,
+                        engine::SceneObject* parent) {
     engine::ResourceStore* store = engine::ResourceStore::Current();
     const int mapId = data.mapData ? data.mapData->mapId : 1;
     const std::string path = TemplatePathFor(mapId);
@@ -99,7 +100,9 @@ bool LevelRunner::SetUp(engine::Scene& scene, const engine::AppOptions& options,
     HoppingBattleSceneEditorTest::SetRoutedData(std::make_shared<BattleData>(data));
     static engine::SceneObject* uiTemplate = HoppingEditorTestUI::BuildTemplate(UiStorage());
 
-    engine::SceneObject* root = engine::Instantiate(level);
+    engine::CloneOptions placement;
+    placement.parent = parent;
+    engine::SceneObject* root = engine::Instantiate(level, placement);
     if (!root)
         return false;
     auto* harness = root->Get<HoppingBattleSceneEditorTest>();
@@ -108,7 +111,7 @@ bool LevelRunner::SetUp(engine::Scene& scene, const engine::AppOptions& options,
     if (!harness->testUIPref)
         harness->testUIPref.object = uiTemplate;
 
-    engine::SceneObject* runnerObj = scene.CreateObject("LevelRunner");
+    engine::SceneObject* runnerObj = scene.CreateObject("LevelRunner", parent);
     runnerObj->Add<LevelRunner>()->exitOnResult = options.exitOnResult;
     if (options.bot || options.botHold >= 0) {
         auto* bot = runnerObj->Add<LevelBot>();
