@@ -15,7 +15,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/Primitives.h"
+#include "engine/shapes/Primitives.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -93,7 +93,7 @@ std::shared_ptr<Sprite> Picture() {
     }));
 }
 
-const int kUiLayer = LayerByName("UI");
+const int kUiLayer = Layers::NameToLayer("UI");
 
 SceneObject* UiObject(Scene& scene, const char* name, SceneObject* parent) {
     SceneObject* o = scene.CreateObject(name, parent);
@@ -242,14 +242,14 @@ void BuildOverlayUi(Scene& scene) {
 
 // A banner on a canvas drawn by an orthographic UI camera that sees only the UI layer.
 void BuildCameraUi(Scene& scene, Camera* mainCamera) {
-    mainCamera->cullingMask &= ~static_cast<int>(LayerMask(kUiLayer));
+    mainCamera->cullingMask &= ~Layers::MaskOf(kUiLayer);
     SceneObject* camObj = UiObject(scene, "UI Camera", nullptr);
     Camera* uiCam = camObj->Add<Camera>();
     uiCam->orthographic = true;
     uiCam->orthographicSize = 5;
     uiCam->depth = 1;
     uiCam->clearFlags = ClearFlags::DepthOnly;
-    uiCam->cullingMask = static_cast<int>(LayerMask(kUiLayer));
+    uiCam->cullingMask = Layers::MaskOf(kUiLayer);
     camObj->GetTransform().SetPosition({0, 100, 0});
 
     Canvas* canvas = MakeCanvas(scene, "Camera Canvas", 0);

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/platform/AppHooks.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Window.h"
@@ -33,7 +34,6 @@ bool AppIsHeadless() {
 App::App(const AppOptions& options) : m_Options(options), m_Headless(options.headless) {
     if (!m_Options.dataDir.empty())
         Device::SetDataFolder(m_Options.dataDir);
-    Device::SetScreenSize(m_Options.width, m_Options.height);
     ResetQuitRequest();
 }
 
@@ -107,7 +107,7 @@ void App::UpdateScreenSize() {
         return;
     int w = 0, h = 0;
     m_Window->DrawableSize(w, h);
-    Device::SetScreenSize(w, h);
+    m_Scene->GetScreen().SetSize(w, h);
 }
 
 void App::SetPaused(bool paused) {
@@ -120,6 +120,7 @@ void App::SetPaused(bool paused) {
 void App::HandleEvent(const void* ev) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(ev);
     DispatchSdlEvent(&e);
+    Input::Of(*m_Scene).HandleSdlEvent(&e);
     switch (e.type) {
     case SDL_QUIT:
         RequestQuit(0);
@@ -165,7 +166,7 @@ bool App::Capture(const std::string& path) {
         return false;
     RenderWorld& world = m_Scene->EnsureSystem<RenderWorld>();
     const FrameDrawList& frame =
-        world.RebuildRenderedFrame(*m_Scene, Device::ScreenWidth(), Device::ScreenHeight());
+        world.RebuildRenderedFrame(*m_Scene, m_Scene->GetScreen().Width(), m_Scene->GetScreen().Height());
     std::vector<uint8_t> pixels;
     if (!m_Renderer->Capture(frame, pixels))
         return false;
@@ -184,13 +185,11 @@ void App::TakeScreenshotRequests() {
 }
 
 int App::Run(const std::function<void(Scene&)>& buildScene) {
+    m_Scene = std::make_unique<Scene>(true);
+    m_Scene->GetScreen().SetSize(m_Options.width, m_Options.height);
     if (!m_Headless && !OpenWindow())
         m_Headless = true;
     g_Headless = m_Headless;
-    if (m_Headless)
-        Device::SetScreenSize(m_Options.width, m_Options.height);
-
-    m_Scene = std::make_unique<Scene>(true);
     m_Scene->GetClock().fixedStep = kFrameSeconds;
     if (m_Scene->GetClock().targetFrameRate <= 0)
         m_Scene->GetClock().targetFrameRate = 60;

@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 
 namespace {
 struct DeviceState {
-    int width = 540, height = 960;
     int sleepTimeout = Device::kSystemSleep;
     std::string appVersion = "1.0.0";
     std::optional<LocalDate> dateOverride;
@@ -24,17 +24,19 @@ DeviceState& S() {
 }
 } // namespace
 
+namespace {
+const Screen& CurrentScreen() {
+    static const Screen kDefault;
+    const Scene* s = Scene::Current();
+    return s ? s->GetScreen() : kDefault;
+}
+} // namespace
+
 int Device::ScreenWidth() {
-    return S().width;
+    return CurrentScreen().Width();
 }
 int Device::ScreenHeight() {
-    return S().height;
-}
-void Device::SetScreenSize(int width, int height) {
-    if (width < 1 || height < 1)
-        return;
-    S().width = width;
-    S().height = height;
+    return CurrentScreen().Height();
 }
 
 int Device::SleepTimeout() {

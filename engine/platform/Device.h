@@ -1,6 +1,7 @@
 #pragma once
-// What the game may ask about the device it runs on: screen size in pixels, screen sleep, model, local date,
-// app version, the persistent data folder, and screenshots. The app loop fills in the values; tests set them.
+// What the game may ask about the device it runs on: screen size in pixels (the current scene's screen),
+// screen sleep, model, local date, app version, the persistent data folder, and screenshots. The engine fills
+// in the values; tests set them.
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,7 +21,6 @@ class Device {
 
     static int ScreenWidth();
     static int ScreenHeight();
-    static void SetScreenSize(int width, int height);
 
     // kNeverSleep keeps the screen on (the screen saver is disabled), kSystemSleep follows the system.
     static int SleepTimeout();

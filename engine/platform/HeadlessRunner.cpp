@@ -3,12 +3,11 @@
 #include <cmath>
 
 #include "engine/platform/AppHooks.h"
-#include "engine/platform/Device.h"
 
 namespace engine {
 
 HeadlessRunner::HeadlessRunner(int width, int height) : m_Scene(std::make_unique<Scene>(true)) {
-    Device::SetScreenSize(width, height);
+    m_Scene->GetScreen().SetSize(width, height);
     m_Scene->GetClock().fixedStep = kFrameSeconds;
     m_Scene->GetClock().targetFrameRate = 60;
 }

@@ -10,7 +10,7 @@ namespace engine {
 class HeadlessRunner {
   public:
     static constexpr float kFrameSeconds = 1.f / 60.f;
-    // Sets the device's screen size to `width` x `height`.
+    // The scene's screen is `width` x `height`.
     explicit HeadlessRunner(int width = 1080, int height = 1920);
     Scene& GetScene() { return *m_Scene; }
 

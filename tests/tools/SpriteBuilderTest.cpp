@@ -49,6 +49,27 @@ const spriteart::Sprite* Find(const std::string& resource) {
     return nullptr;
 }
 
+struct Box {
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+};
+// The extent of the points of the first path in an SVG text.
+Box PathBox(const std::string& svg) {
+    Box b;
+    std::smatch m;
+    if (!std::regex_search(svg, m, std::regex(R"re(d="([^"]*)")re")))
+        return b;
+    const std::string d = m[1];
+    const std::regex pair(R"(([MLQC]|\s)(-?[0-9.]+) (-?[0-9.]+))");
+    for (auto it = std::sregex_iterator(d.begin(), d.end(), pair); it != std::sregex_iterator(); ++it) {
+        const float x = std::stof((*it)[2]), y = std::stof((*it)[3]);
+        b.x0 = std::min(b.x0, x);
+        b.x1 = std::max(b.x1, x);
+        b.y0 = std::min(b.y0, y);
+        b.y1 = std::max(b.y1, y);
+    }
+    return b;
+}
+
 } // namespace
 
 // The committed PNGs and sidecars are what the sources give today; otherwise run build/default/SpriteBuilder
@@ -104,16 +125,16 @@ TEST(SpriteBuilder, EveryThemeSpriteIsMadeAndLoads) {
         bool sliced;
     };
     const Case cases[] = {
-        {Panel, true, true},         {Pill, true, true},         {PillSmall, true, true},
-        {Bar, true, true},           {Circle, true, false},      {Ring, true, false},
-        {SkyGradient, false, false}, {Logo, false, false},       {SplashBall, false, false},
-        {Coin, false, false},        {Star, false, false},       {StarSlot, false, false},
-        {Gear, false, false},        {List, false, false},       {Lock, false, false},
-        {Play, false, false},        {Retry, false, false},      {Next, false, false},
-        {Home, false, false},        {Close, false, false},      {Check, false, false},
-        {Music, false, false},       {Sound, false, false},      {Vibration, false, false},
-        {Advert, false, false},      {Segment, false, false},    {Flag, false, false},
-        {Finger, false, false},      {ToggleKnob, false, false},
+        {Panel, true, true},         {Pill, true, true},      {PillSmall, true, true},
+        {Bar, true, true},           {Circle, true, false},   {Ring, true, false},
+        {SkyGradient, false, false}, {Logo, false, false},    {SplashBall, false, false},
+        {Coin, false, false},        {Star, false, false},    {StarSlot, false, false},
+        {Gear, false, false},        {List, false, false},    {Lock, false, false},
+        {Play, false, false},        {Retry, false, false},   {Next, false, false},
+        {Home, false, false},        {Close, false, false},   {Check, false, false},
+        {Music, false, false},       {Sound, false, false},   {Vibration, false, false},
+        {Advert, false, false},      {Segment, false, false}, {Flag, false, false},
+        {Finger, false, false},      {Rays, true, false},     {ToggleKnob, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -152,21 +173,30 @@ TEST(SpriteBuilder, TextBecomesGlyphOutlines) {
         R"(font-size="60" text-anchor="middle" fill="#FF6B57">Hi &amp; o</text></svg>)";
     ASSERT_TRUE(spriteart::ExpandText(svg, kFonts, out, error)) << error;
     EXPECT_EQ(out.find("<text"), std::string::npos);
+    std::string commented;
+    ASSERT_TRUE(spriteart::ExpandText("<svg><!-- a <text> here --></svg>", kFonts, commented, error))
+        << error;
+    EXPECT_EQ(commented, "<svg><!-- a <text> here --></svg>");
     EXPECT_NE(out.find("fill=\"#FF6B57\""), std::string::npos);
     EXPECT_EQ(out.find("font-size"), std::string::npos);
     // Centred on x = 100: the outline's horizontal extent is about symmetric round it.
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"re(d="([^"]*)")re")));
-    const std::string d = m[1];
-    std::regex number(R"(([MLQC]|\s)(-?[0-9.]+) (-?[0-9.]+))");
-    float lo = 1e9f, hi = -1e9f;
-    for (auto it = std::sregex_iterator(d.begin(), d.end(), number); it != std::sregex_iterator(); ++it) {
-        const float x = std::stof((*it)[2]);
-        lo = std::min(lo, x);
-        hi = std::max(hi, x);
-    }
-    EXPECT_NEAR((lo + hi) / 2, 100, 4);
-    EXPECT_GT(hi - lo, 60);
+    const Box box = PathBox(out);
+    EXPECT_NEAR((box.x0 + box.x1) / 2, 100, 4);
+    EXPECT_GT(box.x1 - box.x0, 60);
+    // Per-character shifts add up along the line (SVG's dy), and rotate turns a glyph about its pen.
+    auto expand = [&](const std::string& attrs, const char* text) {
+        std::string o;
+        EXPECT_TRUE(spriteart::ExpandText(
+            "<text x=\"50\" y=\"80\" font-size=\"60\" " + attrs + ">" + text + "</text>", kFonts, o, error))
+            << error;
+        return PathBox(o);
+    };
+    const Box plain = expand("", "ll"), shifted = expand("dy=\"0 30\"", "ll");
+    EXPECT_NEAR(shifted.y1 - shifted.y0, plain.y1 - plain.y0 + 30, 1);
+    const Box upright = expand("", "l"), turned = expand("rotate=\"90\"", "l");
+    EXPECT_GT(upright.y1 - upright.y0, 2 * (upright.x1 - upright.x0));
+    EXPECT_GT(turned.x1 - turned.x0, 2 * (turned.y1 - turned.y0));
+    EXPECT_NEAR(turned.x1 - turned.x0, upright.y1 - upright.y0, 1);
     spriteart::Image image;
     ASSERT_TRUE(spriteart::Rasterise(out, image, error)) << error;
     EXPECT_EQ(image.width, 200);
@@ -178,6 +208,7 @@ TEST(SpriteBuilder, TextBecomesGlyphOutlines) {
         {R"(<svg width="9" height="9"><text font-family="NoSuchFont">a</text></svg>)", "NoSuchFont"},
         {R"(<svg width="9" height="9"><text>a</svg>)", "closing tag"},
         {R"(<svg width="9" height="9"><text>a<tspan>b</tspan></text></svg>)", "markup"},
+        {R"(<svg width="9" height="9"><text rotate="ten">a</text></svg>)", "rotate"},
     };
     for (const auto& b : bad) {
         SCOPED_TRACE(b.svg);

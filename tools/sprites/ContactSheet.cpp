@@ -172,7 +172,7 @@ void IconButton(Canvas& c, const Sprite& circle, const Sprite& icon, float cx, f
 
 } // namespace
 
-Image ContactSheet(const std::vector<Sprite>& sprites) {
+Image ContactSheet(const std::vector<Sprite>& sprites, const std::filesystem::path& fontsDir) {
     std::map<std::string, const Sprite*> by;
     for (const Sprite& s : sprites)
         by[s.resource.substr(s.resource.rfind('/') + 1)] = &s;
@@ -182,15 +182,30 @@ Image ContactSheet(const std::vector<Sprite>& sprites) {
         return it == by.end() ? kNone : *it->second;
     };
 
-    constexpr int kWidth = 2400, kPad = 24;
-    // Every sprite at its native size (the sky at half), on a dark and on a light checker.
-    auto flow = [&](Canvas* c, int top, Rgba a, Rgba b) {
+    constexpr int kWidth = 2400, kPad = 24, kLabel = 40;
+    // A white label of each sprite's name and size, drawn with the same text outlines as the art.
+    std::vector<Sprite> labels(sprites.size());
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        const Sprite& s = sprites[i];
+        const std::string name = s.resource.substr(s.resource.rfind('/') + 1);
+        const std::string svg =
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height=")" + std::to_string(kLabel) +
+            R"("><g font-family="DejaVuSans-Bold" fill="#FFFFFF"><text x="0" y="16" font-size="16">)" + name +
+            R"(</text><text x="0" y="34" font-size="14">)" + std::to_string(s.image.width) + " x " +
+            std::to_string(s.image.height) + (s.sliced ? " sliced" : "") + "</text></g></svg>";
+        std::string expanded, error;
+        if (ExpandText(svg, fontsDir, expanded, error))
+            Rasterise(expanded, labels[i].image, error);
+    }
+    // Every sprite at its native size (the sky at half) with its label, on a dark and on a light checker.
+    auto flow = [&](Canvas* c, int top, Rgba a, Rgba b, Rgba ink) {
         int x = kPad, y = top + kPad, row = 0;
-        for (const Sprite& s : sprites) {
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            const Sprite& s = sprites[i];
             const float scale = s.image.height > 512 ? 0.5f : 1.f;
             const int w = static_cast<int>(s.image.width * scale),
                       h = static_cast<int>(s.image.height * scale);
-            if (x + w + kPad > kWidth) {
+            if (x + std::max(w, 130) + kPad > kWidth) {
                 x = kPad;
                 y += row + kPad;
                 row = 0;
@@ -198,17 +213,20 @@ Image ContactSheet(const std::vector<Sprite>& sprites) {
             if (c) {
                 c->Checker(x, y, w, h, a, b, 8);
                 c->DrawNative(s, static_cast<float>(x), static_cast<float>(y), scale);
+                if (labels[i].image.width > 0)
+                    c->DrawNative(labels[i], static_cast<float>(x), static_cast<float>(y + h + 4), 1, ink);
             }
-            x += w + kPad;
-            row = std::max(row, h);
+            x += std::max(w, 130) + kPad;
+            row = std::max(row, h + kLabel);
         }
         return y + row + kPad - top;
     };
-    const int flowHeight = flow(nullptr, 0, {}, {});
+    const int flowHeight = flow(nullptr, 0, {}, {}, {});
     const int tintTop = flowHeight * 2, tintHeight = 620, mockTop = tintTop + tintHeight;
     Canvas sheet(kWidth, mockTop + 960 + kPad, Hex(0x3A3D52));
-    flow(&sheet, 0, Hex(0x4A4E66), Hex(0x555A73));
-    flow(&sheet, flowHeight, Hex(0xFFFFFF), Hex(0xECEFF3));
+    flow(&sheet, 0, Hex(0x4A4E66), Hex(0x555A73), kPaper);
+    sheet.FillRect(0, flowHeight, kWidth, flowHeight, Hex(0xF4F6F9));
+    flow(&sheet, flowHeight, Hex(0xFFFFFF), Hex(0xE3E7EE), kInk);
 
     // The white shapes tinted and sliced, on the sky.
     sheet.Gradient(0, tintTop, kWidth, tintHeight, kSkyTop, kSkyBottom);
@@ -278,6 +296,7 @@ Image ContactSheet(const std::vector<Sprite>& sprites) {
     result.FillRect(0, 0, 1080, 1920, {0, 0, 0, 0.55f});
     result.Draw(panel, 90, 560 + 12, 900, 900, kShade);
     result.Draw(panel, 90, 560, 900, 900, kPaper);
+    result.DrawAt(get("Rays"), 540, 730, 1, {kSun.r, kSun.g, kSun.b, 0.55f});
     result.DrawAt(get("StarSlot"), 300, 760, 1);
     result.DrawAt(get("Star"), 300, 760, 1);
     result.DrawAt(get("StarSlot"), 540, 720, 1.2f);

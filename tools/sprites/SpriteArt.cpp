@@ -101,9 +101,31 @@ struct FontFile {
     stbtt_fontinfo info{};
 };
 
+// Per-character placement of a text element: SVG's dy (shifts that add up along the line) and rotate
+// (degrees per glyph about its pen position, the last value holding for the rest).
+struct Placement {
+    std::vector<double> dy, rotate;
+};
+
+std::vector<double> NumberList(const std::string& s) {
+    std::vector<double> out;
+    std::string token;
+    std::istringstream in(s);
+    while (in >> token)
+        for (size_t at = 0; at < token.size();) {
+            size_t used = 0;
+            const double v = std::stod(token.substr(at), &used);
+            out.push_back(v);
+            at += used;
+            if (at < token.size() && token[at] == ',')
+                ++at;
+        }
+    return out;
+}
+
 // The outline of a line of text as SVG path data, its pen starting at (x, y) on the baseline.
 std::string TextPath(const FontFile& f, const std::vector<uint32_t>& text, double x, double y, double size,
-                     double spacing, const std::string& anchor) {
+                     double spacing, const std::string& anchor, const Placement& place) {
     const stbtt_fontinfo* info = &f.info;
     const double scale = stbtt_ScaleForMappingEmToPixels(info, static_cast<float>(size));
     double width = 0;
@@ -119,10 +141,17 @@ std::string TextPath(const FontFile& f, const std::vector<uint32_t>& text, doubl
     double pen = x - (anchor == "middle" ? width / 2 : anchor == "end" ? width : 0);
     std::string d;
     for (size_t i = 0; i < text.size(); ++i) {
+        if (i < place.dy.size())
+            y += place.dy[i];
+        const double degrees = place.rotate.empty() ? 0 : place.rotate[std::min(i, place.rotate.size() - 1)];
+        const double c = std::cos(degrees * M_PI / 180), sn = std::sin(degrees * M_PI / 180);
         stbtt_vertex* v = nullptr;
         const int n = stbtt_GetCodepointShape(info, static_cast<int>(text[i]), &v);
-        auto px = [&](double fx) { return Num(pen + fx * scale); };
-        auto py = [&](double fy) { return Num(y - fy * scale); };
+        // A point of the glyph (font units, y up) on the page, turned about the pen position.
+        auto pt = [&](double fx, double fy) {
+            const double ox = fx * scale, oy = -fy * scale;
+            return Num(pen + ox * c - oy * sn) + " " + Num(y + ox * sn + oy * c);
+        };
         bool open = false;
         for (int k = 0; k < n; ++k) {
             const stbtt_vertex& e = v[k];
@@ -130,18 +159,17 @@ std::string TextPath(const FontFile& f, const std::vector<uint32_t>& text, doubl
             case STBTT_vmove:
                 if (open)
                     d += "Z";
-                d += "M" + px(e.x) + " " + py(e.y);
+                d += "M" + pt(e.x, e.y);
                 open = true;
                 break;
             case STBTT_vline:
-                d += "L" + px(e.x) + " " + py(e.y);
+                d += "L" + pt(e.x, e.y);
                 break;
             case STBTT_vcurve:
-                d += "Q" + px(e.cx) + " " + py(e.cy) + " " + px(e.x) + " " + py(e.y);
+                d += "Q" + pt(e.cx, e.cy) + " " + pt(e.x, e.y);
                 break;
             case STBTT_vcubic:
-                d += "C" + px(e.cx) + " " + py(e.cy) + " " + px(e.cx1) + " " + py(e.cy1) + " " + px(e.x) +
-                     " " + py(e.y);
+                d += "C" + pt(e.cx, e.cy) + " " + pt(e.cx1, e.cy1) + " " + pt(e.x, e.y);
                 break;
             }
         }
@@ -239,6 +267,15 @@ bool ExpandText(std::string_view svg, const fs::path& fontsDir, std::string& out
         while (start != std::string_view::npos && start + 5 < svg.size() && !std::isspace(svg[start + 5]) &&
                svg[start + 5] != '>')
             start = svg.find("<text", start + 5);
+        // Comments are copied as they are, even when they mention a <text> element.
+        if (const size_t comment = svg.find("<!--", pos);
+            comment != std::string_view::npos && comment < start) {
+            const size_t end = svg.find("-->", comment);
+            const size_t stop = end == std::string_view::npos ? svg.size() : end + 3;
+            out.append(svg.substr(pos, stop - pos));
+            pos = stop;
+            continue;
+        }
         if (start == std::string_view::npos) {
             out.append(svg.substr(pos));
             return true;
@@ -277,13 +314,21 @@ bool ExpandText(std::string_view svg, const fs::path& fontsDir, std::string& out
         }
         while (!text.empty() && text.back() == ' ')
             text.pop_back();
+        Placement place;
+        try {
+            place.dy = attrs.count("dy") ? NumberList(attrs["dy"]) : std::vector<double>{};
+            place.rotate = attrs.count("rotate") ? NumberList(attrs["rotate"]) : std::vector<double>{};
+        } catch (const std::exception&) {
+            error = "a <text> element's dy or rotate is not a list of numbers";
+            return false;
+        }
         const std::string d = TextPath(*font, Utf8(text), Number(attrs, "x", 0), Number(attrs, "y", 0),
                                        Number(attrs, "font-size", 16), Number(attrs, "letter-spacing", 0),
-                                       attrs.count("text-anchor") ? attrs["text-anchor"] : "start");
+                                       attrs.count("text-anchor") ? attrs["text-anchor"] : "start", place);
         out += "<path d=\"" + d + "\"";
         for (const auto& [k, v] : attrs)
             if (k != "x" && k != "y" && k != "font-size" && k != "font-family" && k != "text-anchor" &&
-                k != "letter-spacing" && k != "font-weight")
+                k != "letter-spacing" && k != "font-weight" && k != "dy" && k != "rotate")
                 out += " " + k + "=\"" + v + "\"";
         out += "/>";
         pos = close + 7;

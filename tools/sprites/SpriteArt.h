@@ -35,7 +35,8 @@ inline constexpr const char* kOutputFolder = "UI/Sprites";
 std::vector<std::string> ListSources(const std::filesystem::path& artDir);
 
 // Replaces every <text> element with a <path> of the glyph outlines (x, y, font-size, font-family,
-// text-anchor and letter-spacing are read; other attributes are kept). False and a message when a font is
+// text-anchor, letter-spacing and the per-character lists dy and rotate are read; other attributes are
+// kept). False and a message when a font is
 // missing or a text element is malformed.
 bool ExpandText(std::string_view svg, const std::filesystem::path& fontsDir, std::string& out,
                 std::string& error);
@@ -51,7 +52,8 @@ bool BuildSprite(const std::filesystem::path& artDir, const std::filesystem::pat
 std::vector<uint8_t> EncodePng(const Image& image);
 
 // A review sheet: every sprite on a neutral backdrop, the white shapes tinted with the palette and sliced
-// to button and panel sizes, and a mock screen of them at half the reference size.
-Image ContactSheet(const std::vector<Sprite>& sprites);
+// to button and panel sizes, and two mock screens of them at half the reference size; labels use a font
+// of fontsDir.
+Image ContactSheet(const std::vector<Sprite>& sprites, const std::filesystem::path& fontsDir);
 
 } // namespace spriteart

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
                 fs::remove(e.path());
             }
     if (!sheet.empty()) {
-        const auto bytes = spriteart::EncodePng(spriteart::ContactSheet(sprites));
+        const auto bytes = spriteart::EncodePng(spriteart::ContactSheet(sprites, fonts));
         std::ofstream out(sheet, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         ok &= static_cast<bool>(out);

@@ -12,7 +12,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/HeadlessRunner.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Primitives.h"
+#include "engine/shapes/Primitives.h"
 
 using namespace engine;
 

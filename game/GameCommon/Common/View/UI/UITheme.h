@@ -86,6 +86,8 @@ inline constexpr const char* ToggleKnob = "UI/Sprites/Common/ToggleKnob";
 // Round-ended shapes for heights a sliced Pill would squash (its ends would turn oval).
 inline constexpr const char* PillSmall = "UI/Sprites/Common/PillSmall"; // white pill 110 high, sliced
 inline constexpr const char* Bar = "UI/Sprites/Common/Bar"; // white bar 48 high, sliced: progress, sliders
+// White beams fading from the middle, 512 px, to turn behind the stars of a win (tinted sun, part alpha).
+inline constexpr const char* Rays = "UI/Sprites/Common/Rays";
 } // namespace Sprites
 
 } // namespace UITheme

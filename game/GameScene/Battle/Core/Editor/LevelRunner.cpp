@@ -15,13 +15,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/App.h"
 #include "engine/platform/AppHooks.h"
-#include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/UiEventSystem.h"
 
 HOP_REGISTER(LevelRunner)
@@ -37,12 +34,6 @@ std::string StripPrefab(std::string path) {
     if (path.size() > ext.size() && path.compare(path.size() - ext.size(), ext.size(), ext) == 0)
         path.resize(path.size() - ext.size());
     return path;
-}
-// Keeps the UI and input modules' notion of the screen in step with the device's.
-void SyncScreen(engine::Scene& scene) {
-    int w = engine::Device::ScreenWidth(), h = engine::Device::ScreenHeight();
-    engine::Canvas::SetScreenSize(w, h);
-    engine::Input::Of(scene).SetScreenSize(w, h);
 }
 } // namespace
 
@@ -93,9 +84,6 @@ bool LevelRunner::SetUp(engine::Scene& scene, const engine::AppOptions& options,
     }
     engine::PhysicsWorld::Of(scene);
     engine::UiEventSystem::Of(scene);
-    SyncScreen(scene);
-    static const int syncHook = engine::AddFrameBeginHook([](engine::Scene& s) { SyncScreen(s); });
-    (void)syncHook;
 
     HoppingBattleSceneEditorTest::SetRoutedData(std::make_shared<BattleData>(data));
     static engine::SceneObject* uiTemplate = HoppingEditorTestUI::BuildTemplate(UiStorage());

@@ -1,18 +1,11 @@
-#include "engine/render/Primitives.h"
-
-#include <vector>
+#include "engine/shapes/Primitives.h"
 
 #include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
-
-namespace {
-std::vector<PrimitiveHook>& Hooks() {
-    static std::vector<PrimitiveHook> h;
-    return h;
-}
-} // namespace
 
 const char* PrimitiveName(PrimitiveKind kind) {
     switch (kind) {
@@ -34,13 +27,19 @@ SceneObject* CreatePrimitiveObject(Scene& scene, PrimitiveKind kind, SceneObject
     SceneObject* o = scene.CreateObject(PrimitiveName(kind), parent);
     o->Add<MeshFilter>()->mesh = Mesh::Primitive(kind);
     o->Add<MeshRenderer>();
-    for (const PrimitiveHook& h : Hooks())
-        h(*o, kind);
     return o;
 }
 
-void AddPrimitiveHook(PrimitiveHook hook) {
-    Hooks().push_back(std::move(hook));
+SceneObject* Primitives::CreateCube(Scene& scene, SceneObject* parent, std::string name) {
+    SceneObject* o = scene.CreateObject(std::move(name), parent);
+    o->Add<BoxCollider>();
+    return o;
+}
+
+SceneObject* Primitives::CreateSphere(Scene& scene, SceneObject* parent, std::string name) {
+    SceneObject* o = scene.CreateObject(std::move(name), parent);
+    o->Add<SphereCollider>();
+    return o;
 }
 
 } // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/physics/RopeLine.h"
+#include "engine/shapes/RopeLine.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Rope.h"
