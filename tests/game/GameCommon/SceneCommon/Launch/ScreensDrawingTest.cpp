@@ -28,8 +28,6 @@ struct ScreensDrawingTest : AppCoreFixture {
     }
     void TearDown() override {
         context.Close();
-        Device::SetScreenSize(540, 960);
-        Canvas::SetScreenSize(1080, 1920);
         AppCoreFixture::TearDown();
     }
 };
@@ -41,8 +39,7 @@ TEST_F(ScreensDrawingTest, NoticeOverTheLaunchScreenOnEveryWindowShape) {
     for (auto [w, h] : sizes) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         Relaunch();
-        Device::SetScreenSize(w, h);
-        Canvas::SetScreenSize(w, h);
+        scene->GetScreen().SetSize(w, h);
         HoppingGame* game = HoppingGame::CreateInScene(*scene);
         for (int i = 0; i < 30; ++i)
             scene->Frame(1.f / 60.f);

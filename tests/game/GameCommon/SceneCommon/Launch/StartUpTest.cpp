@@ -25,8 +25,7 @@ struct StartUpTest : AppCoreFixture {
     std::vector<double> levelTimes;
     HoppingGame* game = nullptr;
     void Start() {
-        Canvas::SetScreenSize(1080, 1920);
-        Input::Of(*scene).SetScreenSize(1080, 1920);
+        scene->GetScreen().SetSize(1080, 1920);
         Game::SetEnterBattleHandler([this](const BattleData& d, bool) -> BattleSceneDisplayController* {
             levels.push_back(d.level);
             levelTimes.push_back(Time::RealSinceStart());

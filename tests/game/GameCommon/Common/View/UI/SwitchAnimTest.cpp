@@ -26,8 +26,7 @@ struct SwitchAnimTest : NavFixture {
     SceneObject* coverRoot = nullptr;
     void SetUp() override {
         NavFixture::SetUp();
-        Canvas::SetScreenSize(1080, 1920);
-        Input::Of(scene).SetScreenSize(1080, 1920);
+        scene.GetScreen().SetSize(1080, 1920);
         UiEventSystem::Of(scene);
         SceneObject* below = MakeCanvas("Below");
         Image* b = FullScreen(below);

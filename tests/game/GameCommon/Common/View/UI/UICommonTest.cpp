@@ -60,13 +60,13 @@ TEST_F(UICommonTest, TheFirstPanelMakesTheSharedUICameraAndACameraCanvas) {
     EXPECT_EQ(cam->orthographicSize, 1080.f);
     EXPECT_EQ(camObj->GetTransform().Position(), Vec3(540, 960, 10));
     EXPECT_EQ(cam->depth, 5.f);
-    EXPECT_EQ(cam->cullingMask, static_cast<int>(LayerMask(LayerByName("UI"))));
+    EXPECT_EQ(cam->cullingMask, Layers::GetMask({"UI"}));
     EXPECT_EQ(cam->clearFlags, ClearFlags::DepthOnly);
     Canvas* c = p->canvas();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->RenderMode(), CanvasRenderMode::ScreenSpaceCamera);
     EXPECT_EQ(c->WorldCamera(), cam);
-    EXPECT_EQ(p->Owner()->Layer(), LayerByName("UI"));
+    EXPECT_EQ(p->Owner()->Layer(), Layers::NameToLayer("UI"));
     auto* scaler = p->Owner()->Get<CanvasScaler>();
     ASSERT_NE(scaler, nullptr);
     EXPECT_EQ(scaler->referenceResolution, Vec2(1080, 1920));
