@@ -271,3 +271,21 @@ TEST_F(StartUpTest, EveryScreenTemplateOfTheShellLoadsCleanly) {
         EXPECT_TRUE(log.lines.empty()) << c.path << ": " << log.All();
     }
 }
+
+#include "../../Common/DisplayController/NavFixture.h"
+
+TEST_F(StartUpTest, TheActiveStackIsTheTopDisplaysOwnStackOrTheRoot) {
+    Start();
+    Frames(2);
+    auto* top = Root()->LoadDisplay<navtest::RecDisplay>("Battle", false, nullptr, true);
+    EXPECT_EQ(game->GetActiveScene(), top);
+    EXPECT_EQ(game->GetActiveSceneNav(), Root());
+    auto* own = scene->CreateObject("Nav", top->Owner())->Add<DisplayControllerNav>();
+    EXPECT_EQ(game->GetActiveSceneNav(), own);
+    Root()->Remove(top);
+    Root()->Remove(Root()->GetPeek());
+    LogCapture log;
+    EXPECT_EQ(game->GetActiveSceneNav(), Root());
+    EXPECT_EQ(log.Count(LogLevel::Error), 2); // "activeScene == null!" twice
+    EXPECT_EQ(log.lines[0].text, "activeScene == null!");
+}
