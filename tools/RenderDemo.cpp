@@ -9,7 +9,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/App.h"
+#include "engine/platform/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -334,10 +334,14 @@ int main(int argc, char** argv) {
     if (args.empty())
         args = {"--headless", "--size", "1080x1920", "--frames", "30", "--screenshot", "render-demo.png"};
     std::string error;
-    auto options = ParseAppOptions(args, error);
+    const OptionTable none;
+    auto options = ParseAppOptions(args, none, error);
     if (!options) {
-        std::cerr << error << "\n" << AppUsage() << "\n";
+        std::cerr << error << "\n" << AppUsage("RenderDemo", none) << "\n";
         return 2;
     }
-    return RunApp(*options, BuildDemo);
+    GameConfig config;
+    config.title = "Render demo";
+    Engine engine(*options, config);
+    return engine.Run(BuildDemo);
 }

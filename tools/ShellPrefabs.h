@@ -4,6 +4,7 @@
 // writes them under the resource folder; a test checks that the committed files match.
 #include <cmath>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 #include <vector>

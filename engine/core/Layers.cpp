@@ -19,21 +19,33 @@ Matrix& M() {
 bool Valid(int layer) {
     return layer >= 0 && layer < Layers::kCount;
 }
-const char* const kNames[Layers::kCount] = {
-    "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "", "Cube", "Player", "Wall"};
+// The engine's own layers; the game names the others.
+std::array<std::string, Layers::kCount>& Names() {
+    static std::array<std::string, Layers::kCount> names = {"Default", "TransparentFX", "Ignore Raycast",
+                                                            "",        "Water",         "UI"};
+    return names;
+}
 } // namespace
 
 int Layers::NameToLayer(std::string_view name) {
     if (name.empty())
         return -1;
     for (int i = 0; i < kCount; ++i)
-        if (kNames[i] && name == kNames[i])
+        if (name == Names()[i])
             return i;
     return -1;
 }
 
 std::string Layers::LayerToName(int layer) {
-    return Valid(layer) && kNames[layer] ? kNames[layer] : "";
+    return Valid(layer) ? Names()[layer] : "";
+}
+
+void Layers::SetName(int layer, std::string name) {
+    if (!Valid(layer)) {
+        LogError("Layers: cannot name layer " + std::to_string(layer) + " (\"" + name + "\"): outside 0..31");
+        return;
+    }
+    Names()[layer] = std::move(name);
 }
 
 int Layers::GetMask(std::initializer_list<std::string_view> names) {

@@ -19,6 +19,8 @@ class Layers {
     static int NameToLayer(std::string_view name);
     // The name of a layer, or "" for a number without a name or outside 0..31.
     static std::string LayerToName(int layer);
+    // Names a layer (the game names its own layers at start; an empty name removes one).
+    static void SetName(int layer, std::string name);
     // Mask selecting the named layers; unknown names are skipped.
     static int GetMask(std::initializer_list<std::string_view> names);
     static int MaskOf(int layer) { return layer >= 0 && layer < kCount ? static_cast<int>(1u << layer) : 0; }

@@ -773,6 +773,11 @@ void Scene::SendAppPaused(bool paused) {
         m_Clock.accumulator = 0;
 }
 
+void Scene::RequestQuit(int exitCode) {
+    m_QuitRequested = true;
+    m_QuitExitCode = exitCode;
+}
+
 SceneObject* Scene::FindObject(std::string_view name) const {
     SceneObject* found = nullptr;
     for (SceneObject* r : m_Roots) {

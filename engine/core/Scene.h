@@ -111,6 +111,12 @@ class Scene {
     void Frame(float realDelta);
     void SendAppPaused(bool paused);
 
+    // Asks whoever runs this scene (the engine, a test's runner) to stop after the current frame, ending the
+    // run with this exit code (the last request's code stands).
+    void RequestQuit(int exitCode = 0);
+    bool QuitRequested() const { return m_QuitRequested; }
+    int QuitExitCode() const { return m_QuitExitCode; }
+
     Clock& GetClock() { return m_Clock; }
     const Clock& GetClock() const { return m_Clock; }
     Screen& GetScreen() { return m_Screen; }
@@ -205,6 +211,8 @@ class Scene {
     std::vector<std::unique_ptr<SceneSystem>> m_Systems; // in frame order
     std::vector<std::type_index> m_SystemOrder;
     Scene* m_PreviousCurrent = nullptr;
+    bool m_QuitRequested = false;
+    int m_QuitExitCode = 0;
 };
 
 // Runs a hook, catching and logging what it throws so that the loop goes on.

@@ -16,6 +16,7 @@ struct DeviceState {
     std::string appVersion = "1.0.0";
     std::optional<LocalDate> dateOverride;
     std::string dataFolder;
+    std::string organisation, application;
     Device::ScreenshotHandler screenshot;
 };
 DeviceState& S() {
@@ -87,7 +88,10 @@ void Device::SetDateOverride(std::optional<LocalDate> date) {
 std::string Device::DataFolder() {
     std::string& f = S().dataFolder;
     if (f.empty()) {
-        if (char* p = SDL_GetPrefPath("Hopping", "Hopping")) {
+        char* p = S().application.empty()
+                      ? nullptr
+                      : SDL_GetPrefPath(S().organisation.c_str(), S().application.c_str());
+        if (p) {
             f = p;
             SDL_free(p);
         } else {
@@ -104,6 +108,10 @@ std::string Device::DataFolder() {
 }
 void Device::SetDataFolder(std::string folder) {
     S().dataFolder = std::move(folder);
+}
+void Device::SetDataFolderName(std::string organisation, std::string application) {
+    S().organisation = std::move(organisation);
+    S().application = std::move(application);
 }
 
 bool Device::RequestScreenshot(const std::string& path) {

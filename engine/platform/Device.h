@@ -34,9 +34,12 @@ class Device {
     static LocalDate Today();
     static void SetDateOverride(std::optional<LocalDate> date);
 
-    // Folder for saves and the event log, ending without a separator; created on first use.
+    // Folder for saves and the event log, ending without a separator; created on first use. Unless set, it
+    // is the platform's per-user folder for the game's organisation and application names (the engine sets
+    // them from the game's configuration), or "./data" when the game gave none.
     static std::string DataFolder();
     static void SetDataFolder(std::string folder);
+    static void SetDataFolderName(std::string organisation, std::string application);
 
     // Writes a PNG of the next rendered frame, at the screen's own resolution, to `path`. The app takes the
     // request after its next render; false when nothing can render (the request is then dropped with a log

@@ -1,6 +1,7 @@
 #include "GameCommon/Common/Utility/SceneTreeDump.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 

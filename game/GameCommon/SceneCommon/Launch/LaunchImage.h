@@ -1,6 +1,7 @@
 #pragma once
 // One splash image of the launch screen and how long it stays fully shown.
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "engine/reflect/Field.h"
 #include "engine/ui/Sprite.h"
@@ -29,11 +30,10 @@ template <> struct engine::FieldTypeOf<LaunchImage> : engine::FieldType {
     void Copy(void* d, const void* s, const CloneContext&) const override {
         *static_cast<LaunchImage*>(d) = *static_cast<const LaunchImage*>(s);
     }
-    Json Dump(const void* f, const DumpContext&) const override {
+    void Dump(const void* f, const DumpContext&, Json& out) const override {
         const auto& img = *static_cast<const LaunchImage*>(f);
-        Json j;
-        j["sprite"] = img.sprite ? Json(img.sprite->assetPath) : Json();
-        j["showTime"] = img.showTime;
-        return j;
+        out = Json::object();
+        out["sprite"] = img.sprite ? Json(img.sprite->assetPath) : Json();
+        out["showTime"] = img.showTime;
     }
 };

@@ -9,14 +9,19 @@
 HOP_REGISTER(LevelHostDisplayController)
 
 namespace {
-engine::AppOptions& RunOptions() {
-    static engine::AppOptions o;
+GameOptions& RunOptions() {
+    static GameOptions o;
     return o;
+}
+unsigned long long& RunSeed() {
+    static unsigned long long s = 1;
+    return s;
 }
 } // namespace
 
-void LevelHostDisplayController::SetRunOptions(const engine::AppOptions& options) {
+void LevelHostDisplayController::SetRunOptions(const GameOptions& options, unsigned long long seed) {
     RunOptions() = options;
+    RunSeed() = seed;
 }
 
 void LevelHostDisplayController::DidLoadDisplay() {
@@ -27,7 +32,7 @@ void LevelHostDisplayController::DidLoadDisplay() {
     }
     engine::SceneObject* holder = GetScene().CreateObject("Level", Owner());
     m_Level = holder;
-    if (!LevelRunner::SetUp(GetScene(), RunOptions(), *m_Data, holder))
+    if (!LevelRunner::SetUp(GetScene(), RunOptions(), *m_Data, RunSeed(), holder))
         engine::LogError("level " + std::to_string(m_Data->level) +
                          " cannot be played; the screen stays empty");
 }

@@ -6,13 +6,13 @@
 
 #include "GameCommon/Common/DisplayController/DisplayController.h"
 #include "GameCommon/SceneCommon/Battle/BattleCore/BattleData.h"
-#include "engine/platform/AppOptions.h"
+#include "GameScene/Game/GameOptions.h"
 
 class LevelHostDisplayController : public DisplayController {
     HOP_COMPONENT(LevelHostDisplayController, DisplayController)
   public:
     // The run's options (automatic player, exit on result) that every hosted level uses.
-    static void SetRunOptions(const engine::AppOptions& options);
+    static void SetRunOptions(const GameOptions& options, unsigned long long seed);
     void SetData(const BattleData& data) { m_Data = std::make_shared<BattleData>(data); }
     const BattleData* data() const { return m_Data.get(); }
     engine::SceneObject* level() const { return m_Level.Get(); }

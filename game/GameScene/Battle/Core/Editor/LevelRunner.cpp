@@ -16,8 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/App.h"
-#include "engine/platform/AppHooks.h"
+#include "engine/platform/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiEventSystem.h"
 
@@ -67,8 +66,8 @@ std::string LevelRunner::FormatResult(const BattleResult& r, float seconds) {
     return buf;
 }
 
-bool LevelRunner::SetUp(engine::Scene& scene, const engine::AppOptions& options, const BattleData& data,
-                        engine::SceneObject* parent) {
+bool LevelRunner::SetUp(engine::Scene& scene, const GameOptions& options, const BattleData& data,
+                        unsigned long long seed, engine::SceneObject* parent) {
     engine::ResourceStore* store = engine::ResourceStore::Current();
     const int mapId = data.mapData ? data.mapData->mapId : 1;
     const std::string path = TemplatePathFor(mapId);
@@ -82,8 +81,6 @@ bool LevelRunner::SetUp(engine::Scene& scene, const engine::AppOptions& options,
                          missing);
         return false;
     }
-    engine::PhysicsWorld::Of(scene);
-    engine::UiEventSystem::Of(scene);
 
     HoppingBattleSceneEditorTest::SetRoutedData(std::make_shared<BattleData>(data));
     static engine::SceneObject* uiTemplate = HoppingEditorTestUI::BuildTemplate(UiStorage());
@@ -101,9 +98,9 @@ bool LevelRunner::SetUp(engine::Scene& scene, const engine::AppOptions& options,
 
     engine::SceneObject* runnerObj = scene.CreateObject("LevelRunner", parent);
     runnerObj->Add<LevelRunner>()->exitOnResult = options.exitOnResult;
-    if (options.bot || options.botHold >= 0) {
+    if (options.Automatic()) {
         auto* bot = runnerObj->Add<LevelBot>();
-        bot->Seed(options.seed);
+        bot->Seed(seed);
         bot->fixedHold = options.botHold;
     }
     return true;
@@ -135,15 +132,17 @@ void LevelRunner::OnFrame() {
     };
 }
 
-int LevelRunner::RunLevel(const engine::AppOptions& appOptions, const BattleData& data) {
+int LevelRunner::RunLevel(const engine::AppOptions& appOptions, const GameOptions& game,
+                          const BattleData& data) {
     engine::AppOptions options = appOptions;
     // An automatic run that never ends (a ball stuck where presses stay locked) stops after ten minutes of
     // play.
-    if (options.headless && (options.bot || options.botHold >= 0) && options.frames < 0)
+    if (options.headless && game.Automatic() && options.frames < 0)
         options.frames = 60 * 600;
     bool ok = true;
-    int code = engine::RunApp(options, [&](engine::Scene& scene) {
-        if (!SetUp(scene, options, data)) {
+    engine::Engine engine(options, HoppingConfig());
+    int code = engine.Run([&](engine::Scene& scene) {
+        if (!SetUp(scene, game, data, options.seed)) {
             ok = false;
             engine::RequestQuit(1);
         }
