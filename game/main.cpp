@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "GameCommon/Common/Utility/SceneTreeDump.h"
+#include "GameCommon/Common/Utility/ScreenShots.h"
 #include "GameScene/Game/BattleFlow.h"
 #include "GameScene/Game/GameOptions.h"
 #include "engine/platform/Engine.h"
@@ -40,6 +42,13 @@ int main(int argc, char** argv) {
     if (options->headless && game.Automatic() && options->frames < 0)
         options->frames = 60LL * 600 * (game.levels > 0 ? game.levels : 1);
 
+    ScreenShots::SetFolder(game.shotsDir);
+    if (!game.shotsDir.empty() && options->screenshot.empty())
+        options->screenshot = (std::filesystem::path(game.shotsDir) / "999-exit.png").string();
+
     engine::Engine engine(*options, HoppingConfig());
-    return engine.Run([&](engine::Scene& scene) { BattleFlow::Start(scene, game, options->seed); });
+    const int code = engine.Run([&](engine::Scene& scene) { BattleFlow::Start(scene, game, options->seed); });
+    if (!game.dumpScene.empty())
+        SceneTreeDump::Write(engine.GetScene(), game.dumpScene);
+    return code;
 }

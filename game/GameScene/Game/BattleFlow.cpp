@@ -11,38 +11,30 @@
 #include "GameScene/Game/HoppingGame.h"
 
 DisplayControllerNav* BattleFlow::RootNav(engine::Scene& scene) {
-    engine::SceneObject* rootObj = scene.FindObject("DisplayControllerRoot");
-    if (!rootObj)
-        rootObj = scene.CreateObject("DisplayControllerRoot");
-    auto* root = rootObj->Get<DisplayControllerNav>();
-    return root ? root : rootObj->Add<DisplayControllerNav>();
+    (void)scene;
+    Game* g = Game::Instance();
+    return g ? g->rootNav() : nullptr;
 }
 
 void BattleFlow::Start(engine::Scene& scene, const GameOptions& options, unsigned long long seed) {
-    HoppingGame::CreateInScene(scene);
+    HoppingGame* game = HoppingGame::CreateInScene(scene);
     BattleServices::playBattleSound() = [](std::string_view audio, engine::Vec3 position) {
         if (AudioManager* am = AudioManager::instance())
             am->PlayBattleSound(std::string(audio), position);
     };
     // Every level is played on the one battle display of the root stack, which rebuilds it in place.
-    engine::Scene* s = &scene;
-    Game::SetEnterBattleHandler([s](const BattleData& data, bool) -> BattleSceneDisplayController* {
-        auto* display = RootNav(*s)->LoadDisplay<BattleSceneDisplayController>();
+    Game::SetEnterBattleHandler([](const BattleData& data, bool) -> BattleSceneDisplayController* {
+        Game* g = Game::Instance();
+        DisplayControllerNav* nav = g ? g->rootNav() : nullptr;
+        auto* display = nav ? nav->LoadDisplay<BattleSceneDisplayController>() : nullptr;
         if (display)
             display->Init(data);
         return display;
     });
     LevelRunner::AddToApp(scene, options, seed);
-    Game* game = Game::Instance();
-    if (!game)
-        return;
-    if (options.levelGiven) {
-        // The level given becomes the profile's current one, as a choice in the level list does, so that
-        // next and again go on from it.
+    // The level given becomes the profile's current one, as a choice in the level list does, so that the
+    // launch screen opens it and next and again go on from it.
+    if (options.levelGiven && game)
         if (GameUser* u = game->user())
             u->UpdateLevel(std::max(Game::minLevel, std::min(options.level, Game::maxLevel())));
-        game->LoadGame(options.level, true);
-    } else {
-        game->LoadCurLevelGame();
-    }
 }

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "GameCommon/Common/Utility/GameDebug.h"
+#include "GameCommon/Common/Utility/ScreenShots.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -267,8 +268,11 @@ void DisplayControllerNav::OnDidLoadDisplayEnd(const Switch& s) {
 }
 
 void DisplayControllerNav::OnLoadDCHideAnimEnd(const Switch& s) {
-    if (DisplayController* dc = s.dc.Get())
+    if (DisplayController* dc = s.dc.Get()) {
         EngineGuard(NameOf(dc) + " OnLoadedEndDisplay", [&] { dc->OnLoadedEndDisplay(); });
+        // The switch is over: a review run keeps a picture of what it shows.
+        ScreenShots::Take(dc->Type().name);
+    }
 }
 
 void DisplayControllerNav::GoBackToPreDC() {

@@ -6,7 +6,8 @@ TEST(GameOptionsTest, ParsesTheGameOptionsBesideTheEngineOnes) {
     GameOptions game;
     std::string err;
     auto o = engine::ParseAppOptions({"--headless", "--level", "11", "--bot", "--seed", "3", "--bot-hold",
-                                      "1.5", "--exit-on-result", "--levels", "4"},
+                                      "1.5", "--exit-on-result", "--levels", "4", "--shots", "S",
+                                      "--dump-scene", "T.json"},
                                      game.Table(), err);
     ASSERT_TRUE(o) << err;
     EXPECT_TRUE(o->headless);
@@ -18,6 +19,8 @@ TEST(GameOptionsTest, ParsesTheGameOptionsBesideTheEngineOnes) {
     EXPECT_TRUE(game.exitOnResult);
     EXPECT_TRUE(game.Automatic());
     EXPECT_EQ(game.levels, 4);
+    EXPECT_EQ(game.shotsDir, "S");
+    EXPECT_EQ(game.dumpScene, "T.json");
 
     GameOptions neg;
     ASSERT_TRUE(engine::ParseAppOptions({"--level", "-3"}, neg.Table(), err));
@@ -32,8 +35,10 @@ TEST(GameOptionsTest, ParsesTheGameOptionsBesideTheEngineOnes) {
 
 TEST(GameOptionsTest, RefusesBadValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--bot-hold", "nan"},      {"--bot-hold", "-2"}, {"--bot-hold", "61"}, {"--level", "1.5"},
-        {"--level", "99999999999"}, {"--level"},          {"--levels", "0"},    {"--levels", "x"},
+        {"--bot-hold", "nan"}, {"--bot-hold", "-2"},       {"--bot-hold", "61"},
+        {"--level", "1.5"},    {"--level", "99999999999"}, {"--level"},
+        {"--levels", "0"},     {"--levels", "x"},          {"--shots"},
+        {"--dump-scene"},
     };
     for (const auto& args : bad) {
         GameOptions game;

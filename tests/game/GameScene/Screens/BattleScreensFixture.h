@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "GameCommon/SceneCommon/Battle/BattleSceneDisplayController.h"
@@ -103,6 +104,18 @@ class BattleScreensTest : public ::testing::Test {
     bool TouchSurfaceUp() {
         HoppingBattleMainUI* hud = Hud();
         return hud && hud->touchPad && hud->touchPad->Owner()->ActiveInHierarchy();
+    }
+    // Waits until level `level` has been built anew (a controller other than `previous`) and its HUD takes
+    // presses.
+    bool WaitForLevel(int level, HoppingBattleController* previous, double limit = 8) {
+        engine::Ref<HoppingBattleController> old(previous);
+        return PlayUntil(
+            [&] {
+                HoppingBattleController* c = Controller();
+                return c && c != old.Get() && c->mapId == level && Hud() && Hud()->HasStarted() &&
+                       TouchSurfaceUp();
+            },
+            limit);
     }
     BattleSceneDisplayController* Display() { return Scene().Find<BattleSceneDisplayController>(); }
     HoppingBattleController* Controller() { return Scene().Find<HoppingBattleController>(); }

@@ -225,8 +225,9 @@ TEST_F(BattleScreensTest, SettingsAreWrittenOnConfirmOnlyAndMusicFollowsAtOnce) 
     EXPECT_TRUE(am->musicSource->Loop());
 
     // The next level keeps the music playing; switching it off stops it at once.
+    HoppingBattleController* before = Controller();
     Game::Instance()->LoadCurLevelGame();
-    ASSERT_TRUE(PlayUntil([&] { return Hud() && Hud()->HasStarted(); }, 2));
+    ASSERT_TRUE(WaitForLevel(1, before));
     Seconds(0.6);
     EXPECT_TRUE(am->musicSource->IsPlaying());
     Tap(Named(Hud()->Owner(), "SettingBtn"));
@@ -252,17 +253,18 @@ TEST_F(BattleScreensTest, MissingMapDataOrTemplatePlaysOnMapOnesTemplate) {
             data.mapData = std::make_shared<BattleMapData>();
             data.mapData->mapId = mapId;
         }
+        HoppingBattleController* before = Controller();
         auto* d = BattleFlow::RootNav(Scene())->LoadDisplay<BattleSceneDisplayController>();
         d->Init(data);
-        ASSERT_TRUE(PlayUntil([&] { return Controller() && Controller()->mapId == 6 && Hud(); }, 2));
-        Frames(2);
+        ASSERT_TRUE(WaitForLevel(6, before));
         EXPECT_NE(Display()->battle3DScene(), nullptr);
         if (mapId == 7) {
             EXPECT_TRUE(log.Contains("未找到静态物体 预设: B_Battle/Battle/Maps/场景7.prefab"));
         }
         // Back to a normal level for the next case.
+        before = Controller();
         Game::Instance()->LoadGame(1, true);
-        ASSERT_TRUE(PlayUntil([&] { return Controller() && Controller()->mapId == 1 && Hud(); }, 2));
+        ASSERT_TRUE(WaitForLevel(1, before));
     }
 }
 
@@ -282,9 +284,11 @@ TEST_F(BattleScreensTest, AStartBeforeTheOpeningCameraMoveEndsIsNotUndoneByTheHo
     options.levelGiven = true;
     options.level = 1;
     BattleFlow::Start(Scene(), options, seed);
-    ASSERT_TRUE(PlayUntil([&] { return Hud() && Hud()->HasStarted(); }, 2));
-    ASSERT_FALSE(TouchSurfaceUp()) << "level 1 opens with a camera move";
-    Hud()->OnClickStart();
+    // The HUD's first frame, while the switch cover may still be over it.
+    auto hud = [&] { return Scene().Find<HoppingBattleMainUI>(true); };
+    ASSERT_TRUE(PlayUntil([&] { return hud() && hud()->HasStarted(); }, 6));
+    ASSERT_FALSE(hud()->touchPad->Owner()->ActiveSelf()) << "level 1 opens with a camera move";
+    hud()->OnClickStart();
     Seconds(1);
     EXPECT_TRUE(Controller()->GameStarted());
     EXPECT_TRUE(Hud()->Timu->Parent()->ActiveSelf()) << "the battle group stays";

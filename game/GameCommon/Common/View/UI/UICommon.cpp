@@ -58,14 +58,12 @@ void UICommon::s_uiFXCamera(Camera* c) {
 
 Camera* UICommon::CreateDefaultUICamera() {
     return CreateUICamera(defaultUIWidth, defaultUIHeight, uiCameraLayer,
-                          static_cast<int>(engine::Layers::MaskOf(engine::Layers::NameToLayer("UI"))),
-                          "UICamera");
+                          Layers::GetMask({"UI"}), "UICamera");
 }
 
 Camera* UICommon::CreateDefaultUIFXCamera() {
-    return CreateUICamera(
-        defaultUIWidth, defaultUIHeight, uiFXCameraLayer,
-        static_cast<int>(engine::Layers::MaskOf(engine::Layers::NameToLayer("TransparentFX"))), "UIFXCamera");
+    return CreateUICamera(defaultUIWidth, defaultUIHeight, uiFXCameraLayer,
+                          Layers::GetMask({"TransparentFX"}), "UIFXCamera");
 }
 
 Camera* UICommon::CreateUICamera(int screenWidth, int screenHeight, int depth, int layerMask,
@@ -94,7 +92,7 @@ SceneObject* UICommon::CreateBlackBG(Transform* parent, float blackAlpha) {
     SceneObject* black = scene->CreateObject("black", parent ? &parent->Owner() : nullptr);
     Image* img = black->Add<Image>();
     SceneObject* grand = parent ? parent->Owner().Parent() : nullptr;
-    black->SetLayer(grand ? grand->Layer() : engine::Layers::NameToLayer("UI"));
+    black->SetLayer(grand ? grand->Layer() : Layers::NameToLayer("UI"));
     black->GetTransform().SetAsFirstSibling();
     black->GetTransform().SetLocalScale({1, 1, 1});
     RectTransform* rt = img->GetRectTransform();
@@ -102,6 +100,14 @@ SceneObject* UICommon::CreateBlackBG(Transform* parent, float blackAlpha) {
     rt->SetAnchoredPosition3D({0, 0, 10});
     img->color = Color(0, 0, 0, blackAlpha);
     return black;
+}
+
+Canvas* UICommon::canvas() const {
+    return m_Canvas.Get();
+}
+
+Canvas* UICommon::secondCanvas() const {
+    return m_SecondCanvas.Get();
 }
 
 DisplayController* UICommon::controller() const {
@@ -131,7 +137,7 @@ void UICommon::InitCanvas(Canvas* canvas, Camera* worldCam, int screenWidth, int
     if (!canvas)
         return;
     canvas->SetRenderMode(CanvasRenderMode::ScreenSpaceCamera);
-    canvas->Owner()->SetLayer(engine::Layers::NameToLayer("UI"));
+    canvas->Owner()->SetLayer(Layers::NameToLayer("UI"));
     canvas->SetWorldCamera(worldCam);
     CanvasScaler* scaler = canvas->Owner()->Get<CanvasScaler>();
     if (!scaler)
@@ -154,8 +160,7 @@ void UICommon::OnCreate() {
     if (SceneObject* second = SecondLayerUI.Get()) {
         secondLayerUICamera =
             CreateUICamera(defaultUIWidth, defaultUIHeight, secondUICameraLayer,
-                           static_cast<int>(engine::Layers::MaskOf(engine::Layers::NameToLayer("UI"))),
-                           "SecondLayerUICamera");
+                           Layers::GetMask({"UI"}), "SecondLayerUICamera");
         SceneObject* so = GetScene().CreateObject("SecondLayer");
         m_SecondCanvas = so->Add<Canvas>();
         InitCanvas(m_SecondCanvas.Get(), secondLayerUICamera.Get(), defaultUIWidth, defaultUIHeight);

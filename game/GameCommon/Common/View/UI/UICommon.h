@@ -53,9 +53,9 @@ class UICommon : public engine::Component {
 
     int layer() const { return m_layer; }
     void layer(int value);
-    engine::Canvas* canvas() const { return m_Canvas.Get(); }
+    engine::Canvas* canvas() const;
     engine::SceneObject* blackBG() const { return m_BlackBG.Get(); }
-    engine::Canvas* secondCanvas() const { return m_SecondCanvas.Get(); }
+    engine::Canvas* secondCanvas() const;
     DisplayController* controller() const;
 
     virtual void FadeInAnim();

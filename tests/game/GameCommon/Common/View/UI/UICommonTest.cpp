@@ -60,7 +60,7 @@ TEST_F(UICommonTest, TheFirstPanelMakesTheSharedUICameraAndACameraCanvas) {
     EXPECT_EQ(cam->orthographicSize, 1080.f);
     EXPECT_EQ(camObj->GetTransform().Position(), Vec3(540, 960, 10));
     EXPECT_EQ(cam->depth, 5.f);
-    EXPECT_EQ(cam->cullingMask, static_cast<int>(Layers::MaskOf(Layers::NameToLayer("UI"))));
+    EXPECT_EQ(cam->cullingMask, Layers::GetMask({"UI"}));
     EXPECT_EQ(cam->clearFlags, ClearFlags::DepthOnly);
     Canvas* c = p->canvas();
     ASSERT_NE(c, nullptr);

@@ -196,3 +196,33 @@ TEST_F(ButtonSFXTest, ReEnablingEndsABlockAtOnce) {
     EXPECT_FALSE(sfx->InBlock);
     EXPECT_TRUE(button->interactable);
 }
+
+#include "GameCommon/Common/View/UI/ImageSheetAnim.h"
+#include "engine/ui/Sprite.h"
+
+TEST(ImageSheetAnim, TheImageDrawsTheCellOfTheCurrentFrame) {
+    Scene scene;
+    auto tex = std::make_shared<Texture>();
+    tex->width = 400;
+    tex->height = 400;
+    tex->rgba.assign(400 * 400 * 4, 255);
+    SceneObject* o = scene.CreateObject("sheet");
+    o->SetActive(false);
+    Image* img = o->Add<Image>();
+    img->sprite = Sprite::FromTexture(tex);
+    auto* sheet = o->Add<ImageSheetAnim>();
+    sheet->row(4);
+    sheet->col(4);
+    sheet->AnimEndIndex = 16;
+    o->SetActive(true);
+    scene.Frame(1.f / 60.f);
+    ASSERT_TRUE(img->sprite);
+    EXPECT_EQ(img->sprite->texture, tex);
+    EXPECT_EQ(img->sprite->x, 0.f);
+    EXPECT_EQ(img->sprite->y, 0.f); // the top-left cell
+    EXPECT_EQ(img->sprite->width, 100.f);
+    EXPECT_EQ(img->sprite->height, 100.f);
+    sheet->curIndex(5);
+    EXPECT_EQ(img->sprite->x, 100.f);
+    EXPECT_EQ(img->sprite->y, 100.f); // second row from the top
+}
