@@ -31,12 +31,12 @@ class SceneSystem {
   public:
     virtual ~SceneSystem() = default;
     virtual void OnInput(Scene&) {}
-    virtual void OnPhysicsStep(Scene&, float step) {}
+    virtual void OnPhysicsStep(Scene&, [[maybe_unused]] float step) {}
     virtual void OnUiEvents(Scene&) {}
     virtual void OnAfterFrame(Scene&) {}
     virtual void OnEndOfFrame(Scene&) {}
     virtual void OnRender(Scene&) {}
-    virtual void OnAppPaused(Scene&, bool paused) {}
+    virtual void OnAppPaused(Scene&, [[maybe_unused]] bool paused) {}
 
   protected:
     // The scene this system belongs to (set when the scene takes it); null for a system outside a scene.
