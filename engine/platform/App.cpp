@@ -13,6 +13,9 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderWorld.h"
+#ifdef HOPPING_WEB
+#include "engine/platform/web/BrowserLoop.h"
+#endif
 
 namespace engine {
 
@@ -183,7 +186,7 @@ void App::TakeScreenshotRequests() {
         Capture(path);
 }
 
-int App::Run(const std::function<void(Scene&)>& buildScene) {
+void App::Start(const std::function<void(Scene&)>& buildScene) {
     if (!m_Headless && !OpenWindow())
         m_Headless = true;
     g_Headless = m_Headless;
@@ -204,42 +207,51 @@ int App::Run(const std::function<void(Scene&)>& buildScene) {
 
     if (buildScene)
         buildScene(*m_Scene);
+    m_LastCounter = SDL_GetPerformanceCounter();
+}
 
-    Uint64 last = SDL_GetPerformanceCounter();
+bool App::Step() {
+    if (QuitRequested() || (m_Options.frames >= 0 && m_Frames >= m_Options.frames))
+        return false;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (!QuitRequested() && (m_Options.frames < 0 || m_Frames < m_Options.frames)) {
-        if (!m_Headless) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e))
-                HandleEvent(&e);
-            if (QuitRequested())
-                break;
-            if (m_Paused) {
-                SDL_WaitEventTimeout(nullptr, 100);
-                last = SDL_GetPerformanceCounter();
-                continue;
-            }
-        }
-        RunFrameBeginHooks(*m_Scene);
-        float delta = kFrameSeconds;
-        if (!m_Headless) {
-            Uint64 now = SDL_GetPerformanceCounter();
-            delta = static_cast<float>(static_cast<double>(now - last) / freq);
-            last = now;
-        }
-        m_Scene->Frame(delta);
-        ++m_Frames;
-        TakeScreenshotRequests();
-        if (!m_Headless && m_Window) {
-            m_Window->Swap();
-            int fps = m_Scene->GetClock().targetFrameRate > 0 ? m_Scene->GetClock().targetFrameRate : 60;
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
-            double wait = 1.0 / fps - spent;
-            if (wait > 0.001)
-                SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    if (!m_Headless) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            HandleEvent(&e);
+        if (QuitRequested())
+            return false;
+        if (m_Paused) {
+#ifndef HOPPING_WEB // the browser stops calling while the page is hidden; it must never block
+            SDL_WaitEventTimeout(nullptr, 100);
+#endif
+            m_LastCounter = SDL_GetPerformanceCounter();
+            return true;
         }
     }
+    RunFrameBeginHooks(*m_Scene);
+    float delta = kFrameSeconds;
+    if (!m_Headless) {
+        Uint64 now = SDL_GetPerformanceCounter();
+        delta = static_cast<float>(static_cast<double>(now - m_LastCounter) / freq);
+        m_LastCounter = now;
+    }
+    m_Scene->Frame(delta);
+    ++m_Frames;
+    TakeScreenshotRequests();
+    if (!m_Headless && m_Window) {
+        m_Window->Swap();
+#ifndef HOPPING_WEB // the browser paces the frames itself
+        int fps = m_Scene->GetClock().targetFrameRate > 0 ? m_Scene->GetClock().targetFrameRate : 60;
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - m_LastCounter) / freq;
+        double wait = 1.0 / fps - spent;
+        if (wait > 0.001)
+            SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+#endif
+    }
+    return true;
+}
 
+int App::Finish() {
     if (!m_Options.screenshot.empty())
         Capture(m_Options.screenshot);
     RunQuitHandlers();
@@ -248,9 +260,26 @@ int App::Run(const std::function<void(Scene&)>& buildScene) {
     return code;
 }
 
+int App::Run(const std::function<void(Scene&)>& buildScene) {
+    Start(buildScene);
+#ifdef HOPPING_WEB
+    RunInBrowser(*this);
+#endif
+    while (Step()) {
+    }
+    return Finish();
+}
+
 int RunApp(const AppOptions& options, const std::function<void(Scene&)>& buildScene) {
+#ifdef HOPPING_WEB
+    // The browser calls the frames after this call has unwound to it, so the app lives on the heap for the
+    // life of the page.
+    App* app = new App(options);
+    return app->Run(buildScene);
+#else
     App app(options);
     return app.Run(buildScene);
+#endif
 }
 
 } // namespace engine

@@ -23,8 +23,15 @@ class App {
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // Runs until quit or the frame limit; returns the exit code.
+    // Runs until quit or the frame limit; returns the exit code. In the browser build the frames run from
+    // the browser's animation frames instead and this never returns.
     int Run(const std::function<void(Scene&)>& buildScene);
+    // The parts of Run, for a loop driven from outside: Start opens the window and builds the scene, Step
+    // runs one frame (false once the app should end), Finish takes the last screenshot and runs the quit
+    // handlers, returning the exit code.
+    void Start(const std::function<void(Scene&)>& buildScene);
+    bool Step();
+    int Finish();
     Scene& GetScene() { return *m_Scene; }
     bool Headless() const { return m_Headless; }
     long long FramesRun() const { return m_Frames; }
@@ -46,6 +53,7 @@ class App {
     bool m_VideoStarted = false;
     bool m_Focused = true, m_Minimised = false, m_Paused = false;
     long long m_Frames = 0;
+    unsigned long long m_LastCounter = 0;
     std::vector<std::string> m_ScreenshotRequests;
 };
 
