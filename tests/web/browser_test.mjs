@@ -160,7 +160,9 @@ async function run() {
   check(drew, `the first frame is drawn within 10 s (${drew ? firstFrameMs + ' ms' : 'not drawn'})`);
   if (!drew) {
     await canvasShot('not-drawn.png').catch(() => {});
-    for (const p of problems) check(false, p);
+    const distinct = [...new Set(problems)];
+  for (const p of distinct.slice(0, 10)) check(false, p);
+  if (distinct.length > 10) check(false, `and ${distinct.length - 10} more problems`);
     log(`page said:\n  ${consoleLines.slice(-30).join('\n  ')}`);
     return 1;
   }
@@ -182,6 +184,11 @@ async function run() {
   const idleB = await canvasShot();
   const idle = changedShare(idleA, idleB);
   await evaluate('window.__mouseDowns = 0, Module.canvas.addEventListener("mousedown", () => window.__mouseDowns++), true');
+  const audioState = 'Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"';
+  // Headless Chromium does not hold audio back for a gesture as a phone's browser does, so the test holds
+  // it back itself: the first tap must set it going.
+  await evaluate('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.suspend().then(() => true) : false');
+  const audioBefore = await evaluate(audioState);
   const hold = 2.0, flight = 2.5;
   const at = { x: 195, y: 600 };
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
@@ -191,6 +198,9 @@ async function run() {
   const thrown = await canvasShot('in-play.png');
   const moved = changedShare(idleB, thrown);
   check((await evaluate('window.__mouseDowns')) === 0, 'a touch reaches the page once (no mouse event made from it)');
+  const audioAfter = await evaluate(audioState);
+  check(audioBefore === 'suspended' && audioAfter === 'running',
+        `audio starts on the first tap (the audio context was ${audioBefore}, then ${audioAfter})`);
   let native = null;
   if (nativeHopping && fs.existsSync(nativeHopping)) native = nativeThrowChange(hold, flight, first.width, first.height);
   const want = Math.max(0.03, 2 * idle, native === null ? 0 : 0.4 * native);
@@ -222,14 +232,34 @@ async function run() {
       p.LastLoginDay_Key = ${day === 1 ? 2 : 1}; r.contents = new TextEncoder().encode(JSON.stringify(p)); r.timestamp = new Date();
       s.put(r, '/save/prefs.json').onsuccess = () => { db.close(); resolve(true); }; }; }; })`);
   consoleLines.length = 0;
+  // The reload goes over a slow line, so that the loading bar can be seen filling.
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 20, downloadThroughput: 1.5e6, uploadThroughput: 1e6 });
   await cdp.send('Page.reload', { ignoreCache: true });
-  const redrew = await waitFor('document.getElementById("cover")?.classList.contains("gone") && Browser.mainLoop.currentFrameNumber > 0', 10000);
+  const filling = await waitFor('(() => { const w = parseFloat(document.getElementById("fill").style.width); return w > 10 && w < 90; })()', 10000);
+  if (filling) await canvasShot('loading.png');
+  check(filling, 'the loading bar shows the download\'s progress');
+  const redrew = await waitFor('document.getElementById("cover")?.classList.contains("gone") && Browser.mainLoop.currentFrameNumber > 0', 20000);
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
   check(redrew, 'the reloaded page draws again');
   const kept = await waitFor(`${readProfile}.then((t) => !!t && JSON.parse(JSON.parse(t).LocalUserData).loginDays === 2)`, 5000);
   check(kept, `a reload keeps the profile (it counts day two of play${consoleLines.some((l) => l.includes('+1:2')) ? ', and says so' : ''})`);
   check((await glError()) === 0, 'no WebGL error after the reload');
 
-  for (const p of problems) check(false, p);
+  // On a desktop screen the game is a centred portrait view, still at device pixels.
+  await cdp.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 800, deviceScaleFactor: 1, mobile: false });
+  await sleep(800);
+  const desk = await evaluate('(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height, Module.canvas.width, Module.canvas.height]; })()');
+  await canvasShot('desktop.png');
+  const [left, top, w, h, pw, ph] = desk;
+  check(Math.abs(w / h - 9 / 16) < 0.01 && Math.abs(left + w / 2 - 640) < 2 && top === 0 && h === 800 &&
+        pw === Math.round(w) && ph === Math.round(h),
+        `a desktop screen shows a centred portrait view (${w.toFixed(0)}x${h.toFixed(0)} at x ${left.toFixed(0)}, ${pw}x${ph} pixels)`);
+  check((await glError()) === 0, 'no WebGL error after the resize');
+
+  const distinct = [...new Set(problems)];
+  for (const p of distinct.slice(0, 10)) check(false, p);
+  if (distinct.length > 10) check(false, `and ${distinct.length - 10} more problems`);
   if (!problems.length) check(true, 'no page error, console error or WebGL error');
   if (process.env.VERBOSE) log(`page said:\n  ${consoleLines.join('\n  ')}`);
   cdp.close();

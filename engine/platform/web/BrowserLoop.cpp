@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/platform/App.h"
 #include "engine/prefs/PreferencesStore.h"
 
@@ -28,6 +29,10 @@ void RunInBrowser(App& app) {
     PreferencesStore::SetWrittenHook([](const std::filesystem::path&) {
         EM_ASM(if (Module['hoppingSaveSync']) Module['hoppingSaveSync'](););
     });
+    // The audio output opens now rather than with the first sound: the browser keeps it suspended until the
+    // player's first tap, which resumes it (SDL's audio asks the runtime to), so no sound is lost later.
+    if (AudioMixer::DeviceEnabled())
+        app.GetScene().EnsureSystem<AudioMixer>();
     // Zero frames per second: one frame per animation frame of the browser, at the display's own rate.
     emscripten_set_main_loop_arg(Frame, &app, 0, 1);
     std::abort(); // not reached: the call above unwinds to the browser
