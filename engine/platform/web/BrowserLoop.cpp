@@ -4,37 +4,32 @@
 
 #include <cstdlib>
 
-#include "engine/audio/AudioMixer.h"
-#include "engine/platform/App.h"
+#include "engine/platform/Engine.h"
 #include "engine/prefs/PreferencesStore.h"
 
 namespace engine {
 
 namespace {
 void Frame(void* arg) {
-    App& app = *static_cast<App*>(arg);
-    if (!app.Step()) {
+    Engine& engine = *static_cast<Engine*>(arg);
+    if (!engine.RunFrame()) {
         emscripten_cancel_main_loop();
-        app.Finish();
+        engine.Finish();
         return;
     }
-    if (app.FramesRun() == 1)
+    if (engine.FramesRun() == 1)
         EM_ASM(if (Module['onFirstFrame']) Module['onFirstFrame'](););
 }
 } // namespace
 
-void RunInBrowser(App& app) {
+void RunInBrowser(Engine& engine) {
     // The data folder is an IndexedDB mount (see page/pre.js): written files reach the browser's storage
     // only when it is synced, so each write of the store is followed by a sync.
     PreferencesStore::SetWrittenHook([](const std::filesystem::path&) {
         EM_ASM(if (Module['hoppingSaveSync']) Module['hoppingSaveSync'](););
     });
-    // The audio output opens now rather than with the first sound: the browser keeps it suspended until the
-    // player's first tap, which resumes it (SDL's audio asks the runtime to), so no sound is lost later.
-    if (AudioMixer::DeviceEnabled())
-        app.GetScene().EnsureSystem<AudioMixer>();
     // Zero frames per second: one frame per animation frame of the browser, at the display's own rate.
-    emscripten_set_main_loop_arg(Frame, &app, 0, 1);
+    emscripten_set_main_loop_arg(Frame, &engine, 0, 1);
     std::abort(); // not reached: the call above unwinds to the browser
 }
 

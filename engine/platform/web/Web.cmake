@@ -46,21 +46,28 @@ function(hopping_web_page target)
     "--preload-file" "${data}@/assets")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
                "${HOPPING_WEB_DIR}/page/index.html" "${HOPPING_WEB_DIR}/page/pre.js")
-  # The data folder: the resources, and the fonts with the Chinese one cut to the characters the game uses.
+  # The data folder: the resources (sounds as Ogg Vorbis), and the fonts cut to the characters the game's texts use
+  # (tools/subset_fonts.py; the desktop build keeps the full fonts).
   file(GLOB_RECURSE resources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/Resources/*")
+  find_program(OGGENC oggenc)
+  set(pack_sounds "")
+  if(OGGENC)
+    set(pack_sounds COMMAND ${CMAKE_COMMAND} -DOGGENC=${OGGENC} -DDIR=${data}/Resources -P
+                    ${HOPPING_WEB_DIR}/PackSounds.cmake)
+  else()
+    message(WARNING "oggenc (vorbis-tools) not found: the web data keeps its sounds as WAV, a larger download")
+  endif()
+  file(GLOB fonts CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/Fonts/*" "${CMAKE_SOURCE_DIR}/assets/Fonts/web/*")
   add_custom_command(
     OUTPUT "${data}/stamp"
     COMMAND ${CMAKE_COMMAND} -E rm -rf "${data}"
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${data}/Fonts"
     COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/assets/Resources" "${data}/Resources"
-    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/assets/Fonts/DejaVuSans.ttf"
-            "${CMAKE_SOURCE_DIR}/assets/Fonts/DejaVuSans.LICENSE.txt"
-            "${CMAKE_SOURCE_DIR}/assets/Fonts/DroidSansFallbackFull.LICENSE.txt" "${data}/Fonts/"
-    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/assets/Fonts/web/DroidSansFallbackFull.ttf"
-            "${data}/Fonts/DroidSansFallbackFull.ttf"
+    COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/assets/Fonts" "${data}/Fonts"
+    COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/assets/Fonts/web" "${data}/Fonts"
+    COMMAND ${CMAKE_COMMAND} -E rm -rf "${data}/Fonts/web"
+    ${pack_sounds}
     COMMAND ${CMAKE_COMMAND} -E touch "${data}/stamp"
-    DEPENDS ${resources} "${CMAKE_SOURCE_DIR}/assets/Fonts/DejaVuSans.ttf"
-            "${CMAKE_SOURCE_DIR}/assets/Fonts/web/DroidSansFallbackFull.ttf"
+    DEPENDS ${resources} ${fonts} ${HOPPING_WEB_DIR}/PackSounds.cmake
     COMMENT "Packing the web data folder")
   add_custom_target(${target}-web-data DEPENDS "${data}/stamp")
   add_dependencies(${target} ${target}-web-data)
