@@ -1,6 +1,7 @@
 #include "engine/assets/Template.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Layers.h"
