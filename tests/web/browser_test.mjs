@@ -192,7 +192,9 @@ async function run() {
   const hold = 2.0, flight = 2.5;
   const at = { x: 195, y: 600 };
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
-  await sleep(hold * 1000);
+  await sleep(hold * 750);
+  await canvasShot('swinging.png');
+  await sleep(hold * 250);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await sleep(flight * 1000);
   const thrown = await canvasShot('in-play.png');
@@ -276,6 +278,7 @@ function nativeThrowChange(hold, flight, width, height) {
         '--screenshot', path.join(dir, `${name}.png`), ...extra], { encoding: 'utf8', timeout: 120000,
         env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' } });
       if (r.status !== 0) throw new Error(`native build failed: ${r.stderr}`);
+      fs.copyFileSync(path.join(dir, `${name}.png`), path.join(outDir, `native-${name}.png`));
       return readPng(fs.readFileSync(path.join(dir, `${name}.png`)));
     };
     const before = shot('before', ['--frames', '60']);

@@ -46,8 +46,8 @@ function(hopping_web_page target)
     "--preload-file" "${data}@/assets")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
                "${HOPPING_WEB_DIR}/page/index.html" "${HOPPING_WEB_DIR}/page/pre.js")
-  # The data folder: the resources (sounds as Ogg Vorbis), and the fonts cut to the characters the game's texts use
-  # (tools/subset_fonts.py; the desktop build keeps the full fonts).
+  # The data folder: the resources (sounds as Ogg Vorbis), and the fonts cut to the characters the game's
+  # texts use (tools/subset_fonts.py; the desktop build keeps the full fonts).
   file(GLOB_RECURSE resources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/Resources/*")
   find_program(OGGENC oggenc)
   set(pack_sounds "")
