@@ -1,8 +1,10 @@
 // The browser build in a real browser: serves build/web on loopback, opens it in headless Chromium as a
 // phone (portrait, high-DPI, touch), drives it through the remote-debugging protocol and checks that the
-// first frame draws within 10 s, that taps throw the ball (the picture changes as the native headless
-// build's does for the same hold), that a touch reaches the page once, that a reload keeps the profile
-// (IndexedDB), and that no page error or WebGL error happens. Saves a screenshot of the page in play.
+// first frame draws within 10 s and fills the screen at device pixels, that taps throw the ball (the
+// picture changes as the native headless build's does for the same hold), that a touch reaches the page
+// once, that audio starts on the first tap, that a reload keeps the profile (IndexedDB) while the loading
+// bar shows the download, that a desktop screen gets a centred portrait view, and that no page error or
+// WebGL error happens. Prints the frame rate and saves screenshots (in-play.png among them) in OUT_DIR.
 // Usage: node --experimental-websocket browser_test.mjs WEB_DIR OUT_DIR [NATIVE_HOPPING]
 // Exit codes: 0 passed, 1 failed, 77 skipped (no web build, or no browser).
 import { spawn, spawnSync } from 'node:child_process';
