@@ -17,6 +17,7 @@ import { changedShare, distinctColours, readPng } from './png.mjs';
 const [webDir, outDir, nativeHopping] = process.argv.slice(2).map((a) => a && path.resolve(a));
 const SKIP = 77;
 const failures = [];
+const nativeErrors = new Set(); // the error lines the native build prints for the same start
 const log = (...a) => console.log('browser-test:', ...a);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const check = (ok, what) => { log(`${ok ? 'ok  ' : 'FAIL'} ${what}`); if (!ok) failures.push(what); return ok; };
@@ -113,14 +114,15 @@ async function run() {
   const cdp = await connect(await devtoolsPort());
   const consoleLines = [];
   const problems = [];
+  const errorLines = [];
   cdp.on((method, p) => {
     if (method === 'Runtime.exceptionThrown') problems.push(`page error: ${p.exceptionDetails.exception?.description || p.exceptionDetails.text}`);
     if (method === 'Runtime.consoleAPICalled') {
       const text = p.args.map((a) => a.value ?? a.description ?? '').join(' ');
       consoleLines.push(text);
-      // The game's own tagged lines ("[MSG:...]") are its designed error-severity output; any other error
-      // line (the engine's, the runtime's) is a failure.
-      if ((p.type === 'error' || p.type === 'assert') && !text.startsWith('[MSG:')) problems.push(`console ${p.type}: ${text}`);
+      // The game's own tagged lines ("[MSG:...]") are its designed error-severity output; other error lines
+      // fail unless the native build prints them too (they are then the game's, not the browser build's).
+      if ((p.type === 'error' || p.type === 'assert') && !text.startsWith('[MSG:')) errorLines.push(text);
       if (/WebGL|GL_INVALID|GL error/i.test(text)) problems.push(`WebGL: ${text}`);
     }
     if (method === 'Log.entryAdded') {
@@ -162,7 +164,9 @@ async function run() {
   check(drew, `the first frame is drawn within 10 s (${drew ? firstFrameMs + ' ms' : 'not drawn'})`);
   if (!drew) {
     await canvasShot('not-drawn.png').catch(() => {});
-    const distinct = [...new Set(problems)];
+    for (const line of new Set(errorLines))
+    if (!nativeErrors.has(line.trim())) problems.push(`console error: ${line}`);
+  const distinct = [...new Set(problems)];
   for (const p of distinct.slice(0, 10)) check(false, p);
   if (distinct.length > 10) check(false, `and ${distinct.length - 10} more problems`);
     log(`page said:\n  ${consoleLines.slice(-30).join('\n  ')}`);
@@ -180,8 +184,12 @@ async function run() {
 
   // Taps: a hold starts play and swings the ball, the release throws it. The picture must change the way
   // the native headless build's does for the same hold, and much more than while nobody touches it.
-  await sleep(2000);
-  const idleA = await canvasShot();
+  // The launch screen first: the level is on screen a little after the game routes to it.
+  const routed = Date.now() + 15000;
+  while (!consoleLines.some((l) => l.includes('mapId:')) && Date.now() < routed) await sleep(100);
+  check(consoleLines.some((l) => l.includes('mapId:')), 'the game routes to a level');
+  await sleep(2500);
+  const idleA = await canvasShot('level.png');
   await sleep(1000);
   const idleB = await canvasShot();
   const idle = changedShare(idleA, idleB);
@@ -261,6 +269,8 @@ async function run() {
         `a desktop screen shows a centred portrait view (${w.toFixed(0)}x${h.toFixed(0)} at x ${left.toFixed(0)}, ${pw}x${ph} pixels)`);
   check((await glError()) === 0, 'no WebGL error after the resize');
 
+  for (const line of new Set(errorLines))
+    if (!nativeErrors.has(line.trim())) problems.push(`console error: ${line}`);
   const distinct = [...new Set(problems)];
   for (const p of distinct.slice(0, 10)) check(false, p);
   if (distinct.length > 10) check(false, `and ${distinct.length - 10} more problems`);
@@ -280,11 +290,13 @@ function nativeThrowChange(hold, flight, width, height) {
         '--screenshot', path.join(dir, `${name}.png`), ...extra], { encoding: 'utf8', timeout: 120000,
         env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' } });
       if (r.status !== 0) throw new Error(`native build failed: ${r.stderr}`);
+      for (const line of r.stderr.split('\n')) if (line.trim()) nativeErrors.add(line.trim());
       fs.copyFileSync(path.join(dir, `${name}.png`), path.join(outDir, `native-${name}.png`));
       return readPng(fs.readFileSync(path.join(dir, `${name}.png`)));
     };
-    const before = shot('before', ['--frames', '60']);
-    const after = shot('after', ['--bot-hold', String(hold), '--frames', String(Math.round(60 + 60 * (hold + flight)))]);
+    // Five seconds in, the level is on screen and waits for a press.
+    const before = shot('before', ['--frames', '300']);
+    const after = shot('after', ['--bot-hold', String(hold), '--frames', String(Math.round(300 + 60 * (hold + flight)))]);
     return changedShare(before, after);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
