@@ -57,8 +57,8 @@ void UICommon::s_uiFXCamera(Camera* c) {
 }
 
 Camera* UICommon::CreateDefaultUICamera() {
-    return CreateUICamera(defaultUIWidth, defaultUIHeight, uiCameraLayer,
-                          Layers::GetMask({"UI"}), "UICamera");
+    return CreateUICamera(defaultUIWidth, defaultUIHeight, uiCameraLayer, Layers::GetMask({"UI"}),
+                          "UICamera");
 }
 
 Camera* UICommon::CreateDefaultUIFXCamera() {
@@ -158,9 +158,8 @@ void UICommon::OnCreate() {
     InitCanvas(m_Canvas.Get(), s_uiCamera(), defaultUIWidth, defaultUIHeight);
     m_Canvas->SetSortingOrder(m_layer);
     if (SceneObject* second = SecondLayerUI.Get()) {
-        secondLayerUICamera =
-            CreateUICamera(defaultUIWidth, defaultUIHeight, secondUICameraLayer,
-                           Layers::GetMask({"UI"}), "SecondLayerUICamera");
+        secondLayerUICamera = CreateUICamera(defaultUIWidth, defaultUIHeight, secondUICameraLayer,
+                                             Layers::GetMask({"UI"}), "SecondLayerUICamera");
         SceneObject* so = GetScene().CreateObject("SecondLayer");
         m_SecondCanvas = so->Add<Canvas>();
         InitCanvas(m_SecondCanvas.Get(), secondLayerUICamera.Get(), defaultUIWidth, defaultUIHeight);
