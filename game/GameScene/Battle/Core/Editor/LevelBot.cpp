@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GameCommon/Common/Utility/ScreenShots.h"
 #include "GameCommon/SceneCommon/Result/ResultSceneUI.h"
 #include "GameCommon/SceneCommon/Result/ResultUIDisplayController.h"
 #include "GameScene/Battle/Core/BallEntity.h"
@@ -27,7 +28,9 @@ constexpr float kStillSpeed = 0.6f;   // metres per second that count as having 
 constexpr double kStillTime = 0.2;    // seconds of that before the bot presses
 constexpr double kMaxExtraHold = 1.5; // seconds the bot waits past its hold for a good point
 constexpr double kResultLook = 1.2;   // seconds the bot looks at a result screen before pressing
-constexpr double kStartRetry = 3.0;   // seconds after which a hold that did not start play is let go
+constexpr double kStartRetry = 3.0;
+constexpr double kPlayShotAfter = 4.0; // seconds into play of the screenshot of the HUD in play   // seconds
+                                       // after which a hold that did not start play is let go
 engine::Vec2 PressPoint() {
     return engine::Vec2(static_cast<float>(engine::Device::ScreenWidth()) * 0.5f,
                         static_cast<float>(engine::Device::ScreenHeight()) * 0.4f);
@@ -66,6 +69,7 @@ HoppingBattleController* LevelBot::Controller() {
         m_Controller = GetScene().Find<HoppingBattleController>();
         // A new level: the bot starts over.
         if (m_Controller) {
+            m_PlayShot = false;
             m_Phase = Phase::Waiting;
             m_HasLast = false;
             m_StillSince = -1;
@@ -147,6 +151,10 @@ bool LevelBot::AnswerResult(double now) {
                 target = b;
     if (!target || !ScreenPointOf(*target->Owner(), m_ResultPoint))
         return true;
+    if (m_ResultPresses == m_ResultShots) {
+        ScreenShots::Take(display->data().win ? "Result-win" : "Result-loss");
+        ++m_ResultShots;
+    }
     input.Queue(engine::InputEvent::Down(m_ResultPoint));
     m_ResultDown = true;
     ++m_ResultPresses;
@@ -185,6 +193,10 @@ void LevelBot::OnFrame() {
             m_Phase = Phase::Waiting;
         }
         return;
+    }
+    if (!m_PlayShot && c->time() > kPlayShotAfter) {
+        ScreenShots::Take("HUD-in-play");
+        m_PlayShot = true;
     }
     if (m_Phase == Phase::Starting) {
         engine::Vec3 ball;

@@ -54,6 +54,8 @@ class LevelBot : public engine::Component {
     double m_Hold = 0;
     int m_Presses = 0;
     int m_ResultPresses = 0;
+    int m_ResultShots = 0;
+    bool m_PlayShot = false;
     engine::Ref<engine::Component> m_Result;
     double m_ResultSince = -1;
     bool m_ResultDown = false;
