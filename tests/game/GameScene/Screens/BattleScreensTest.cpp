@@ -3,6 +3,7 @@
 // settings' confirm and back, the teardown of a level, and bad map data.
 #include "GameCommon/Common/Audio/AudioManager.h"
 #include "GameCommon/Common/DisplayController/DisplayControllerNav.h"
+#include "GameCommon/Common/View/UI/NoticePanel.h"
 #include "GameCommon/SceneCommon/Battle/BattleSceneUI/SettingUI.h"
 #include "GameCommon/SceneCommon/Battle/MapList/MapListItem.h"
 #include "GameCommon/SceneCommon/Battle/MapList/MapListPanel.h"
@@ -10,6 +11,7 @@
 #include "GameCommon/SceneCommon/Result/ResultUIDisplayController.h"
 #include "GameCommon/SceneCommon/Result/Star.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -242,7 +244,7 @@ TEST_F(BattleScreensTest, SettingsAreWrittenOnConfirmOnlyAndMusicFollowsAtOnce) 
     EXPECT_EQ(prefs->GetInt(GameSetting::BgMusicKey, 1), 0);
 }
 
-TEST_F(BattleScreensTest, MissingMapDataOrTemplatePlaysOnMapOnesTemplate) {
+TEST_F(BattleScreensTest, MissingMapDataOrTemplatePlaysOnMapOnesTemplateAndUnreadableDataIsTold) {
     Launch(1);
     engine::LogCapture log;
     for (int mapId : {7, -1}) {
@@ -260,6 +262,19 @@ TEST_F(BattleScreensTest, MissingMapDataOrTemplatePlaysOnMapOnesTemplate) {
         EXPECT_NE(Display()->battle3DScene(), nullptr);
         if (mapId == 7) {
             EXPECT_TRUE(log.Contains("未找到静态物体 预设: B_Battle/Battle/Maps/场景7.prefab"));
+        } else {
+            // Unreadable map data: the player is told, and the message closes through its button.
+            NoticePanel* notice = Scene().Find<NoticePanel>();
+            ASSERT_NE(notice, nullptr);
+            EXPECT_TRUE(notice->isShowing());
+            Seconds(1);
+            for (engine::Button* b : notice->Owner()->GetAllInDescendants<engine::Button>(false))
+                if (b->onClick.bindings.size() && b->onClick.bindings[0].method == "OnClickConfirm") {
+                    Tap(b->Owner());
+                    break;
+                }
+            Seconds(1);
+            EXPECT_FALSE(notice->isShowing());
         }
         // Back to a normal level for the next case.
         before = Controller();

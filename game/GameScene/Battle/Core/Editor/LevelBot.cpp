@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "GameCommon/Common/Utility/ScreenShots.h"
+#include "GameCommon/Common/View/UI/NoticePanel.h"
 #include "GameCommon/SceneCommon/Result/ResultSceneUI.h"
 #include "GameCommon/SceneCommon/Result/ResultUIDisplayController.h"
 #include "GameScene/Battle/Core/BallEntity.h"
@@ -162,8 +163,40 @@ bool LevelBot::AnswerResult(double now) {
     return true;
 }
 
+bool LevelBot::AnswerNotice(double now) {
+    NoticePanel* notice = engine::Time::FrameCount() % 10 == 0 ? GetScene().Find<NoticePanel>()
+                                                               : dynamic_cast<NoticePanel*>(m_Notice.Get());
+    m_Notice = notice;
+    if (!notice || !notice->isShowing()) {
+        m_NoticeSince = -1;
+        return false;
+    }
+    engine::Input& input = engine::Input::Of(GetScene());
+    if (m_NoticeDown) {
+        input.Queue(engine::InputEvent::Up(m_NoticePoint));
+        m_NoticeDown = false;
+        return true;
+    }
+    if (m_NoticeSince < 0)
+        m_NoticeSince = now;
+    if (now - m_NoticeSince < kResultLook)
+        return true;
+    for (engine::Button* b : notice->Owner()->GetAllInDescendants<engine::Button>(false))
+        for (const auto& binding : b->onClick.bindings)
+            if (binding.method == "OnClickConfirm" && ScreenPointOf(*b->Owner(), m_NoticePoint)) {
+                input.Queue(engine::InputEvent::Down(m_NoticePoint));
+                m_NoticeDown = true;
+                m_NoticeSince = now + 1.0;
+                return true;
+            }
+    return true;
+}
+
 void LevelBot::OnFrame() {
     const double now = engine::Time::Now();
+    // A message box in the way is read and closed first.
+    if (AnswerNotice(now))
+        return;
     if (AnswerResult(now))
         return;
     HoppingBattleController* c = Controller();
