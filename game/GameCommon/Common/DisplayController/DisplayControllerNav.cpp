@@ -145,6 +145,8 @@ void DisplayControllerNav::OnDCToActive(const Switch& s) {
     if (dc && dc->delayDelete) {
         GameGuard(NameOf(dc) + " OnDelete", [&] { dc->OnDelete(); });
         dc->delayDelete = false;
+        // A later pending deletion waits its full time again, rather than what was left of this one.
+        dc->timer = 0;
     }
     engine::Ref<DisplayControllerNav> self(this);
     if (PlaysAnim(s.id)) {
@@ -198,8 +200,10 @@ void DisplayControllerNav::WillLoadStep(const Switch& s) {
         EngineGuard(NameOf(prePeek) + " WillHideDisplay", [&] { prePeek->WillHideDisplay(); });
         if (OnDisplayClose)
             EngineGuard("OnDisplayClose", [&] { OnDisplayClose(prePeek); });
-        if (s.prePeek)
+        if (s.prePeek) {
             prePeek->delayDelete = true;
+            prePeek->timer = 0;
+        }
     }
     engine::LogInfo("pwillLoadDisplay :" + NameOf(s.dc.Get()));
     if (DisplayController* d = s.dc.Get())
@@ -291,6 +295,7 @@ void DisplayControllerNav::GoBackToPreDC() {
         if (OnDisplayClose)
             OnDisplayClose(dc);
         dc->delayDelete = true;
+        dc->timer = 0;
     } catch (...) {
     }
     engine::Ref<DisplayController> nextPeek(GetPeek());
