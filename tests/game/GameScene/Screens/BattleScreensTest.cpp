@@ -4,12 +4,15 @@
 #include "GameCommon/Common/Audio/AudioManager.h"
 #include "GameCommon/Common/DisplayController/DisplayControllerNav.h"
 #include "GameCommon/Common/View/UI/NoticePanel.h"
+#include "GameCommon/Common/View/UI/UITheme.h"
+#include "GameCommon/SceneCommon/Battle/BattleSceneUI/NumInfo.h"
 #include "GameCommon/SceneCommon/Battle/BattleSceneUI/SettingUI.h"
 #include "GameCommon/SceneCommon/Battle/MapList/MapListItem.h"
 #include "GameCommon/SceneCommon/Battle/MapList/MapListPanel.h"
 #include "GameCommon/SceneCommon/Result/ResultSceneUI.h"
 #include "GameCommon/SceneCommon/Result/ResultUIDisplayController.h"
 #include "GameCommon/SceneCommon/Result/Star.h"
+#include "GameScene/Battle/Core/PlayerControl.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -308,6 +311,32 @@ TEST_F(BattleScreensTest, AStartBeforeTheOpeningCameraMoveEndsIsNotUndoneByTheHo
     EXPECT_TRUE(Controller()->GameStarted());
     EXPECT_TRUE(Hud()->Timu->Parent()->ActiveSelf()) << "the battle group stays";
     EXPECT_FALSE(Named(Hud()->Owner(), "HomeGroup")) << "the home group stays hidden";
+}
+
+} // namespace screens_test
+
+namespace screens_test {
+
+TEST_F(BattleScreensTest, FloatingNumbersShowTheirSignAndColourAndAreGoneAfterTwoSeconds) {
+    Launch(1);
+    engine::Transform* ball = &Controller()->playerControl()->GetTransform();
+    const struct {
+        int num;
+        const char* text;
+        engine::Color color;
+    } cases[] = {{-3, "-3", UITheme::Coral}, {3, "+3", UITheme::Leaf}};
+    for (const auto& c : cases) {
+        NumInfo* info = Hud()->AddNumInfo(c.num, ball, engine::Vec3(0, 100, 0), false, true, "+",
+                                          engine::Color(0, 0, 0, 0));
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->numText->GetText(), c.text);
+        EXPECT_EQ(info->numText->color, c.color);
+        engine::Ref<NumInfo> alive(info);
+        Seconds(1.9);
+        EXPECT_TRUE(alive) << c.text;
+        Seconds(0.2);
+        EXPECT_FALSE(alive) << c.text;
+    }
 }
 
 } // namespace screens_test
