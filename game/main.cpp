@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "GameCommon/Common/Audio/AudioManager.h"
+#include "GameCommon/Common/DisplayController/DisplayControllerNav.h"
+#include "GameCommon/Common/Utility/SceneTreeDump.h"
+#include "GameCommon/Common/Utility/ScreenShots.h"
 #include "GameCommon/SceneCommon/GameApp/Game.h"
 #include "GameScene/Battle/Core/BattleServices.h"
-#include "GameScene/Battle/Core/Editor/LevelRunner.h"
+#include "GameScene/Battle/Core/Editor/LevelHostDisplayController.h"
 #include "GameScene/Game/GameOptions.h"
 #include "GameScene/Game/HoppingGame.h"
 #include "engine/core/Random.h"
@@ -69,6 +72,11 @@ int main(int argc, char** argv) {
                      problem.c_str());
         return 2;
     }
+
+    ScreenShots::SetFolder(game.shotsDir);
+    if (!game.shotsDir.empty() && options->screenshot.empty())
+        options->screenshot = (std::filesystem::path(game.shotsDir) / "999-exit.png").string();
+
     engine::Engine engine(*options, HoppingConfig());
     // Opens the window, or goes headless (asked for, or no display found); only then is it known whether an
     // automatic run that never ends (a ball stuck where presses stay locked) needs its ten-minute limit.
@@ -82,24 +90,30 @@ int main(int argc, char** argv) {
         std::printf("Random seed %llu from the clock (--seed %llu plays this shuffle again)\n", options->seed,
                     options->seed);
     }
-    // Until the app's screens exist, a level (level 1 by default) is played through the game's routing
-    // straight into the stand-alone level runner.
-    const int level = game.levelGiven ? game.level : 1;
-    bool ok = true;
-    int code = engine.Run([&](engine::Scene& scene) {
-        HoppingGame::CreateInScene(scene);
+    LevelHostDisplayController::SetRunOptions(game, options->seed);
+
+    const int code = engine.Run([&](engine::Scene& scene) {
+        HoppingGame* hopping = HoppingGame::CreateInScene(scene);
         BattleServices::playBattleSound() = [](std::string_view audio, engine::Vec3 position) {
             if (AudioManager* am = AudioManager::instance())
                 am->PlayBattleSound(std::string(audio), position);
         };
-        Game::SetEnterBattleHandler([&](const BattleData& data, bool) -> BattleSceneDisplayController* {
-            if (!LevelRunner::SetUp(scene, game, data, options->seed)) {
-                ok = false;
-                scene.RequestQuit(1);
-            }
+        // The app starts through the launch screen; a level given on the command line replaces the profile's
+        // level for the first routing only.
+        if (game.levelGiven)
+            hopping->OverrideNextLevel(game.level);
+        // Until the battle screen exists, a level plays in a display that hosts the stand-alone level runner.
+        Game::SetEnterBattleHandler([](const BattleData& data, bool) -> BattleSceneDisplayController* {
+            Game* g = Game::Instance();
+            DisplayControllerNav* nav = g ? g->rootNav() : nullptr;
+            if (!nav)
+                return nullptr;
+            if (auto* host = nav->LoadDisplay<LevelHostDisplayController>())
+                host->SetData(data);
             return nullptr;
         });
-        Game::Instance()->LoadGame(level, true);
     });
-    return ok ? code : 1;
+    if (!game.dumpScene.empty())
+        SceneTreeDump::Write(engine.GetScene(), game.dumpScene);
+    return code;
 }

@@ -24,6 +24,14 @@ engine::OptionTable GameOptions::Table() {
         return true;
     });
     t.Flag("--exit-on-result", [this] { exitOnResult = true; });
+    t.Value("--shots", "DIR", [this](const std::string& v, std::string&) {
+        shotsDir = v;
+        return true;
+    });
+    t.Value("--dump-scene", "FILE", [this](const std::string& v, std::string&) {
+        dumpScene = v;
+        return true;
+    });
     return t;
 }
 

@@ -5,9 +5,9 @@
 TEST(GameOptionsTest, ParsesTheGameOptionsBesideTheEngineOnes) {
     GameOptions game;
     std::string err;
-    auto o = engine::ParseAppOptions(
-        {"--headless", "--level", "11", "--bot", "--seed", "3", "--bot-hold", "1.5", "--exit-on-result"},
-        game.Table(), err);
+    auto o = engine::ParseAppOptions({"--headless", "--level", "11", "--bot", "--seed", "3", "--bot-hold",
+                                      "1.5", "--exit-on-result", "--shots", "S", "--dump-scene", "T.json"},
+                                     game.Table(), err);
     ASSERT_TRUE(o) << err;
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->seed, 3u);
@@ -17,6 +17,8 @@ TEST(GameOptionsTest, ParsesTheGameOptionsBesideTheEngineOnes) {
     EXPECT_DOUBLE_EQ(game.botHold, 1.5);
     EXPECT_TRUE(game.exitOnResult);
     EXPECT_TRUE(game.Automatic());
+    EXPECT_EQ(game.shotsDir, "S");
+    EXPECT_EQ(game.dumpScene, "T.json");
 
     GameOptions neg;
     ASSERT_TRUE(engine::ParseAppOptions({"--level", "-3"}, neg.Table(), err));
@@ -36,6 +38,8 @@ TEST(GameOptionsTest, RefusesBadValues) {
         {"--level", "1.5"},
         {"--level", "99999999999"},
         {"--level"},
+        {"--shots"},
+        {"--dump-scene"},
         // --bot-hold is as strict as the whole-number options: no spaces, signs, exponents or hexadecimal.
         {"--bot-hold", " 1"},
         {"--bot-hold", "1 "},

@@ -67,7 +67,7 @@ std::string LevelRunner::FormatResult(const BattleResult& r, float seconds) {
 }
 
 bool LevelRunner::SetUp(engine::Scene& scene, const GameOptions& options, const BattleData& data,
-                        unsigned long long seed) {
+                        unsigned long long seed, engine::SceneObject* parent) {
     engine::ResourceStore* store = engine::ResourceStore::Current();
     const int mapId = data.mapData ? data.mapData->mapId : 1;
     const std::string path = TemplatePathFor(mapId);
@@ -85,7 +85,9 @@ bool LevelRunner::SetUp(engine::Scene& scene, const GameOptions& options, const 
     HoppingBattleSceneEditorTest::SetRoutedData(std::make_shared<BattleData>(data));
     static engine::SceneObject* uiTemplate = HoppingEditorTestUI::BuildTemplate(UiStorage());
 
-    engine::SceneObject* root = engine::Instantiate(level);
+    engine::CloneOptions placement;
+    placement.parent = parent;
+    engine::SceneObject* root = engine::Instantiate(level, placement);
     if (!root)
         return false;
     auto* harness = root->Get<HoppingBattleSceneEditorTest>();
@@ -94,7 +96,7 @@ bool LevelRunner::SetUp(engine::Scene& scene, const GameOptions& options, const 
     if (!harness->testUIPref)
         harness->testUIPref.object = uiTemplate;
 
-    engine::SceneObject* runnerObj = scene.CreateObject("LevelRunner");
+    engine::SceneObject* runnerObj = scene.CreateObject("LevelRunner", parent);
     runnerObj->Add<LevelRunner>()->exitOnResult = options.exitOnResult;
     if (options.Automatic()) {
         auto* bot = runnerObj->Add<LevelBot>();

@@ -27,9 +27,10 @@ class LevelRunner : public engine::Component {
     static int RunLevel(const engine::AppOptions& options, const GameOptions& game, const BattleData& data);
     // Builds the run into a live scene: the level with its harness, the test UI, the runner and, when asked,
     // the automatic player (which draws from `seed`). False after one error line when the template is
-    // missing or lacks a required part.
+    // missing or lacks a required part. With a parent, the level and the runner are built under it (a
+    // display that hosts the level).
     static bool SetUp(engine::Scene& scene, const GameOptions& options, const BattleData& data,
-                      unsigned long long seed = 1);
+                      unsigned long long seed = 1, engine::SceneObject* parent = nullptr);
     // The level template for a map id: its resource path, falling back to map 1's.
     static std::string TemplatePathFor(int mapId);
     // One error line naming what a level template lacks, or empty when it has what a battle needs.
