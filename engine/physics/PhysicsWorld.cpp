@@ -159,6 +159,28 @@ struct ContactDispatcher final : btCollisionDispatcher {
     }
 };
 
+// Marks a Bullet object that leaves the world in the current batch (its third user index).
+constexpr int kLeaving = 1;
+
+bool Leaving(const btBroadphaseProxy* p) {
+    return static_cast<const btCollisionObject*>(p->m_clientObject)->getUserIndex3() == kLeaving;
+}
+
+// Bullet's pair cache, except that while a batch of objects leaves the world the per-object scans of the
+// whole cache are skipped: the batch has already dropped its pairs in one pass
+// (SimulationWorld::RemoveBatch).
+struct PairCache final : btHashedOverlappingPairCache {
+    bool batch = false;
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        if (!batch)
+            btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        if (!batch)
+            btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    }
+};
+
 // The Bullet world, with bounds refreshed each simulation step only for the bodies Bullet moves itself: the
 // physics world refreshes a static or kinematic object's bounds when it syncs a move, so thousands of resting
 // trigger cubes cost nothing here.
@@ -170,6 +192,31 @@ struct SimulationWorld final : btDiscreteDynamicsWorld {
             if (!b->isKinematicObject() && b->isActive())
                 updateSingleAabb(b);
         }
+    }
+    // Takes a batch of objects out of the world at the cost of one pass over the pair cache and one over the
+    // body list, where removing them one by one scans both once per object (a sunk segment is a thousand).
+    void RemoveBatch(const std::vector<btCollisionObject*>& batch, PairCache& cache) {
+        if (batch.empty())
+            return;
+        for (btCollisionObject* o : batch)
+            o->setUserIndex3(kLeaving);
+        struct DropLeaving final : btOverlapCallback {
+            bool processOverlap(btBroadphasePair& pair) override {
+                return Leaving(pair.m_pProxy0) || Leaving(pair.m_pProxy1);
+            }
+        } drop;
+        cache.processAllOverlappingPairs(&drop, getDispatcher());
+        cache.batch = true;
+        for (btCollisionObject* o : batch)
+            btCollisionWorld::removeCollisionObject(o);
+        cache.batch = false;
+        int kept = 0;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (m_nonStaticRigidBodies[i]->getUserIndex3() != kLeaving)
+                m_nonStaticRigidBodies[kept++] = m_nonStaticRigidBodies[i];
+        m_nonStaticRigidBodies.resize(kept);
+        for (btCollisionObject* o : batch)
+            o->setUserIndex3(-1);
     }
 };
 
@@ -301,7 +348,8 @@ struct PhysicsWorld::Impl {
 
     btDefaultCollisionConfiguration config;
     ContactDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    PairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
     SimulationWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -313,6 +361,9 @@ struct PhysicsWorld::Impl {
 
     std::vector<PhysicsObject*> objects;
     std::vector<PhysicsObject*> dirty;
+    // Bullet objects released since the last step, with their shapes: they leave the world together.
+    std::vector<btCollisionObject*> leaving;
+    std::vector<btCollisionShape*> leavingShapes;
     std::vector<Pending> pending;
     std::vector<RigidBody*> bodies;
     std::vector<Rope*> ropes;
@@ -391,13 +442,42 @@ struct PhysicsWorld::Impl {
         po.dirtyIndex = -1;
     }
 
+    // Forgets the object; its Bullet object leaves the world with the others released before the next step
+    // (no step or query runs in between).
     void Release(PhysicsObject& po) {
         Unmark(po);
-        Remove(po);
-        delete po.object;
-        DestroyShape(po.shape);
+        if (po.listIndex >= 0) {
+            const size_t i = static_cast<size_t>(po.listIndex);
+            objects[i] = objects.back();
+            objects[i]->listIndex = static_cast<int>(i);
+            objects.pop_back();
+            po.object->setUserPointer(nullptr);
+            leaving.push_back(po.object);
+            leavingShapes.push_back(po.shape);
+        } else {
+            delete po.object;
+            DestroyShape(po.shape);
+        }
         po = PhysicsObject{};
     }
+
+    void RemoveLeaving() {
+        if (leaving.empty())
+            return;
+        world.RemoveBatch(leaving, pairCache);
+        for (btCollisionObject* o : leaving)
+            delete o;
+        for (btCollisionShape* sh : leavingShapes)
+            DestroyShape(sh);
+        leaving.clear();
+        leavingShapes.clear();
+        if (leaving.capacity() > 4096) {
+            std::vector<btCollisionObject*>().swap(leaving);
+            std::vector<btCollisionShape*>().swap(leavingShapes);
+        }
+    }
+
+    ~Impl() { RemoveLeaving(); }
 
     static PhysicsObject* ObjectHolding(const Collider& c) {
         if (c.m_Own)
@@ -865,6 +945,7 @@ struct PhysicsWorld::Impl {
     // ---------------------------------------------------------
 
     void Sync() {
+        RemoveLeaving();
         Flush();
         if (Layers::MatrixVersion() != matrixVersion) {
             matrixVersion = Layers::MatrixVersion();
@@ -910,6 +991,7 @@ struct PhysicsWorld::Impl {
             Add(*po);
         }
         Flush();
+        RemoveLeaving(); // what the builds released
     }
 
     void WriteBack() {
