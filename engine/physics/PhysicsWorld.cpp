@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/physics/BulletConvert.h"
@@ -364,6 +365,10 @@ struct PhysicsWorld::Impl {
     // Bullet objects released since the last step, with their shapes: they leave the world together.
     std::vector<btCollisionObject*> leaving;
     std::vector<btCollisionShape*> leavingShapes;
+    // Dynamic bodies below the out-of-play height: out of Bullet's world, flying on by themselves.
+    std::vector<PhysicsObject*> parked;
+    std::vector<PhysicsObject*> toPark; // found below it in this step
+    float outOfPlayHeight = -std::numeric_limits<float>::infinity();
     std::vector<Pending> pending;
     std::vector<RigidBody*> bodies;
     std::vector<Rope*> ropes;
@@ -419,6 +424,8 @@ struct PhysicsWorld::Impl {
         objects[i]->listIndex = static_cast<int>(i);
         objects.pop_back();
         po.listIndex = -1;
+        if (Unlink(po))
+            return; // parked: not in Bullet's world
         if (auto* rb = AsBody(po.object))
             world.removeRigidBody(rb);
         else
@@ -446,6 +453,8 @@ struct PhysicsWorld::Impl {
     // (no step or query runs in between).
     void Release(PhysicsObject& po) {
         Unmark(po);
+        if (po.listIndex >= 0 && po.parkedIndex >= 0)
+            Remove(po); // parked: not in Bullet's world, so it goes at once
         if (po.listIndex >= 0) {
             const size_t i = static_cast<size_t>(po.listIndex);
             objects[i] = objects.back();
@@ -478,6 +487,74 @@ struct PhysicsWorld::Impl {
     }
 
     ~Impl() { RemoveLeaving(); }
+
+    // ---- bodies out of play
+    // ----------------------------------------------------------------------------------
+
+    // Takes a parked object off the parked list; false when it was not parked.
+    bool Unlink(PhysicsObject& po) {
+        if (po.parkedIndex < 0)
+            return false;
+        const size_t i = static_cast<size_t>(po.parkedIndex);
+        parked[i] = parked.back();
+        parked[i]->parkedIndex = static_cast<int>(i);
+        parked.pop_back();
+        po.parkedIndex = -1;
+        return true;
+    }
+
+    // The bodies found below the out-of-play height leave Bullet's world, and their contacts end without a
+    // notification, as for a deactivated collider. Runs after the contact search, which reads their pairs.
+    void ParkFallen() {
+        if (toPark.empty())
+            return;
+        std::vector<btCollisionObject*> batch;
+        for (PhysicsObject* po : toPark) {
+            po->parkedIndex = static_cast<int>(parked.size());
+            parked.push_back(po);
+            batch.push_back(po->object);
+        }
+        toPark.clear();
+        world.RemoveBatch(batch, pairCache);
+        auto isParked = [](const Ref<Collider>& r) {
+            const Collider* c = r.Get();
+            const PhysicsObject* po = c ? ObjectHolding(*c) : nullptr;
+            return po && po->parkedIndex >= 0;
+        };
+        for (size_t i = pairs.size(); i-- > 0;)
+            if (isParked(pairs[i].a) || isParked(pairs[i].b))
+                ErasePair(i);
+    }
+
+    // A parked body that is moved, switched or rebuilt comes back into the simulation.
+    void Unpark(PhysicsObject& po) {
+        if (!Unlink(po))
+            return;
+        auto* rb = AsBody(po.object);
+        rb->clearForces();
+        world.addRigidBody(rb, 1, -1);
+        rb->activate(true);
+        Changed(po);
+    }
+
+    // Parked bodies fly on under their gravity and damping, touching nothing: what they would do in the
+    // simulation with nothing left below them.
+    void FlyParked(float h) {
+        for (PhysicsObject* po : parked) {
+            auto* rb = AsBody(po->object);
+            btVector3 v = (rb->getLinearVelocity() + rb->getGravity() * h) * rb->getLinearFactor();
+            btVector3 w = rb->getAngularVelocity() * rb->getAngularFactor();
+            v *= btPow(btScalar(1) - rb->getLinearDamping(), h);
+            w *= btPow(btScalar(1) - rb->getAngularDamping(), h);
+            btTransform next;
+            btTransformUtil::integrateTransform(rb->getWorldTransform(), v, w, h, next);
+            rb->setLinearVelocity(v);
+            rb->setAngularVelocity(w);
+            rb->setWorldTransform(next);
+            rb->setInterpolationWorldTransform(next);
+            rb->clearForces();
+        }
+    }
 
     static PhysicsObject* ObjectHolding(const Collider& c) {
         if (c.m_Own)
@@ -573,6 +650,7 @@ struct PhysicsWorld::Impl {
 
     void BuildBody(RigidBody& b) {
         PhysicsObject& po = b.m_Physics;
+        Unpark(po);
         auto* rb = AsBody(po.object);
         // A body that was simulated keeps its motion; one that was kinematic starts from what was set on it.
         const bool simulated = rb && !rb->isStaticOrKinematicObject();
@@ -692,6 +770,7 @@ struct PhysicsWorld::Impl {
         if (!rb)
             return;
         PhysicsObject& po = b.m_Physics;
+        Unpark(po);
         const bool wasKinematic = rb->isKinematicObject();
         if (b.m_IsKinematic) {
             rb->setMassProps(0.f, btVector3(0, 0, 0));
@@ -963,6 +1042,7 @@ struct PhysicsWorld::Impl {
                 refilter.push_back(&po);
             if (t.Version() == po.syncedVersion)
                 continue;
+            Unpark(po); // moved from outside: back into play
             const bool isBody = IsBodyObject(po);
             Vec3 scale = po.collider ? po.collider->AbsoluteScale() : Abs(t.LossyScale());
             if (scale != po.builtScale) {
@@ -1009,6 +1089,9 @@ struct PhysicsWorld::Impl {
             Transform& tr = b->GetTransform();
             tr.SetPositionAndRotation(p, q);
             po.syncedVersion = tr.Version();
+            if (po.parkedIndex < 0 && po.listIndex >= 0 && po.object->getBroadphaseHandle() &&
+                po.object->getBroadphaseHandle()->m_aabbMax.y() < outOfPlayHeight)
+                toPark.push_back(&po);
         }
     }
 
@@ -1019,7 +1102,7 @@ struct PhysicsWorld::Impl {
 
     static const btCollisionObject* InWorld(const Collider& c) {
         const PhysicsObject* po = ObjectHolding(c);
-        return po && po->listIndex >= 0 ? po->object : nullptr;
+        return po && po->listIndex >= 0 && po->parkedIndex < 0 ? po->object : nullptr;
     }
 
     bool KeepsState(const Collider& a, const Collider& b) const {
@@ -1319,7 +1402,20 @@ void PhysicsWorld::SetSubsteps(int n) {
 }
 
 size_t PhysicsWorld::ObjectCount() const {
-    return m->objects.size();
+    return m->objects.size() - m->parked.size();
+}
+size_t PhysicsWorld::OutOfPlayCount() const {
+    return m->parked.size();
+}
+float PhysicsWorld::OutOfPlayHeight() const {
+    return m->outOfPlayHeight;
+}
+void PhysicsWorld::SetOutOfPlayHeight(float height) {
+    if (std::isnan(height)) {
+        LogError("PhysicsWorld: refused an out-of-play height that is not a number");
+        return;
+    }
+    m->outOfPlayHeight = height;
 }
 size_t PhysicsWorld::TouchingPairCount() const {
     return m->pairs.size();
@@ -1393,6 +1489,7 @@ void PhysicsWorld::OnPhysicsStep(Scene&, float step) {
         m->ApplyPending(i + 1 == m->substeps);
         m->dispatcher.tested.clear();
         m->world.stepSimulation(h, 0);
+        m->FlyParked(h);
         for (Rope* r : m->ropes)
             r->Tether();
     }
@@ -1402,6 +1499,7 @@ void PhysicsWorld::OnPhysicsStep(Scene&, float step) {
     for (Rope* r : m->ropes)
         r->ReadPoints();
     m->FindContacts();
+    m->ParkFallen();
     m->Deliver();
 }
 
