@@ -99,6 +99,60 @@ bool BoundsAllowEntry(const btBroadphasePair& pair) {
     return true;
 }
 
+// Whether the real bounds of a pair (not the widened ones the broadphase keeps) are further apart than the
+// distance at which a touching pair lets go, on some axis: then the shapes cannot touch.
+bool BoundsApart(const btBroadphasePair& pair) {
+    const btBroadphaseProxy* p0 = pair.m_pProxy0;
+    const btBroadphaseProxy* p1 = pair.m_pProxy1;
+    for (int axis = 0; axis < 3; ++axis)
+        if (p0->m_aabbMin[axis] - p1->m_aabbMax[axis] > kKeepDistance ||
+            p1->m_aabbMin[axis] - p0->m_aabbMax[axis] > kKeepDistance)
+            return true;
+    return false;
+}
+
+// The box of a single-box object: its half sizes (margin included) and its placement; false for any other
+// shape.
+bool AsBox(const btCollisionObject* o, btVector3& half) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE)
+        return false;
+    half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+    return true;
+}
+
+// How far apart two boxes are along the axis that parts them most, negative (the least penetration) when they
+// overlap: the separating-axis test over the fifteen axes of two boxes. A trigger pair needs no more than
+// this, where Bullet's box-box test builds contact points that nothing solves.
+btScalar BoxSeparation(const btTransform& ta, const btVector3& ha, const btTransform& tb,
+                       const btVector3& hb) {
+    const btMatrix3x3& ra = ta.getBasis();
+    const btMatrix3x3& rb = tb.getBasis();
+    const btVector3 d = tb.getOrigin() - ta.getOrigin();
+    btScalar best = -BT_LARGE_FLOAT;
+    auto test = [&](const btVector3& axis) {
+        const btScalar len2 = axis.length2();
+        if (len2 < btScalar(1e-10))
+            return; // parallel edges: covered by the face axes
+        const btVector3 l = axis / btSqrt(len2);
+        const btScalar reachA = ha.x() * btFabs(ra.getColumn(0).dot(l)) +
+                                ha.y() * btFabs(ra.getColumn(1).dot(l)) +
+                                ha.z() * btFabs(ra.getColumn(2).dot(l));
+        const btScalar reachB = hb.x() * btFabs(rb.getColumn(0).dot(l)) +
+                                hb.y() * btFabs(rb.getColumn(1).dot(l)) +
+                                hb.z() * btFabs(rb.getColumn(2).dot(l));
+        best = std::max(best, btFabs(d.dot(l)) - reachA - reachB);
+    };
+    for (int i = 0; i < 3; ++i) {
+        test(ra.getColumn(i));
+        test(rb.getColumn(i));
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            test(ra.getColumn(i).cross(rb.getColumn(j)));
+    return best;
+}
+
 // Gives each new contact manifold a breaking threshold relative to the two shapes' sizes, leaves out of the
 // narrowphase the pairs that keep their state (their manifolds stay as they were), and lists the manifolds of
 // the pairs it tested, for the contact search.
@@ -109,9 +163,16 @@ bool BoundsAllowEntry(const btBroadphasePair& pair) {
 // A trigger pair that is not touching and whose bounds overlap too little for an entry (cubes that only meet
 // face to face) needs no test at all.
 struct ContactDispatcher final : btCollisionDispatcher {
+    // A trigger pair of two boxes, tested without Bullet's narrowphase.
+    struct BoxTest {
+        const btCollisionObject* o0;
+        const btCollisionObject* o1;
+        btScalar distance;
+    };
     uint32_t step = 0;
     btManifoldArray manifolds;
     std::vector<btPersistentManifold*> tested;
+    std::vector<BoxTest> boxTests;
 
     explicit ContactDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
         setNearCallback(&NearCallback);
@@ -146,6 +207,18 @@ struct ContactDispatcher final : btCollisionDispatcher {
             return;
         if (!o0->hasContactResponse() || !o1->hasContactResponse()) {
             const bool touching = self.ClearTriggerPair(pair);
+            // Kept by the broadphase only because its widened bounds overlap: nothing to test.
+            if (BoundsApart(pair))
+                return;
+            btVector3 h0, h1;
+            if (AsBox(o0, h0) && AsBox(o1, h1)) {
+                // Boxes that do not overlap (faces that merely meet included) have no contact point, as in
+                // Bullet's box-box test.
+                const btScalar d = BoxSeparation(o0->getWorldTransform(), h0, o1->getWorldTransform(), h1);
+                if (d < 0)
+                    self.boxTests.push_back({o0, o1, d});
+                return;
+            }
             if (!touching && !BoundsAllowEntry(pair))
                 return;
         }
@@ -1232,6 +1305,20 @@ struct PhysicsWorld::Impl {
                 Touch(c0s[s], c1s[s], m->getContactPoint(bests[s]));
         }
         tested.clear();
+        for (const ContactDispatcher::BoxTest& t : dispatcher.boxTests) {
+            const PhysicsObject* p0 = ObjectOf(t.o0);
+            const PhysicsObject* p1 = ObjectOf(t.o1);
+            if (!p0 || !p1 || !p0->collider || !p1->collider)
+                continue;
+            // Trigger notifications carry no point: the middle between the boxes stands for one.
+            const btVector3 a = t.o0->getWorldTransform().getOrigin();
+            const btVector3 b = t.o1->getWorldTransform().getOrigin();
+            const btVector3 mid = (a + b) * btScalar(0.5);
+            btVector3 normal = a - b;
+            normal = normal.length2() > 0 ? normal.normalized() : btVector3(0, 1, 0);
+            Touch(p0->collider, p1->collider, btManifoldPoint(mid, mid, normal, t.distance));
+        }
+        dispatcher.boxTests.clear();
         // Pairs not seen this step have separated, unless they were not tested (they keep their state).
         for (size_t i = pairs.size(); i-- > 0;) {
             Pair& p = pairs[i];
@@ -1488,6 +1575,7 @@ void PhysicsWorld::OnPhysicsStep(Scene&, float step) {
     for (int i = 0; i < m->substeps; ++i) {
         m->ApplyPending(i + 1 == m->substeps);
         m->dispatcher.tested.clear();
+        m->dispatcher.boxTests.clear();
         m->world.stepSimulation(h, 0);
         m->FlyParked(h);
         for (Rope* r : m->ropes)

@@ -151,8 +151,8 @@ struct DeterminismCase {
 
 const DeterminismCase kScenes[] = {
     {"Pile", Pile, 300, 0xa2a280c78e39b8bdull},
-    {"ProbeBlock", ProbeBlock, 120, 0xfd2724d355efd52eull},
-    {"SinkingSegment", SinkingSegment, 120, 0x39a54c812f8ba5e0ull},
+    {"ProbeBlock", ProbeBlock, 120, 0x59b478c34f1da767ull},
+    {"SinkingSegment", SinkingSegment, 120, 0x83c49439afc779a0ull},
     {"Compound", Compound, 240, 0x0d593266845362dfull},
 };
 
