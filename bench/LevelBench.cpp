@@ -1,10 +1,14 @@
-// Level benchmarks: one headless frame (logic and physics) of a level while cubes are flying, and a whole
-// level played by the automatic player, with its speed against real time as the counter "speedup".
+// Level benchmarks: one headless frame (logic and physics) of a level while cubes are flying, with what the
+// world held at the measured frames (means over them), and a whole level played by the automatic player, with
+// its speed against real time as the counter "speedup" and its slowest frames ("worst_frame_ms",
+// "p99_frame_ms").
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "GameScene/Battle/Core/CubeEntity.h"
 #include "GameScene/Battle/Core/Editor/LevelRunner.h"
@@ -79,6 +83,7 @@ void BM_LevelFrame(benchmark::State& state) {
     };
     warm();
     long long frames = 0;
+    double flying = 0, objects = 0, pairs = 0;
     for (auto _ : state) {
         if (run->Ended()) {
             state.PauseTiming();
@@ -88,12 +93,18 @@ void BM_LevelFrame(benchmark::State& state) {
         }
         run->runner->Frame();
         ++frames;
+        // What this frame worked on, read untimed.
+        state.PauseTiming();
+        engine::PhysicsWorld& world = engine::PhysicsWorld::Of(run->runner->GetScene());
+        flying += run->FlyingCubes();
+        objects += static_cast<double>(world.ObjectCount());
+        pairs += static_cast<double>(world.TouchingPairCount());
+        state.ResumeTiming();
     }
-    state.counters["cubes_flying"] = run->FlyingCubes();
-    state.counters["physics_objects"] =
-        static_cast<double>(engine::PhysicsWorld::Of(run->runner->GetScene()).ObjectCount());
-    state.counters["touching_pairs"] =
-        static_cast<double>(engine::PhysicsWorld::Of(run->runner->GetScene()).TouchingPairCount());
+    const double n = frames > 0 ? static_cast<double>(frames) : 1.0;
+    state.counters["cubes_flying"] = flying / n;
+    state.counters["physics_objects"] = objects / n;
+    state.counters["touching_pairs"] = pairs / n;
 }
 BENCHMARK(BM_LevelFrame)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -101,19 +112,31 @@ void BM_LevelPlaythrough(benchmark::State& state) {
     engine::LogCapture quiet;
     double gameSeconds = 0, wallSeconds = 0;
     unsigned long long seed = 1;
+    std::vector<double> frameMs;
     for (auto _ : state) {
         LevelRun run(static_cast<int>(state.range(0)), seed++);
         if (!run.ok) {
             state.SkipWithError("the level could not be set up");
             return;
         }
-        auto begin = std::chrono::steady_clock::now();
-        for (int i = 0; i < 60 * 600 && !run.Ended(); ++i)
+        using Clock = std::chrono::steady_clock;
+        const auto begin = Clock::now();
+        auto last = begin;
+        for (int i = 0; i < 60 * 600 && !run.Ended(); ++i) {
             run.runner->Frame();
-        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            const auto now = Clock::now();
+            frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+        }
+        wallSeconds += std::chrono::duration<double>(last - begin).count();
         gameSeconds += engine::Time::Now();
     }
     state.counters["speedup"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+    if (!frameMs.empty()) {
+        std::sort(frameMs.begin(), frameMs.end());
+        state.counters["worst_frame_ms"] = frameMs.back();
+        state.counters["p99_frame_ms"] = frameMs[frameMs.size() * 99 / 100];
+    }
 }
 BENCHMARK(BM_LevelPlaythrough)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
