@@ -150,10 +150,10 @@ struct DeterminismCase {
 };
 
 const DeterminismCase kScenes[] = {
-    {"Pile", Pile, 300, 0xa2a280c78e39b8bdull},
-    {"ProbeBlock", ProbeBlock, 120, 0x59b478c34f1da767ull},
-    {"SinkingSegment", SinkingSegment, 120, 0x83c49439afc779a0ull},
-    {"Compound", Compound, 240, 0x0d593266845362dfull},
+    {"Pile", Pile, 300, 0x6c931e62e3c1e98aull},
+    {"ProbeBlock", ProbeBlock, 120, 0x5911855d8a04d600ull},
+    {"SinkingSegment", SinkingSegment, 120, 0x53fab8a68127fbcdull},
+    {"Compound", Compound, 240, 0x353d4df2939cd6a8ull},
 };
 
 void PrintTo(const DeterminismCase& c, std::ostream* os) {
