@@ -441,6 +441,7 @@ struct PhysicsWorld::Impl {
     // Dynamic bodies below the out-of-play height: out of Bullet's world, flying on by themselves.
     std::vector<PhysicsObject*> parked;
     std::vector<PhysicsObject*> toPark; // found below it in this step
+    std::vector<PhysicsObject*> sunk;   // objects that follow their transforms, moved below it
     float outOfPlayHeight = -std::numeric_limits<float>::infinity();
     std::vector<Pending> pending;
     std::vector<RigidBody*> bodies;
@@ -576,18 +577,20 @@ struct PhysicsWorld::Impl {
         return true;
     }
 
-    // The bodies found below the out-of-play height leave Bullet's world, and their contacts end without a
+    // The objects found below the out-of-play height leave Bullet's world, and their contacts end without a
     // notification, as for a deactivated collider. Runs after the contact search, which reads their pairs.
-    void ParkFallen() {
-        if (toPark.empty())
+    void ParkFallen() { Park(toPark); }
+
+    void Park(std::vector<PhysicsObject*>& list) {
+        if (list.empty())
             return;
         std::vector<btCollisionObject*> batch;
-        for (PhysicsObject* po : toPark) {
+        for (PhysicsObject* po : list) {
             po->parkedIndex = static_cast<int>(parked.size());
             parked.push_back(po);
             batch.push_back(po->object);
         }
-        toPark.clear();
+        list.clear();
         world.RemoveBatch(batch, pairCache);
         auto isParked = [](const Ref<Collider>& r) {
             const Collider* c = r.Get();
@@ -599,14 +602,18 @@ struct PhysicsWorld::Impl {
                 ErasePair(i);
     }
 
-    // A parked body that is moved, switched or rebuilt comes back into the simulation.
+    // A parked object that is switched, rebuilt or moved back above the out-of-play height comes back into
+    // the simulation.
     void Unpark(PhysicsObject& po) {
         if (!Unlink(po))
             return;
-        auto* rb = AsBody(po.object);
-        rb->clearForces();
-        world.addRigidBody(rb, 1, -1);
-        rb->activate(true);
+        if (auto* rb = AsBody(po.object)) {
+            rb->clearForces();
+            world.addRigidBody(rb, 1, -1);
+        } else {
+            world.addCollisionObject(po.object, 1, -1);
+        }
+        po.object->activate(true);
         Changed(po);
     }
 
@@ -615,6 +622,8 @@ struct PhysicsWorld::Impl {
     void FlyParked(float h) {
         for (PhysicsObject* po : parked) {
             auto* rb = AsBody(po->object);
+            if (!rb || rb->isStaticOrKinematicObject())
+                continue; // follows its transform
             btVector3 v = (rb->getLinearVelocity() + rb->getGravity() * h) * rb->getLinearFactor();
             btVector3 w = rb->getAngularVelocity() * rb->getAngularFactor();
             v *= btPow(btScalar(1) - rb->getLinearDamping(), h);
@@ -1115,7 +1124,6 @@ struct PhysicsWorld::Impl {
                 refilter.push_back(&po);
             if (t.Version() == po.syncedVersion)
                 continue;
-            Unpark(po); // moved from outside: back into play
             const bool isBody = IsBodyObject(po);
             Vec3 scale = po.collider ? po.collider->AbsoluteScale() : Abs(t.LossyScale());
             if (scale != po.builtScale) {
@@ -1124,6 +1132,25 @@ struct PhysicsWorld::Impl {
             }
             btTransform wt = isBody ? ToBt(t.Position(), t.Rotation()) * ToBt(po.offsetPos, po.offsetRot)
                                     : ShapeWorld(*po.collider);
+            // Below the out-of-play height an object is only placed (a parked body flies on from there); one
+            // that cannot move by itself leaves the simulation there (a sunk segment), and one moved back up
+            // returns.
+            if (po.parkedIndex >= 0 || std::isfinite(outOfPlayHeight)) {
+                btVector3 lo, hi;
+                po.object->getCollisionShape()->getAabb(wt, lo, hi);
+                const bool below = std::isfinite(outOfPlayHeight) && hi.y() < outOfPlayHeight;
+                const bool follows = !isBody || po.body->m_IsKinematic;
+                if (below && (po.parkedIndex >= 0 || follows)) {
+                    po.object->setWorldTransform(wt);
+                    if (auto* rb = AsBody(po.object))
+                        rb->setInterpolationWorldTransform(wt);
+                    po.syncedVersion = t.Version();
+                    if (po.parkedIndex < 0)
+                        sunk.push_back(&po);
+                    continue;
+                }
+                Unpark(po);
+            }
             const btTransform previous = po.object->getWorldTransform();
             po.object->setWorldTransform(wt);
             if (isBody) {
@@ -1143,6 +1170,7 @@ struct PhysicsWorld::Impl {
             Remove(*po);
             Add(*po);
         }
+        Park(sunk);
         Flush();
         RemoveLeaving(); // what the builds released
     }

@@ -51,7 +51,7 @@ TEST_F(PhysicsTest, DynamicBodiesFallAndWriteTheirPoseBack) {
     EXPECT_LT(o->Get<RigidBody>()->Velocity().y, -9.f);
 }
 
-TEST_F(PhysicsTest, BodiesBelowTheOutOfPlayHeightFlyOnUntouchedUntilMoved) {
+TEST_F(PhysicsTest, ObjectsBelowTheOutOfPlayHeightLeaveTheSimulationUntilMovedBack) {
     World().SetOutOfPlayHeight(-2.f);
     SceneObject* zone = Make("zone", Kind::Static, {0, -20, 0}, true);
     zone->GetTransform().SetLocalScale({10, 36, 10}); // from -38 to -2
@@ -81,6 +81,17 @@ TEST_F(PhysicsTest, BodiesBelowTheOutOfPlayHeightFlyOnUntouchedUntilMoved) {
     Frames(5);
     EXPECT_EQ(twin->GetTransform().Position(), at);
     EXPECT_EQ(World().OutOfPlayCount(), 1u);
+    // What cannot move by itself leaves the simulation where it is carried below the height, and returns
+    // when carried back up.
+    SceneObject* plate = Make("plate", Kind::Kinematic, {0, 5, 0}, true);
+    Frames(1);
+    const size_t inWorld = World().ObjectCount();
+    plate->GetTransform().SetPosition({0, -3, 0});
+    Frames(1);
+    EXPECT_EQ(World().ObjectCount(), inWorld - 1);
+    plate->GetTransform().SetPosition({0, 5, 0});
+    Frames(1);
+    EXPECT_EQ(World().ObjectCount(), inWorld);
 }
 
 struct FreezeCase {
