@@ -1,12 +1,13 @@
 // Makes materials (".mat" JSON files) and meshes ("primitive:Cube", "primitive:Sphere", ...) loadable from
 // the resource store.
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 
 namespace engine {
 namespace {
@@ -20,7 +21,7 @@ namespace {
             Json j;
             try {
                 j = Json::parse(ss.str());
-            } catch (const Json::parse_error& e) {
+            } catch (const Json::exception& e) {
                 LogError("material \"" + resPath + ".mat\": not valid JSON (" + e.what() + ")");
                 return nullptr;
             }
