@@ -7,7 +7,7 @@
 #include <cstring>
 #include <functional>
 
-#include "engine/physics/Layers.h"
+#include "engine/core/Layers.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physics_test {
