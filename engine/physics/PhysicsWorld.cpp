@@ -394,6 +394,15 @@ class PairIndex {
     size_t m_Count = 0;
 };
 
+// Bullet's default pools hold 4,096 contact manifolds and pair algorithms (over 4 MB) for every world;
+// trigger pairs of boxes need neither, so a world starts smaller and grows on demand.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 // Converts the engine's drag (velocity shrinks by 1 / (1 + drag * dt) per step) into Bullet's damping.
 float DampingFor(float drag, float dt) {
     if (drag <= 0.f || dt <= 0.f)
@@ -420,7 +429,7 @@ struct PhysicsWorld::Impl {
         Vec3 normal; // pointing towards a
     };
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     ContactDispatcher dispatcher{&config};
     PairCache pairCache;
     btDbvtBroadphase broadphase{&pairCache};
@@ -803,6 +812,30 @@ struct PhysicsWorld::Impl {
         po.layer = b.Owner()->Layer();
 
         btTransform world0 = ToBt(p, r) * ToBt(po.offsetPos, po.offsetRot);
+        // A kinematic body of triggers alone (a cube not yet released, a probe) pushes nothing, so it needs
+        // no mass, velocity or solver state: a plain collision object, half the size, stands for it.
+        const bool plain = WantsPlain(b);
+        if (po.object && plain != !AsBody(po.object)) {
+            Retire(po);
+            rb = nullptr;
+        }
+        if (plain) {
+            if (!po.object)
+                po.object = new btCollisionObject();
+            po.object->setCollisionShape(po.shape);
+            po.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                         btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            po.object->setWorldTransform(world0);
+            po.object->setInterpolationWorldTransform(world0);
+            po.object->setUserPointer(&po);
+            po.syncedVersion = t.Version();
+            if (po.listIndex >= 0)
+                world.updateSingleAabb(po.object);
+            else
+                Add(po);
+            Changed(po);
+            return;
+        }
         if (!rb) {
             btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, po.shape, btVector3(0, 0, 0));
             info.m_startWorldTransform = world0;
@@ -822,6 +855,35 @@ struct PhysicsWorld::Impl {
             world.updateSingleAabb(rb);
         else
             Add(po);
+    }
+
+    bool WantsPlain(const RigidBody& b) const {
+        const PhysicsObject& po = b.m_Physics;
+        if (!b.m_IsKinematic || po.ownsResponse || !HasShape(po))
+            return false;
+        for (const Rope* r : ropes)
+            if (r->anchor.Get() == &b || r->end.Get() == &b)
+                return false; // a rope joint needs a rigid body
+        return true;
+    }
+
+    // Takes the object's Bullet object out (with the others that leave before the next step) so that another
+    // kind of object can take its place; the shape stays.
+    void Retire(PhysicsObject& po) {
+        if (po.listIndex >= 0 && po.parkedIndex < 0) {
+            const size_t i = static_cast<size_t>(po.listIndex);
+            objects[i] = objects.back();
+            objects[i]->listIndex = static_cast<int>(i);
+            objects.pop_back();
+            po.listIndex = -1;
+            po.object->setUserPointer(nullptr);
+            leaving.push_back(po.object);
+            leavingShapes.push_back(nullptr);
+        } else {
+            Remove(po); // parked, or not listed: not in Bullet's world
+            delete po.object;
+        }
+        po.object = nullptr;
     }
 
     void Flush() {
@@ -982,6 +1044,8 @@ struct PhysicsWorld::Impl {
         po->object->setCollisionFlags(flags);
         po->object->activate(true);
         Changed(*po);
+        if (IsBodyObject(*po) && WantsPlain(*po->body) != !AsBody(po->object))
+            MarkDirty(*po); // a kinematic body that became solid needs a rigid body, and back
     }
 
     void DoRefresh(RigidBody& b) {
@@ -989,7 +1053,7 @@ struct PhysicsWorld::Impl {
             return;
         PhysicsObject& po = b.m_Physics;
         // Mesh colliders change shape between kinematic (concave) and dynamic (convex): rebuild those.
-        if (!po.object || po.dirtyIndex >= 0 || HasMesh(b))
+        if (!po.object || po.dirtyIndex >= 0 || HasMesh(b) || WantsPlain(b) != !AsBody(po.object))
             MarkDirty(po);
         else
             ApplySettings(b);
@@ -1579,6 +1643,10 @@ void PhysicsWorld::ClearPending(RigidBody& b) {
 void PhysicsWorld::Register(Rope& r) {
     if (std::find(m->ropes.begin(), m->ropes.end(), &r) == m->ropes.end())
         m->ropes.push_back(&r);
+    // Its bodies must be rigid bodies for its joints.
+    for (RigidBody* b : {r.anchor.Get(), r.end.Get()})
+        if (b && b->m_Serial && b->m_Physics.object && !AsBody(b->m_Physics.object))
+            m->MarkDirty(b->m_Physics);
 }
 void PhysicsWorld::Unregister(Rope& r) {
     r.Teardown();

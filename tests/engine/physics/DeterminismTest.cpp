@@ -151,7 +151,7 @@ struct DeterminismCase {
 
 const DeterminismCase kScenes[] = {
     {"Pile", Pile, 300, 0x6c931e62e3c1e98aull},
-    {"ProbeBlock", ProbeBlock, 120, 0x5911855d8a04d600ull},
+    {"ProbeBlock", ProbeBlock, 120, 0x3587dbb5e7db0eb6ull},
     {"SinkingSegment", SinkingSegment, 120, 0x53fab8a68127fbcdull},
     {"Compound", Compound, 240, 0x353d4df2939cd6a8ull},
 };
