@@ -3,8 +3,10 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -294,9 +296,40 @@ struct SimulationWorld final : btDiscreteDynamicsWorld {
     }
 };
 
+// Boxes of one size share one Bullet shape (a block's thousands of cubes and their probes): the shape's user
+// index counts its users.
+using BoxKey = std::array<float, 4>; // half sizes with margin, margin
+std::map<BoxKey, btBoxShape*>& SharedBoxes() {
+    static std::map<BoxKey, btBoxShape*> boxes;
+    return boxes;
+}
+
+BoxKey KeyOf(const btBoxShape& box) {
+    const btVector3 h = box.getHalfExtentsWithMargin();
+    return {h.x(), h.y(), h.z(), box.getMargin()};
+}
+
+// The shared box equal to a freshly built shape, which it replaces; other shapes are returned as they are.
+btCollisionShape* Shared(btCollisionShape* s) {
+    if (!s || s->getShapeType() != BOX_SHAPE_PROXYTYPE)
+        return s;
+    auto* box = static_cast<btBoxShape*>(s);
+    auto [it, added] = SharedBoxes().try_emplace(KeyOf(*box), box);
+    if (!added)
+        delete box;
+    it->second->setUserIndex(it->second->getUserIndex() < 1 ? 1 : it->second->getUserIndex() + 1);
+    return it->second;
+}
+
 void DestroyShape(btCollisionShape* s) {
     if (!s)
         return;
+    if (s->getShapeType() == BOX_SHAPE_PROXYTYPE && s->getUserIndex() > 0) {
+        s->setUserIndex(s->getUserIndex() - 1);
+        if (s->getUserIndex() > 0)
+            return;
+        SharedBoxes().erase(KeyOf(*static_cast<btBoxShape*>(s)));
+    }
     if (s->isCompound()) {
         auto* c = static_cast<btCompoundShape*>(s);
         for (int i = 0; i < c->getNumChildShapes(); ++i)
@@ -398,8 +431,8 @@ class PairIndex {
 // trigger pairs of boxes need neither, so a world starts smaller and grows on demand.
 btDefaultCollisionConstructionInfo PoolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 512;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
     return info;
 }
 
@@ -701,7 +734,7 @@ struct PhysicsWorld::Impl {
     void BuildOwn(Collider& c) {
         PhysicsObject& po = *c.m_Own;
         Vec3 scale = c.AbsoluteScale();
-        btCollisionShape* shape = c.CreateShape(scale, false);
+        btCollisionShape* shape = Shared(c.CreateShape(scale, false));
         InstallShape(po, shape);
         po.builtScale = scale;
         po.children.clear();
@@ -778,7 +811,7 @@ struct PhysicsWorld::Impl {
         if (inShape.size() == 1) {
             Collider& c = *inShape[0];
             Vec3 scale = c.AbsoluteScale();
-            if ((shape = c.CreateShape(scale, dynamic))) {
+            if ((shape = Shared(c.CreateShape(scale, dynamic)))) {
                 po.collider = &c;
                 po.builtScale = scale;
                 po.offsetPos = rInv * (c.GetTransform().TransformPoint(c.Center()) - p);
