@@ -13,6 +13,7 @@
 #include "GameScene/Battle/Core/CubeEntity.h"
 #include "GameScene/Battle/Core/Editor/LevelRunner.h"
 #include "GameScene/Battle/Core/HoppingBattleController.h"
+#include "GameScene/Game/GameOptions.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -38,6 +39,7 @@ struct LevelRun {
     bool ok = false;
 
     explicit LevelRun(int level, unsigned long long seed) {
+        engine::Engine::ApplyLayers(HoppingConfig()); // as the game's start does
         engine::ResourceStore::SetCurrent(&store);
         engine::Random::Seed(seed);
         runner = std::make_unique<engine::HeadlessRunner>(1080, 1920);

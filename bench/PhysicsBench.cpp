@@ -18,12 +18,14 @@
 #include <memory>
 #include <vector>
 
+#include "GameScene/Game/GameOptions.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/platform/Engine.h"
 
 using namespace engine;
 
@@ -105,6 +107,7 @@ class BenchBall : public Component {
 HOP_REGISTER(BenchBall)
 
 void BuildEngineScene(Scene& scene, const Layout& layout) {
+    Engine::ApplyLayers(HoppingConfig()); // the game's "Cube" and "Player"
     const int cubes = layout.Count();
     const float size = layout.cube;
     scene.GetClock().fixedStep = kStep;
@@ -185,6 +188,7 @@ constexpr float kPeerCube = 0.09f;
 constexpr int kPeerX = 20, kPeerY = 10, kPeerZ = 15;
 
 void BuildPeerScene(Scene& scene) {
+    Engine::ApplyLayers(HoppingConfig());
     scene.GetClock().fixedStep = kStep;
     const int cubeLayer = Layers::NameToLayer("Cube");
     SceneObject* ground = scene.CreateObject("ground");
