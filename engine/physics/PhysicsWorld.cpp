@@ -514,6 +514,9 @@ struct PhysicsWorld::Impl {
         // 0.05 gives each moving 0.1 cube over a hundred neighbour pairs to test; twice the distance at which
         // a touching pair lets go is enough to keep every pair that can still report.
         gDbvtMargin = 2.f * kKeepDistance;
+        // Objects that move or appear are paired in one tree-against-tree pass per step rather than one tree
+        // query each: a segment switched on or moved is a thousand objects at once.
+        broadphase.m_deferedcollide = true;
         matrixVersion = Layers::MatrixVersion();
     }
 

@@ -150,9 +150,9 @@ struct DeterminismCase {
 };
 
 const DeterminismCase kScenes[] = {
-    {"Pile", Pile, 300, 0x6c931e62e3c1e98aull},
-    {"ProbeBlock", ProbeBlock, 120, 0x3587dbb5e7db0eb6ull},
-    {"SinkingSegment", SinkingSegment, 120, 0x53fab8a68127fbcdull},
+    {"Pile", Pile, 300, 0x514a32d4e66f9837ull},
+    {"ProbeBlock", ProbeBlock, 120, 0x610a8f3c3e3a7b60ull},
+    {"SinkingSegment", SinkingSegment, 120, 0x0eaa8a210e3aeb8dull},
     {"Compound", Compound, 240, 0x353d4df2939cd6a8ull},
 };
 
