@@ -94,6 +94,39 @@ btScalar BoxSeparation(const btTransform& ta, const btVector3& ha, const btTrans
     return best;
 }
 
+bool Aligned(const btMatrix3x3& m) {
+    return m[0][1] == 0 && m[0][2] == 0 && m[1][0] == 0 && m[1][2] == 0 && m[2][0] == 0 && m[2][1] == 0;
+}
+
+// Whether the bounds of a proxy lie inside an axis-aligned box with room to spare on every side.
+bool InsideAligned(const btBroadphaseProxy* p, const btVector3& centre, const btVector3& half) {
+    const btVector3 room(-kEnterDistance, -kEnterDistance, -kEnterDistance);
+    const btVector3 lo = centre - half + room, hi = centre + half - room;
+    return p->m_aabbMin.x() >= lo.x() && p->m_aabbMin.y() >= lo.y() && p->m_aabbMin.z() >= lo.z() &&
+           p->m_aabbMax.x() <= hi.x() && p->m_aabbMax.y() <= hi.y() && p->m_aabbMax.z() <= hi.z();
+}
+
+// The box test of a trigger pair, with the common cases short: two boxes that are not turned (cubes of a
+// block, volumes of a segment) need only their bounds, and a box held wholly inside an unturned one (a cube
+// falling through a tracker volume) overlaps it deeply. Where the answer only decides that, the value
+// returned is a penetration deep enough for an entry.
+btScalar TriggerBoxSeparation(const btBroadphasePair& pair, const btCollisionObject* o0, const btVector3& h0,
+                              const btCollisionObject* o1, const btVector3& h1) {
+    const btTransform& t0 = o0->getWorldTransform();
+    const btTransform& t1 = o1->getWorldTransform();
+    const bool a0 = Aligned(t0.getBasis()), a1 = Aligned(t1.getBasis());
+    if (a0 && a1) {
+        const btVector3 gap = (t1.getOrigin() - t0.getOrigin()).absolute() - h0 - h1;
+        return std::max({gap.x(), gap.y(), gap.z()});
+    }
+    const btScalar deep = btScalar(2) * kEnterDistance;
+    if (a0 && InsideAligned(pair.m_pProxy1, t0.getOrigin(), h0))
+        return deep;
+    if (a1 && InsideAligned(pair.m_pProxy0, t1.getOrigin(), h1))
+        return deep;
+    return BoxSeparation(t0, h0, t1, h1);
+}
+
 // Marks a Bullet object that leaves the world in the current batch (its third user index).
 constexpr int kLeaving = 1;
 
@@ -127,7 +160,7 @@ void ContactDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatch
         if (AsBox(o0, h0) && AsBox(o1, h1)) {
             // Boxes that do not overlap (faces that merely meet included) have no contact point, as in
             // Bullet's box-box test.
-            const btScalar d = BoxSeparation(o0->getWorldTransform(), h0, o1->getWorldTransform(), h1);
+            const btScalar d = TriggerBoxSeparation(pair, o0, h0, o1, h1);
             if (d < 0)
                 self.boxTests.push_back({o0, o1, d});
             return;
