@@ -1,12 +1,13 @@
 // Level benchmarks: one headless frame (logic and physics) of a level while cubes are flying, with what the
 // world held at the measured frames (means over them), and a whole level played by the automatic player, with
-// its speed against real time as the counter "speedup" and its slowest frames ("worst_frame_ms",
-// "p99_frame_ms").
+// its speed against real time as the counter "speedup", its slowest frames in thread time after the first
+// ("worst_frame_ms", "p99_frame_ms") and the first, which builds the level's physics ("first_frame_ms").
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -106,11 +107,19 @@ void BM_LevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrame)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The CPU time of this thread: on a shared machine a frame's wall time also counts the time the thread waited
+// for a core, which says nothing about the frame.
+double ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void BM_LevelPlaythrough(benchmark::State& state) {
     engine::LogCapture quiet;
-    double gameSeconds = 0, wallSeconds = 0;
+    double gameSeconds = 0, wallSeconds = 0, firstMs = 0;
     unsigned long long seed = 1;
-    std::vector<double> frameMs;
+    std::vector<double> frameMs; // thread time of every frame after the first
     for (auto _ : state) {
         LevelRun run(static_cast<int>(state.range(0)), seed++);
         if (!run.ok) {
@@ -119,17 +128,21 @@ void BM_LevelPlaythrough(benchmark::State& state) {
         }
         using Clock = std::chrono::steady_clock;
         const auto begin = Clock::now();
-        auto last = begin;
         for (int i = 0; i < 60 * 600 && !run.Ended(); ++i) {
+            const double before = ThreadMs();
             run.runner->Frame();
-            const auto now = Clock::now();
-            frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
-            last = now;
+            const double spent = ThreadMs() - before;
+            // The first frame builds the level's physics world: part of loading it, reported apart.
+            if (i == 0)
+                firstMs = std::max(firstMs, spent);
+            else
+                frameMs.push_back(spent);
         }
-        wallSeconds += std::chrono::duration<double>(last - begin).count();
+        wallSeconds += std::chrono::duration<double>(Clock::now() - begin).count();
         gameSeconds += engine::Time::Now();
     }
     state.counters["speedup"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+    state.counters["first_frame_ms"] = firstMs;
     if (!frameMs.empty()) {
         std::sort(frameMs.begin(), frameMs.end());
         state.counters["worst_frame_ms"] = frameMs.back();
