@@ -1,16 +1,14 @@
 // The executable: parses the engine's options and the game's, assembles the engine with the game's
-// configuration, and runs the game's one scene (a window, or headless on the virtual clock).
+// configuration, and runs the game's level loop (a window, or headless on the virtual clock).
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "GameCommon/Common/Audio/AudioManager.h"
-#include "GameCommon/SceneCommon/GameApp/Game.h"
-#include "GameScene/Battle/Core/BattleServices.h"
-#include "GameScene/Battle/Core/Editor/LevelRunner.h"
+#include "GameCommon/Common/Utility/SceneTreeDump.h"
+#include "GameCommon/Common/Utility/ScreenShots.h"
+#include "GameScene/Game/BattleFlow.h"
 #include "GameScene/Game/GameOptions.h"
-#include "GameScene/Game/HoppingGame.h"
 #include "engine/platform/Engine.h"
 
 namespace {
@@ -39,29 +37,18 @@ int main(int argc, char** argv) {
     }
     if (options->resourcesDir.empty())
         options->resourcesDir = FindResources(argv[0]).string();
-    // An automatic run that never ends (a ball stuck where presses stay locked) stops after ten minutes.
+    // An automatic run that never ends (a ball stuck where presses stay locked) stops after ten minutes a
+    // battle.
     if (options->headless && game.Automatic() && options->frames < 0)
-        options->frames = 60 * 600;
+        options->frames = 60LL * 600 * (game.levels > 0 ? game.levels : 1);
+
+    ScreenShots::SetFolder(game.shotsDir);
+    if (!game.shotsDir.empty() && options->screenshot.empty())
+        options->screenshot = (std::filesystem::path(game.shotsDir) / "999-exit.png").string();
 
     engine::Engine engine(*options, HoppingConfig());
-    // Until the app's screens exist, a level (level 1 by default) is played through the game's routing
-    // straight into the stand-alone level runner.
-    const int level = game.levelGiven ? game.level : 1;
-    bool ok = true;
-    int code = engine.Run([&](engine::Scene& scene) {
-        HoppingGame::CreateInScene(scene);
-        BattleServices::playBattleSound() = [](std::string_view audio, engine::Vec3 position) {
-            if (AudioManager* am = AudioManager::instance())
-                am->PlayBattleSound(std::string(audio), position);
-        };
-        Game::SetEnterBattleHandler([&](const BattleData& data, bool) -> BattleSceneDisplayController* {
-            if (!LevelRunner::SetUp(scene, game, data, options->seed)) {
-                ok = false;
-                scene.RequestQuit(1);
-            }
-            return nullptr;
-        });
-        Game::Instance()->LoadGame(level, true);
-    });
-    return ok ? code : 1;
+    const int code = engine.Run([&](engine::Scene& scene) { BattleFlow::Start(scene, game, options->seed); });
+    if (!game.dumpScene.empty())
+        SceneTreeDump::Write(engine.GetScene(), game.dumpScene);
+    return code;
 }

@@ -84,6 +84,10 @@ class Builder final : public LoadContext {
         return nullptr;
     }
 
+    void Warn(const std::string& problem) override {
+        LogWarning("template \"" + m_File + "\": at " + m_FieldLocation + ": " + problem);
+    }
+
     std::shared_ptr<Asset> LoadAsset(const std::string& path, const char* kind) override {
         if (!m_Store)
             return nullptr;
@@ -278,6 +282,7 @@ class Builder final : public LoadContext {
                 return;
             }
             error.clear();
+            m_FieldLocation = loc + "/" + it.key();
             if (!f->second.second->Load(f->second.first, it.value(), *this)) {
                 Fail(loc + "/" + it.key(), error);
                 return;
@@ -287,6 +292,7 @@ class Builder final : public LoadContext {
 
     Scene& m_Storage;
     std::string m_File;
+    std::string m_FieldLocation;
     ResourceStore* m_Store;
     std::map<std::string, EngineObject*> m_Ids;
     std::vector<Pending> m_Pending;

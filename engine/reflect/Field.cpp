@@ -129,6 +129,11 @@ bool LoadAsset(const Json& v, LoadContext& ctx, const char* kind,
         return false;
     }
     if (!accept(ctx.LoadAsset(v.get<std::string>(), kind))) {
+        if (std::string_view(kind) == "sprite") {
+            // A missing picture leaves its image a plain tinted rectangle rather than losing the template.
+            ctx.Warn("no sprite at \"" + v.get<std::string>() + "\"; drawn as a plain rectangle");
+            return true;
+        }
         ctx.error = "no " + std::string(kind) + " at \"" + v.get<std::string>() + "\"";
         return false;
     }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -40,6 +41,8 @@ class LoadContext {
     virtual EngineObject* ResolveRef(const Json& value, const TypeInfo* component) = 0;
     // Loads an asset by resource path; `kind` names the asset class.
     virtual std::shared_ptr<Asset> LoadAsset(const std::string& path, const char* kind) = 0;
+    // Reports a problem that does not stop the load (one line naming the file and the place).
+    virtual void Warn(const std::string& problem) {}
     std::string error;
 };
 
