@@ -191,6 +191,8 @@ void DisplayControllerNav::OnDCToActive(const Switch& s) {
     if (dc && dc->delayDelete) {
         GameGuard(NameOf(dc) + " OnDelete", [&] { dc->OnDelete(); });
         dc->delayDelete = false;
+        // A later pending deletion waits its full time again, rather than what was left of this one.
+        dc->timer = 0;
     }
     engine::Ref<DisplayControllerNav> self(this);
     if (PlaysAnim(s.id)) {
@@ -244,8 +246,10 @@ void DisplayControllerNav::WillLoadStep(const Switch& s) {
         EngineGuard(NameOf(prePeek) + " WillHideDisplay", [&] { prePeek->WillHideDisplay(); });
         if (OnDisplayClose)
             EngineGuard("OnDisplayClose", [&] { OnDisplayClose(prePeek); });
-        if (s.prePeek)
+        if (s.prePeek) {
             prePeek->delayDelete = true;
+            prePeek->timer = 0;
+        }
     }
     engine::LogInfo("pwillLoadDisplay :" + NameOf(s.dc.Get()));
     if (DisplayController* d = s.dc.Get())
@@ -339,6 +343,7 @@ void DisplayControllerNav::GoBackToPreDC() {
         if (OnDisplayClose)
             OnDisplayClose(dc);
         dc->delayDelete = true;
+        dc->timer = 0;
     } catch (...) {
     }
     engine::Ref<DisplayController> nextPeek(GetPeek());

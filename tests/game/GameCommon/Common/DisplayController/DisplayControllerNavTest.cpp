@@ -87,6 +87,25 @@ TEST_F(NavFixture, ReloadingAPendingDisplayDeletesItAtOnceAndCancelsTheDeletion)
     EXPECT_EQ(nav->Displays().size(), 2u);
 }
 
+TEST_F(NavFixture, ALaterHidingWaitsTheFullDeletionTimeAfterACancelledOne) {
+    auto* a = nav->LoadDisplay<RecDisplay>("A", false, nullptr, true);
+    Frames(2);
+    nav->LoadDisplay<RecDisplay>("B", false, nullptr, true); // A's deletion starts
+    Seconds(0.3f);
+    nav->LoadDisplay<RecDisplay>("A", false, nullptr, true); // and is cancelled after 0.3 s
+    Frames(2);
+    Take();
+    nav->LoadDisplay<RecDisplay>("B", false, nullptr, true); // A hidden again
+    Seconds(0.35f);
+    V early = Take();
+    EXPECT_EQ(std::count(early.begin(), early.end(), "A.Delete"), 0)
+        << "deleted after what was left of 0.5 s";
+    Seconds(0.3f);
+    V later = Take();
+    EXPECT_EQ(std::count(later.begin(), later.end(), "A.Delete"), 1);
+    EXPECT_FALSE(a->delayDelete);
+}
+
 TEST_F(NavFixture, ReloadingTheTopDisplayRebuildsItInPlace) {
     nav->LoadDisplay<RecDisplay>("A", false, nullptr, true);
     Frames(2);
