@@ -333,8 +333,11 @@ TEST_F(StartUpTest, TheSplashBallBouncesByItsOwnTweens) {
         EXPECT_EQ(rt->AnchoredPosition().x, ball->ground().x);
         lowest = std::min(lowest, y);
         highest = std::max(highest, y);
-        if (y > ground + ball->height * 0.9f)
+        if (y > ground + ball->height * 0.9f) {
             up = true;
+            ASSERT_NE(ball->shadow.Get(), nullptr);
+            EXPECT_LT(ball->shadow->GetTransform().LocalScale().x, 0.8f); // the shadow shrinks below it
+        }
         if (up && y < ground + 1) {
             ++landings;
             up = false;
