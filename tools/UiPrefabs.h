@@ -179,7 +179,7 @@ inline Json BattleMainUIPrefab(const Builder& b) {
     B::Add(root, battle);
 
     // Home group: the hold-to-start ring and hint, near the bottom where the thumb is.
-    Json home = B::Object("HomeGroup", B::Row(0, 560, 600), "homeGroup");
+    Json home = B::Object("HomeGroup", B::Row(0, 680, 600), "homeGroup"); // clear of the hint cards
     B::Add(home,
            b.Image("RingBack", B::At(0.5f, 0.5f, 0, 80, 240, 240), WithAlpha(Paper, 0.45f), Sprites::Ring));
     B::Add(home, b.Filled("Ring", B::At(0.5f, 0.5f, 0, 80, 240, 240), Sun, Sprites::Ring, 2, 2, 0, "circle"));
