@@ -21,6 +21,9 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/UiEventSystem.h"
+#ifdef HOPPING_WEB
+#include "engine/platform/web/BrowserLoop.h"
+#endif
 
 namespace engine {
 
@@ -148,7 +151,7 @@ bool Engine::OpenWindow() {
     }
     m_Renderer = std::make_unique<GlRenderer>();
     if (!m_Renderer->Ok()) {
-        LogError("App: the renderer could not start; drawing nothing");
+        LogError("Engine: the renderer could not start; drawing nothing");
         m_Renderer.reset();
     }
     Device::SetSleepTimeout(Device::SleepTimeout());
@@ -162,7 +165,7 @@ bool Engine::EnsureOffscreenRenderer() {
     if (!m_VideoStarted || !SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            LogError(std::string("App: no offscreen drawing: ") + SDL_GetError());
+            LogError(std::string("Engine: no offscreen drawing: ") + SDL_GetError());
             return false;
         }
         m_VideoStarted = true;
@@ -170,7 +173,7 @@ bool Engine::EnsureOffscreenRenderer() {
     std::string error;
     m_Window = Window::Open(m_Config.title, m_Options.width, m_Options.height, false, error);
     if (!m_Window) {
-        LogError("App: no offscreen drawing: " + error);
+        LogError("Engine: no offscreen drawing: " + error);
         return false;
     }
     m_Renderer = std::make_unique<GlRenderer>();
@@ -295,10 +298,21 @@ bool Engine::RunFrame() {
         if (m_Scene->QuitRequested())
             return false;
         if (m_Paused) {
+#ifndef HOPPING_WEB // the browser stops calling while the page is hidden; a page must never block
             SDL_WaitEventTimeout(nullptr, 100);
+#endif
             m_LastCounter = SDL_GetPerformanceCounter();
             return true;
         }
+    } else if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        // Headless after SDL started (no display was found, or a screenshot opened an offscreen window):
+        // SDL has taken over SIGINT and SIGTERM and turns them into quit events, which only polling sees.
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (e.type == SDL_QUIT)
+                m_Scene->RequestQuit(0);
+        if (m_Scene->QuitRequested())
+            return false;
     }
     float delta = kFrameSeconds;
     if (!m_Headless) {
@@ -311,20 +325,27 @@ bool Engine::RunFrame() {
     TakeScreenshotRequests();
     if (!m_Headless && m_Window) {
         m_Window->Swap();
+#ifndef HOPPING_WEB // the browser paces the frames itself
         const int fps = m_Scene->GetClock().targetFrameRate > 0 ? m_Scene->GetClock().targetFrameRate : 60;
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - m_LastCounter) / freq;
         const double wait = 1.0 / fps - spent;
         if (wait > 0.001)
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+#endif
     }
     return !done();
 }
 
+void Engine::SetFrameLimit(long long frames) {
+    m_Options.frames = frames;
+}
+
 int Engine::Finish() {
-    if (!m_Options.screenshot.empty())
-        Capture(m_Options.screenshot);
+    const bool shot = m_Options.screenshot.empty() || Capture(m_Options.screenshot);
     m_Preferences->Flush();
-    return m_Scene->QuitExitCode();
+    const int code = m_Scene->QuitExitCode();
+    // A screenshot asked for on the command line that could not be written fails the run.
+    return code == 0 && !shot ? 1 : code;
 }
 
 int Engine::Run(const std::function<void(Scene&)>& buildScene) {
@@ -332,6 +353,9 @@ int Engine::Run(const std::function<void(Scene&)>& buildScene) {
     if (buildScene)
         buildScene(*m_Scene);
     m_LastCounter = SDL_GetPerformanceCounter();
+#ifdef HOPPING_WEB
+    RunInBrowser(*this);
+#endif
     while (RunFrame()) {
     }
     return Finish();

@@ -35,10 +35,25 @@ TEST(GameOptionsTest, ParsesTheGameOptionsBesideTheEngineOnes) {
 
 TEST(GameOptionsTest, RefusesBadValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--bot-hold", "nan"}, {"--bot-hold", "-2"},       {"--bot-hold", "61"},
-        {"--level", "1.5"},    {"--level", "99999999999"}, {"--level"},
-        {"--levels", "0"},     {"--levels", "x"},          {"--shots"},
+        {"--bot-hold", "nan"},
+        {"--bot-hold", "-2"},
+        {"--bot-hold", "61"},
+        {"--level", "1.5"},
+        {"--level", "99999999999"},
+        {"--level"},
+        {"--levels", "0"},
+        {"--levels", "x"},
+        {"--shots"},
         {"--dump-scene"},
+        // --bot-hold is as strict as the whole-number options: no spaces, signs, exponents or hexadecimal.
+        {"--bot-hold", " 1"},
+        {"--bot-hold", "1 "},
+        {"--bot-hold", "+1"},
+        {"--bot-hold", "1e1"},
+        {"--bot-hold", "0x1p2"},
+        {"--bot-hold", ""},
+        {"--bot-hold", "1,5"},
+        {"--bot-hold", "inf"},
     };
     for (const auto& args : bad) {
         GameOptions game;
