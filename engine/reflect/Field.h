@@ -2,9 +2,11 @@
 // Stored fields of components. A component lists its fields once, in Reflect(FieldVisitor&), by their stored
 // names; every job that walks fields (loading a template from JSON, cloning with reference re-pointing,
 // dumping for debugging) is a FieldVisitor, and each C++ field type knows how to do each job.
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -62,6 +64,16 @@ struct FieldType {
 template <class T, class Enable = void>
 struct FieldTypeOf; // specialised below for every supported field type
 
+// The stored names of an enumeration's values. An enumeration whose fields are written by name specialises
+// this (HOP_ENUM_NAMES); its fields then load from a name or a number and dump as the name.
+struct EnumName {
+    const char* name;
+    int64_t value;
+};
+template <class T> struct EnumNames {
+    static std::span<const EnumName> List() { return {}; }
+};
+
 class FieldVisitor {
   public:
     virtual ~FieldVisitor() = default;
@@ -80,6 +92,8 @@ bool LoadCurve(Curve& c, const Json& v, LoadContext& ctx);
 Json DumpCurve(const Curve& c);
 bool LoadQuat(Quat& q, const Json& v, LoadContext& ctx);
 bool LoadColor(Color& c, const Json& v, LoadContext& ctx);
+bool LoadEnum(const Json& v, int64_t& out, std::span<const EnumName> names, LoadContext& ctx);
+Json DumpEnum(int64_t v, std::span<const EnumName> names);
 } // namespace detail
 
 template <class T>
@@ -96,13 +110,17 @@ struct FieldTypeOf<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v
             }
             ctx.error = "expected true or false";
             return false;
+        } else if constexpr (std::is_enum_v<T>) {
+            int64_t e;
+            if (!detail::LoadEnum(v, e, EnumNames<T>::List(), ctx))
+                return false;
+            *static_cast<T*>(f) = static_cast<T>(e);
+            return true;
         } else {
             double d;
             if (!detail::LoadNumber(v, d, ctx))
                 return false;
-            if constexpr (std::is_enum_v<T>)
-                *static_cast<T*>(f) = static_cast<T>(static_cast<int64_t>(d));
-            else if constexpr (std::is_integral_v<T>) {
+            if constexpr (std::is_integral_v<T>) {
                 using L = std::numeric_limits<T>;
                 if (d < static_cast<double>(L::lowest()))
                     d = static_cast<double>(L::lowest());
@@ -119,7 +137,7 @@ struct FieldTypeOf<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v
     }
     Json Dump(const void* f, const DumpContext&) const override {
         if constexpr (std::is_enum_v<T>)
-            return static_cast<int64_t>(*static_cast<const T*>(f));
+            return detail::DumpEnum(static_cast<int64_t>(*static_cast<const T*>(f)), EnumNames<T>::List());
         else
             return *static_cast<const T*>(f);
     }
@@ -305,3 +323,13 @@ struct FieldTypeOf<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset,
 };
 
 } // namespace engine
+
+// Names the values of enumeration T for stored fields, at namespace scope after T:
+//   HOP_ENUM_NAMES(CubeEntity::CheckDir, {"none", 0}, {"up", 1})
+#define HOP_ENUM_NAMES(T, ...)                                                                               \
+    template <> struct engine::EnumNames<T> {                                                                \
+        static std::span<const engine::EnumName> List() {                                                    \
+            static const engine::EnumName names[] = {__VA_ARGS__};                                           \
+            return names;                                                                                    \
+        }                                                                                                    \
+    }
