@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/math/Quat.h"
 #include "engine/reflect/TypeInfo.h"
-#include "tools/LevelBuilderLib.h"
+#include "tools/LevelBuilder/LevelBuilder.h"
 
 using levelbuilder::Json;
 
@@ -107,8 +107,8 @@ TEST(LevelBuilder, CommittedContentIsCurrent) {
         generated.insert(files[i].path);
         std::filesystem::path p = kResources / std::filesystem::u8path(files[i].path);
         ASSERT_TRUE(std::filesystem::exists(p))
-            << files[i].path << " is not committed; run build/LevelBuilder";
-        EXPECT_TRUE(ReadAll(p) == files[i].text) << files[i].path << " is stale; run build/LevelBuilder";
+            << files[i].path << " is not committed; run build/default/tools/LevelBuilder";
+        EXPECT_TRUE(ReadAll(p) == files[i].text) << files[i].path << " is stale; run build/default/tools/LevelBuilder";
     }
     for (const auto& folder : levelbuilder::GeneratedFolders()) {
         std::filesystem::path dir = kResources / std::filesystem::u8path(folder);
@@ -118,7 +118,7 @@ TEST(LevelBuilder, CommittedContentIsCurrent) {
             if (!e.is_regular_file())
                 continue;
             EXPECT_TRUE(generated.count(Generic(std::filesystem::relative(e.path(), kResources))))
-                << e.path() << " is not generated any more; run build/LevelBuilder";
+                << e.path() << " is not generated any more; run build/default/tools/LevelBuilder";
         }
     }
 }

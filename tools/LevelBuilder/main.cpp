@@ -1,4 +1,4 @@
-// Writes the generated level content (see tools/LevelBuilderLib.h) under a resources root.
+// Writes the generated level content (see tools/LevelBuilder/LevelBuilder.h) under a resources root.
 //   LevelBuilder [--root DIR] [--check]
 // --check writes nothing and exits 1 when a file is missing or differs.
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "tools/LevelBuilderLib.h"
+#include "tools/LevelBuilder/LevelBuilder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "tools/SoundSynthesis.h"
+#include "tools/SoundSynth/SoundSynthesis.h"
 
 int main(int argc, char** argv) {
     if (argc > 2) {
