@@ -321,9 +321,9 @@ TEST(LevelBuilder, BlocksHoldAFewHundredCubesAndSupportedRowsAboveTheBase) {
         // Only the row standing on the floor needs no support; every other cube checks the cube below.
         for (const Json& cube : cubes["children"]) {
             const Json& t = c.templates.at(cube["template"].get<std::string>());
-            int dir = Content::FindComponent(t, "CubeEntity")->at("checkDir").get<int>();
+            std::string dir = Content::FindComponent(t, "CubeEntity")->at("checkDir").get<std::string>();
             double y = cube["position"][1].get<double>();
-            EXPECT_EQ(dir, y < levelbuilder::kCubeSize ? 0 : 3) << "cube at y " << y;
+            EXPECT_EQ(dir, y < levelbuilder::kCubeSize ? "none" : "down") << "cube at y " << y;
         }
     }
 }

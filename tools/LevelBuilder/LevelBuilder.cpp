@@ -111,7 +111,7 @@ class Builder {
                 Add(o, Box(c, c, c, true));
                 Add(o, Body(kCubeMass, true));
                 Json ce = Comp("CubeEntity");
-                ce["checkDir"] = base ? 0 : 3;
+                ce["checkDir"] = base ? "none" : "down";
                 Add(o, ce);
                 EmitTemplate(CubePath(base ? "CubeBase" : "Cube", i), o);
             }
@@ -132,7 +132,7 @@ class Builder {
             Add(o, Box(c, c, c, true));
             Add(o, Body(kCubeMass, true));
             Json ce = Comp("CubeEntity");
-            ce["checkDir"] = 0;
+            ce["checkDir"] = "none";
             Add(o, ce);
             EmitTemplate(CubePath("RocketCube", i), o);
         }
@@ -338,7 +338,7 @@ class Builder {
                 Add(bomb, Box(1, 1, 1, true));
                 Add(bomb, Body(kCubeMass, true));
                 Json be = Comp("BombEntity");
-                be["checkDir"] = 0;
+                be["checkDir"] = "none";
                 be["block"] = Ref(i ? "blockB" : "blockA");
                 be["BomEffectPre"] = EffectPath("BombEffect");
                 be["bigSize"] = Round(kBombBlastSize);
@@ -548,7 +548,7 @@ class Builder {
         Json camera = Comp("Camera");
         camera["fieldOfView"] = kCameraFov;
         camera["farClip"] = kCameraFar;
-        camera["clearFlags"] = 1;
+        camera["clearFlags"] = "SolidColor";
         camera["backgroundColor"] = kSkyColor;
         Add(cam, camera);
         Json ft = Comp("FlowTarget");
