@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <initializer_list>
+#include <set>
+#include <sstream>
+#include <tuple>
 #include <utility>
 
+#include "tools/LevelBuilder/BlockTools.h"
+#include "tools/LevelBuilder/MapDescription.h"
 #include "tools/LevelBuilder/TemplateJson.h"
 
 namespace levelbuilder {
@@ -21,48 +28,26 @@ const std::vector<PaletteEntry>& Palette() {
     return p;
 }
 
-const std::vector<BlockSpec>& Blocks() {
-    static const std::vector<BlockSpec> b = {
-        {"BlockTower", 8, 12, 3, 0, 1, 0},  // 288 cubes
-        {"BlockWide", 12, 8, 3, 4, 5, 1},   // 288
-        {"BlockSlab", 10, 10, 3, 8, 9, 2},  // 300
-        {"BlockCore", 9, 11, 3, 2, 3, 0},   // 297
-        {"BlockSmall", 6, 8, 3, 10, 11, 1}, // 144, the breakable block's intact version
-    };
-    return b;
-}
-constexpr int kBreakableBlock = 4;
-
-// Which blocks each segment holds, in order from the thrower: two blocks of cubes, then the breakable block.
-struct SegmentSpec {
-    Placement first, second;
-    float breakableZ;
-    float rocketZ; // the cube figure stands at the side of the tray
-    float rocketX;
-    int rocketColor;
-    int bombBlock; // 0: the bomb stands on the first block, 1: on the second
-};
-const std::vector<SegmentSpec>& Segments() {
-    static const std::vector<SegmentSpec> s = {
-        {{0, -0.3f}, {1, 0.75f}, 0.25f, -0.9f, -0.5f, 12, 0},
-        {{2, -0.35f}, {3, 0.7f}, 0.2f, -0.9f, 0.5f, 6, 1},
-        {{1, -0.3f}, {0, 0.8f}, 0.25f, -0.9f, -0.5f, 4, 0},
-        {{3, -0.35f}, {2, 0.75f}, 0.2f, -0.9f, 0.5f, 0, 1},
-    };
-    return s;
+int PaletteIndex(const std::string& name) {
+    for (size_t i = 0; i < Palette().size(); ++i)
+        if (name == Palette()[i].name)
+            return static_cast<int>(i);
+    return -1;
 }
 
-// The cube figure's voxels (x across, y up), drawn in rows from the top: a small rocket.
-const std::vector<std::string>& RocketShape() {
-    static const std::vector<std::string> rows = {
-        "..#..", ".###.", ".###.", ".#.#.", ".###.", ".###.", ".###.", "##.##", "#...#",
-    };
-    return rows;
+std::string HexName(const std::string& color) {
+    return color.substr(1);
+}
+
+// A map's own materials: its floor, walls, rails and water.
+std::string MapMaterial(int mapId, const std::string& role) {
+    return "Map" + std::to_string(mapId) + "_" + role;
 }
 
 class Builder {
   public:
     std::vector<GeneratedFile> files;
+    std::string error;
 
     void Emit(const std::string& resPath, const std::string& ext, std::string text) {
         files.push_back({resPath + ext, std::move(text)});
@@ -71,24 +56,23 @@ class Builder {
         Emit(resPath, ".prefab", WriteTemplate(root));
     }
 
+    void Material(const std::string& name, const std::string& color, bool lit = true,
+                  bool transparent = false) {
+        Json m{{"shading", lit ? "lit" : "unlit"}, {"color", color}};
+        if (transparent)
+            m["transparent"] = true;
+        Emit(MaterialPath(name), ".mat", m.dump() + "\n");
+    }
+
     void Materials() {
         auto mat = [&](const std::string& name, const std::string& color, bool lit = true,
-                       bool transparent = false) {
-            Json m{{"shading", lit ? "lit" : "unlit"}, {"color", color}};
-            if (transparent)
-                m["transparent"] = true;
-            Emit(MaterialPath(name), ".mat", m.dump() + "\n");
-        };
+                       bool transparent = false) { Material(name, color, lit, transparent); };
         for (const auto& p : Palette())
             mat("Cube_" + std::string(p.name), p.color);
         mat("Bomb", "#2B2D42");
         mat("Ball", "#FFFFFF");
         mat("Hub", "#FFB703");
         mat("Arm", "#E0E0E0");
-        mat("Floor", "#F4F1DE");
-        mat("Wall", "#E07A5F");
-        mat("Rail", "#3D405B");
-        mat("Water", kWaterColor, false);
         mat("Pointer", "#FFFFFF", false);
         mat("Debris", "#FFE066");
         for (const auto& z : kGoalZones) {
@@ -102,7 +86,8 @@ class Builder {
         const double c = kCubeColliderScale;
         for (int i = 0; i < static_cast<int>(Palette().size()); ++i) {
             std::string material = "Cube_" + std::string(Palette()[i].name);
-            // A cube of a block: kinematic trigger until released, falling when the cube below it is gone.
+            // A cube of a block: kinematic trigger until released, falling when the cube below it is
+            // gone.
             for (int base = 0; base < 2; ++base) {
                 Json o = Object("Cube");
                 o["layer"] = "Cube";
@@ -125,7 +110,7 @@ class Builder {
             EmitTemplate(CubePath("Loose", i), o);
         }
         // The figure's cube: a unit cube that its controller scales down; it only drops when released.
-        for (int i : {0, 4, 6, 12}) {
+        for (int i = 0; i < static_cast<int>(Palette().size()); ++i) {
             Json o = Object("RocketCube");
             o["layer"] = "Cube";
             Visual(o, "Cube", "Cube_" + std::string(Palette()[i].name));
@@ -155,39 +140,114 @@ class Builder {
     }
 
     // The cubes of a block as nested cube templates, bottom row first; the bottom row stands on the floor
-    // and needs no support.
-    static Json CubeGrid(const BlockSpec& b, const char* kind, bool baseRow, double yBottom) {
-        Json list = Json::array();
+
+    void MapMaterials(const MapDesc& map) {
+        Material(MapMaterial(map.id, "Floor"), map.floor);
+        Material(MapMaterial(map.id, "Wall"), map.wall);
+        Material(MapMaterial(map.id, "Rail"), map.rail);
+        Material(MapMaterial(map.id, "Water"), map.water, false);
+    }
+    // Moving scenery takes its colour from the description; one material per colour.
+    std::string SceneryMaterial(const std::string& color) {
+        std::string name = "Scenery_" + HexName(color);
+        if (m_Scenery.insert(name).second)
+            Material(name, color);
+        return name;
+    }
+
+    bool CheckColors(const BlockDesc& b, const std::string& what) {
+        for (const std::string& c : {b.colorA, b.colorB})
+            if (PaletteIndex(c) < 0) {
+                error = what + ": no cube colour " + c;
+                return false;
+            }
+        return true;
+    }
+
+    // The cells of a block after its thinning commands, with the cube colour of each.
+    struct BlockCell {
+        Cell cell;
+        int color;
+    };
+    static std::vector<BlockCell> BlockCells(const BlockDesc& b, uint32_t seed) {
+        std::vector<BlockCell> cells;
         for (int y = 0; y < b.ny; ++y)
             for (int z = 0; z < b.nz; ++z)
                 for (int x = 0; x < b.nx; ++x) {
                     bool a;
                     switch (b.pattern) {
-                    case 1:
+                    case CubePattern::Rows:
                         a = (y / 2) % 2 == 0;
                         break;
-                    case 2:
+                    case CubePattern::Columns:
                         a = (x / 2) % 2 == 0;
                         break;
                     default:
                         a = (x + y + z) % 2 == 0;
                         break;
                     }
-                    int color = a ? b.colorA : b.colorB;
-                    const char* k = (baseRow && y == 0) ? "CubeBase" : kind;
-                    Json c{{"template", CubePath(k, color)}};
-                    c["position"] = V3((x - (b.nx - 1) * 0.5) * kCubeSize, yBottom + (y + 0.5) * kCubeSize,
-                                       (z - (b.nz - 1) * 0.5) * kCubeSize);
-                    list.push_back(std::move(c));
+                    cells.push_back({{x, y, z}, PaletteIndex(a ? b.colorA : b.colorB)});
                 }
+        Rng rng(seed);
+        auto remove = [&](const std::vector<size_t>& chosen) {
+            std::set<size_t> gone(chosen.begin(), chosen.end());
+            std::vector<BlockCell> kept;
+            for (size_t i = 0; i < cells.size(); ++i)
+                if (!gone.count(i))
+                    kept.push_back(cells[i]);
+            cells = std::move(kept);
+        };
+        if (b.hollow) {
+            std::vector<Cell> plain;
+            for (const BlockCell& c : cells)
+                plain.push_back(c.cell);
+            remove(CutInnerChoice(plain, 1, rng));
+        }
+        if (b.keep < 1)
+            remove(CutChoice(cells.size(), b.keep, rng));
+        return cells;
+    }
+
+    // The cubes of a block as nested cube templates, bottom row first. A cube with no cube below it (the
+    // bottom row, and any cube over a gap that thinning left) needs no support; every other one falls
+    // when the cube below it is gone.
+    static Json CubeGrid(const BlockDesc& b, const std::vector<BlockCell>& cells, const char* kind,
+                         bool supported) {
+        std::set<std::tuple<int, int, int>> present;
+        for (const BlockCell& c : cells)
+            present.insert({c.cell.x, c.cell.y, c.cell.z});
+        Json list = Json::array();
+        for (const BlockCell& c : cells) {
+            const bool below = present.count({c.cell.x, c.cell.y - 1, c.cell.z}) > 0;
+            const char* k = (supported && !below) ? "CubeBase" : kind;
+            Json o{{"template", CubePath(k, c.color)}};
+            o["position"] = V3((c.cell.x - (b.nx - 1) * 0.5) * kCubeSize, (c.cell.y + 0.5) * kCubeSize,
+                               (c.cell.z - (b.nz - 1) * 0.5) * kCubeSize);
+            list.push_back(std::move(o));
+        }
         return list;
     }
 
+    static std::string BlockName(const BlockDesc& b) {
+        std::string n = "Block" + std::to_string(b.nx) + "x" + std::to_string(b.ny) + "x" +
+                        std::to_string(b.nz) + "_" + b.colorA + "_" + b.colorB;
+        n += b.pattern == CubePattern::Rows ? "_Rows" : (b.pattern == CubePattern::Columns ? "_Columns" : "");
+        if (b.keep < 1)
+            n += "_Keep" + std::to_string(static_cast<int>(std::lround(b.keep * 100)));
+        if (b.hollow)
+            n += "_Hollow";
+        return n;
+    }
+
     // A block: its own trigger volume takes the air walls down on first touch, the destroy trigger in its
-    // middle bursts it. The block's origin is at the middle of its bottom face.
-    void Block(const BlockSpec& b) {
+    // middle bursts it. The block's origin is at the middle of its bottom face. Blocks of the same
+    // description share one template.
+    std::string Block(const BlockDesc& b) {
+        const std::string name = BlockName(b);
+        if (!m_Blocks.insert(name).second)
+            return BlockPath(name);
         const double w = b.nx * kCubeSize, h = b.ny * kCubeSize, d = b.nz * kCubeSize;
-        Json root = Object(b.name);
+        Json root = Object(name);
         root["id"] = "block";
         Json be = Comp("BlockEntity");
         be["normalObj"] = Ref("cubes");
@@ -200,7 +260,10 @@ class Builder {
         Add(root, Box(w + 0.3, h + 0.15, d + 0.4, true, 0, (h + 0.15) * 0.5, 0));
         Json cubes = Object("Cubes");
         cubes["id"] = "cubes";
-        cubes["children"] = CubeGrid(b, "Cube", true, 0);
+        uint32_t seed = kSeed;
+        for (char ch : name)
+            seed = seed * 31u + static_cast<uint8_t>(ch);
+        cubes["children"] = CubeGrid(b, BlockCells(b, seed), "Cube", true);
         AddChild(root, std::move(cubes));
         Json dt = TriggerBox("DestroyTrigger", 0, h * 0.55, 0, w * 0.5, h * 0.5, d);
         dt["id"] = "destroyTrigger";
@@ -213,21 +276,16 @@ class Builder {
             Add(wall, Box(0.04, h, d + 0.1, false));
             AddChild(root, std::move(wall));
         }
-        m_BlockCubes.push_back({b.name, b.nx * b.ny * b.nz});
-        EmitTemplate(BlockPath(b.name), root);
+        EmitTemplate(BlockPath(name), root);
+        return BlockPath(name);
     }
 
-    void AllBlocks() {
-        for (const auto& b : Blocks())
-            Block(b);
-    }
-
-    // The breakable block: the intact version with its own tracker, the broken version made of loose cubes.
-    Json Breakable(double z, int segment) {
-        const BlockSpec& b = Blocks()[kBreakableBlock];
+    // The breakable block: the intact version with its own tracker, the broken version made of loose
+    // cubes.
+    Json Breakable(const BlockDesc& b, uint32_t seed) {
         const double w = b.nx * kCubeSize, h = b.ny * kCubeSize, d = b.nz * kCubeSize;
         Json o = Object("Breakable");
-        o["position"] = V3(0, 0, z);
+        o["position"] = V3(b.x, 0, b.z);
         Json va = Comp("VulnerAbControl");
         va["norblacks"] = Ref("norblacks");
         va["vublacks"] = Ref("vublacks");
@@ -240,14 +298,14 @@ class Builder {
         cd["SuccessEffect"] = EffectPath("SuccessEffect");
         Add(nor, cd);
         Add(nor, Box(w + 0.05, h + 0.05, d + 0.05, true, 0, h * 0.5, 0));
-        Json block{{"template", BlockPath(b.name)}, {"name", "IntactBlock"}};
+        Json block{{"template", Block(b)}, {"name", "IntactBlock"}};
         AddChild(nor, std::move(block));
         AddChild(o, std::move(nor));
         Json vu = Object("Broken");
         vu["id"] = "vublacks";
         vu["active"] = false;
-        Rng rng(kSeed + 101u * static_cast<uint32_t>(segment));
-        Json loose = CubeGrid(b, "Loose", false, 0);
+        Rng rng(seed);
+        Json loose = CubeGrid(b, BlockCells(b, seed), "Loose", false);
         for (auto& c : loose) {
             // Shaken apart a little so that the pieces tumble when the broken version appears.
             Json& p = c["position"];
@@ -260,17 +318,15 @@ class Builder {
         return o;
     }
 
-    // The cube figure: layer-8 box colliders in the figure's shape, replaced by small cubes on the first
-    // frame.
-    Json Rocket(double x, double z, int color) {
-        Json o = Object("Rocket");
-        o["position"] = V3(x, 0, z);
+    // The cube figure: layer-8 box colliders in the figure's shape (two cubes deep), replaced by small
+    // cubes on the first frame.
+    Json Figure(const FigureDesc& f, const std::vector<std::string>& rows) {
+        Json o = Object("Figure_" + f.shape);
+        o["position"] = V3(f.x, 0, f.z);
         Json rc = Comp("RocketControl");
-        rc["cubePre"] = CubePath("RocketCube", color);
+        rc["cubePre"] = CubePath("RocketCube", PaletteIndex(f.color));
         rc["_collisionde"] = Ref("tracker");
         Add(o, rc);
-        const auto& rows = RocketShape();
-        int n = 0;
         for (size_t r = 0; r < rows.size(); ++r) {
             int y = static_cast<int>(rows.size() - 1 - r);
             for (size_t cx = 0; cx < rows[r].size(); ++cx) {
@@ -284,19 +340,72 @@ class Builder {
                     v["scale"] = V3(kCubeSize, kCubeSize, kCubeSize);
                     Add(v, Box(1, 1, 1, false));
                     AddChild(o, std::move(v));
-                    ++n;
                 }
             }
         }
-        m_RocketCubes = n;
         return o;
     }
 
-    // One course segment: a tray with a landing trigger on its root, the cube tracker, two blocks of cubes,
-    // the breakable block, the figure and a bomb.
-    void Segment(int k) {
-        const SegmentSpec& s = Segments()[static_cast<size_t>(k - 1)];
-        const double len = kTrayFront - kTrayBack, mid = (kTrayFront + kTrayBack) * 0.5;
+    // A solid moving body: a kinematic box that pushes the ball.
+    Json MoverBody(const MoverDesc& m, double lift) {
+        Json body = SolidBox("Body", 0, lift, 0, m.sx, m.sy, m.sz, SceneryMaterial(m.color));
+        Add(body, Body(1, true));
+        return body;
+    }
+
+    // Moving scenery of a segment: a patrol that walks a closed path, a block that bobs up and down, a
+    // bar that spins about the course's cross axis.
+    Json Mover(const MoverDesc& m, int index) {
+        const std::string n = std::to_string(index + 1);
+        switch (m.kind) {
+        case MoverDesc::Kind::Patrol: {
+            Json o = Object("Patrol" + n);
+            const auto& first = m.points.front();
+            o["position"] = V3(first.first, 0, first.second);
+            Json rp = Comp("RoutinePathObj");
+            rp["patrolPoints"] = Ref("path" + n);
+            rp["speed"] = Round(m.speed);
+            Add(o, rp);
+            AddChild(o, MoverBody(m, m.sy * 0.5));
+            Json path = Object("Path");
+            path["id"] = "path" + n;
+            Add(path, Comp("PatrolPoints"));
+            for (size_t i = 0; i < m.points.size(); ++i) {
+                Json p = Object("P" + std::to_string(i + 1));
+                p["position"] = V3(m.points[i].first - first.first, 0, m.points[i].second - first.second);
+                AddChild(path, std::move(p));
+            }
+            AddChild(o, std::move(path));
+            return o;
+        }
+        case MoverDesc::Kind::Bob: {
+            Json o = Object("Bob" + n);
+            o["position"] = V3(m.x, 0, m.z);
+            Add(o, Comp("UpandDownCOntrol"));
+            AddChild(o, MoverBody(m, m.sy * 0.5));
+            return o;
+        }
+        case MoverDesc::Kind::Spin:
+        default: {
+            Json o = Object("Spin" + n);
+            o["position"] = V3(m.x, m.y, m.z);
+            Add(o, Comp("ROTAT"));
+            MoverDesc bar = m;
+            bar.sz = m.sx;
+            AddChild(o, MoverBody(bar, 0));
+            AddChild(o, SolidBox("Hub", 0, 0, 0, m.sx * 1.6, m.sx * 1.6, m.sx * 1.6, "Hub", false));
+            return o;
+        }
+        }
+    }
+
+    // One course segment: a tray with a landing trigger on its root, the cube tracker, the blocks of
+    // cubes, the breakable block, the figure, a bomb and the moving scenery.
+    void Segment(const MapDesc& map, int k) {
+        const SegmentDesc& s = map.segments[static_cast<size_t>(k - 1)];
+        const std::string where = "map " + std::to_string(map.id) + " segment " + std::to_string(k);
+        const double back = map.trayBack, front = map.trayFront, wallH = map.wallHeight;
+        const double len = front - back, mid = (front + back) * 0.5;
         Json root = Object("Segment" + std::to_string(k));
         root["tag"] = "Finish";
         Add(root, Comp("MoveDownControl"));
@@ -311,35 +420,34 @@ class Builder {
         Components(tracker).insert(Components(tracker).begin(), cd);
         AddChild(root, std::move(tracker));
         AddChild(root, SolidBox("Floor", 0, -kFloorThickness * 0.5, mid, kTrayHalfWidth * 2, kFloorThickness,
-                                len, "Floor"));
+                                len, MapMaterial(map.id, "Floor")));
         AddChild(root,
-                 SolidBox("BackWall", 0, kBackWallHeight * 0.5 - kFloorThickness * 0.5,
-                          kTrayFront + kBackWallThickness * 0.5, kTrayHalfWidth * 2 + 2 * kRailThickness,
-                          kBackWallHeight + kFloorThickness * 0.5, kBackWallThickness, "Wall"));
+                 SolidBox("BackWall", 0, wallH * 0.5 - kFloorThickness * 0.5,
+                          front + kBackWallThickness * 0.5, kTrayHalfWidth * 2 + 2 * kRailThickness,
+                          wallH + kFloorThickness * 0.5, kBackWallThickness, MapMaterial(map.id, "Wall")));
         for (int side = 0; side < 2; ++side)
             AddChild(root, SolidBox(side ? "RailRight" : "RailLeft",
                                     (side ? 1 : -1) * (kTrayHalfWidth + kRailThickness * 0.5),
                                     kRailHeight * 0.5 - kFloorThickness * 0.5, mid, kRailThickness,
-                                    kRailHeight + kFloorThickness * 0.5, len, "Rail"));
-        int bombOn = s.bombBlock;
-        const Placement* places[2] = {&s.first, &s.second};
-        for (int i = 0; i < 2; ++i) {
-            const BlockSpec& b = Blocks()[static_cast<size_t>(places[i]->block)];
-            Json blk{{"template", BlockPath(b.name)},
-                     {"id", i ? "blockB" : "blockA"},
-                     {"position", V3(0, 0, places[i]->z)}};
+                                    kRailHeight + kFloorThickness * 0.5, len, MapMaterial(map.id, "Rail")));
+        for (size_t i = 0; i < s.blocks.size(); ++i) {
+            const BlockDesc& b = s.blocks[i];
+            if (!CheckColors(b, where))
+                return;
+            const std::string id = "block" + std::to_string(i + 1);
+            Json blk{{"template", Block(b)}, {"id", id}, {"position", V3(b.x, 0, b.z)}};
             AddChild(root, std::move(blk));
-            if (i == bombOn) {
+            if (s.bombOn == static_cast<int>(i + 1)) {
                 Json bomb = Object("Bomb");
                 bomb["layer"] = "Cube";
-                bomb["position"] = V3(0, b.ny * kCubeSize + kBombSize * 0.5, places[i]->z);
+                bomb["position"] = V3(b.x, b.ny * kCubeSize + kBombSize * 0.5, b.z);
                 bomb["scale"] = V3(kBombSize, kBombSize, kBombSize);
                 Visual(bomb, "Sphere", "Bomb");
                 Add(bomb, Box(1, 1, 1, true));
                 Add(bomb, Body(kCubeMass, true));
                 Json be = Comp("BombEntity");
                 be["checkDir"] = "none";
-                be["block"] = Ref(i ? "blockB" : "blockA");
+                be["block"] = Ref(id);
                 be["BomEffectPre"] = EffectPath("BombEffect");
                 be["bigSize"] = Round(kBombBlastSize);
                 be["bigTime"] = Round(kBombBlastTime);
@@ -347,12 +455,21 @@ class Builder {
                 AddChild(root, std::move(bomb));
             }
         }
-        AddChild(root, Breakable(s.breakableZ, k));
-        AddChild(root, Rocket(s.rocketX, s.rocketZ, s.rocketColor));
-        EmitTemplate(SegmentPath(k), root);
+        if (!CheckColors(*s.breakable, where))
+            return;
+        AddChild(root, Breakable(*s.breakable, kSeed + 101u * static_cast<uint32_t>(map.id * 4 + k)));
+        if (s.figure) {
+            if (PaletteIndex(s.figure->color) < 0) {
+                error = where + ": no cube colour " + s.figure->color;
+                return;
+            }
+            AddChild(root, Figure(*s.figure, map.shapes.at(s.figure->shape)));
+        }
+        for (size_t i = 0; i < s.movers.size(); ++i)
+            AddChild(root, Mover(s.movers[i], static_cast<int>(i)));
+        EmitTemplate(SegmentPath(map.id, k), root);
     }
 
-    // The goal column: winning zones stacked by WinScoresControl, the score pointer, debris per zone.
     void Goal() {
         Json root = Object("WinColumn");
         Json column = Object("Zones");
@@ -388,7 +505,8 @@ class Builder {
         }
         wsc["targets"] = targets;
         Components(column).insert(Components(column).begin(), wsc);
-        // The score pointer: shown at the ball's height on a win, it takes the value of the zone it lands in.
+        // The score pointer: shown at the ball's height on a win, it takes the value of the zone it lands
+        // in.
         Json pointer = Object("ScorePointer");
         pointer["id"] = "pointer";
         pointer["position"] = V3(-kGoalZoneWidth * 0.5 + 0.2, 1.0, -kGoalZoneDepth * 0.5 + 0.05);
@@ -423,8 +541,8 @@ class Builder {
     }
 
     // Where the first swing's pivot stands (the rope end's pivot child at the start).
-    static double FirstPivotY() { return kStartBallY + kPivotOffset * std::cos(kFirstPivotAngle * kDegrees); }
-    static double FirstPivotZ() { return kStartZ + kPivotOffset * std::sin(kFirstPivotAngle * kDegrees); }
+    static double FirstPivotY() { return kStartBallY + kPivotOffset * std::cos(kSwingStartAngle * kDegrees); }
+    static double FirstPivotZ() { return kStartZ - kPivotOffset * std::sin(kSwingStartAngle * kDegrees); }
 
     // The normal swing: the root turns about its local x; its first child holds the ball. The root faces
     // -z so that the ball swings forward at the bottom of the circle.
@@ -462,8 +580,8 @@ class Builder {
         return o;
     }
 
-    // The rope swing: its first child is the rope end, the ball itself, with the ball's body and colliders;
-    // the rope end's first child is where the next swing's pivot goes.
+    // The rope swing: its first child is the rope end, the ball itself, with the ball's body and
+    // colliders; the rope end's first child is where the next swing's pivot goes.
     static Json RopeSwing() {
         Json o = Object("RopeSwing");
         o["id"] = "ropeSwing";
@@ -477,8 +595,8 @@ class Builder {
         end["id"] = "ropeEnd";
         end["layer"] = "Player";
         end["position"] = V3(0, kStartBallY, kStartZ);
-        // Turned so that the first pivot stands where the first swing wants it.
-        end["rotation"] = V3(-kPivotTilt - kFirstPivotAngle, 180, 0);
+        // Turned like the first swing, so that its pivot child is the first swing's pivot.
+        end["rotation"] = V3(kSwingStartAngle, 180, 0);
         Json body = Body(kBallMass, false);
         body["drag"] = Round(kBallDrag);
         // The ball keeps the rotation it was thrown with, so the next pivot stays above it.
@@ -490,8 +608,7 @@ class Builder {
         Add(end, sc);
         Add(end, Comp("BallEntity"));
         Json pivot = Object("NextPivot");
-        const double tilt = kPivotTilt * kDegrees;
-        pivot["position"] = V3(0, kPivotOffset * std::cos(tilt), kPivotOffset * std::sin(tilt));
+        pivot["position"] = V3(0, kPivotOffset, 0);
         AddChild(end, std::move(pivot));
         Json mesh = Object("BallMesh");
         mesh["scale"] = V3(kBallRadius * 2, kBallRadius * 2, kBallRadius * 2);
@@ -499,8 +616,8 @@ class Builder {
         AddChild(end, std::move(mesh));
         Json winds{{"template", EffectPath("WindsEffect")}, {"id", "winds"}, {"active", false}};
         AddChild(end, std::move(winds));
-        // The rope hangs from the ball down to a light tail; the tail rides with the ball while the rig is
-        // placed.
+        // The rope hangs from the ball down to a light tail; the tail rides with the ball while the rig
+        // is placed.
         Json tail = Object("RopeTail");
         tail["id"] = "ropeTail";
         tail["position"] = V3(0, 0, kRopeLength);
@@ -525,10 +642,10 @@ class Builder {
         return o;
     }
 
-    void Level() {
-        Json root = Object("场景" + std::to_string(kMapId));
+    void Level(const MapDesc& map) {
+        Json root = Object("场景" + std::to_string(map.id));
         Json scene = Comp("HoppingBattle3DScene");
-        scene["m_MapId"] = kMapId;
+        scene["m_MapId"] = map.id;
         scene["m_GameTime"] = kGameTime;
         scene["m_TargetScore"] = kTargetScore;
         scene["m_Camera"] = Ref("camera");
@@ -549,7 +666,7 @@ class Builder {
         camera["fieldOfView"] = kCameraFov;
         camera["farClip"] = kCameraFar;
         camera["clearFlags"] = "SolidColor";
-        camera["backgroundColor"] = kSkyColor;
+        camera["backgroundColor"] = map.sky;
         Add(cam, camera);
         Json ft = Comp("FlowTarget");
         ft["target2"] = Ref("ropeEnd");
@@ -559,6 +676,8 @@ class Builder {
         ft["Y"] = kCameraY;
         Add(cam, ft);
         AddChild(root, std::move(cam));
+
+        Add(cam, Comp("JITU")); // the developer's screenshot key
 
         Json light = Object("Directional Light");
         light["rotation"] = V3(50, -30, 0);
@@ -582,12 +701,12 @@ class Builder {
 
         Json lm = Object("LevelsManagers");
         Json lmc = Comp("LevelsManagers");
-        lmc["firstLevel"] = SegmentPath(1);
-        lmc["twoLevel"] = SegmentPath(2);
-        lmc["threeLevel"] = SegmentPath(3);
-        lmc["fourLevel"] = SegmentPath(4);
+        lmc["firstLevel"] = SegmentPath(map.id, 1);
+        lmc["twoLevel"] = SegmentPath(map.id, 2);
+        lmc["threeLevel"] = SegmentPath(map.id, 3);
+        lmc["fourLevel"] = SegmentPath(map.id, 4);
         lmc["WinPre"] = GoalPath();
-        lmc["Distance"] = kSegmentDistance;
+        lmc["Distance"] = Round(map.distance);
         lmc["parents"] = Ref("course");
         Add(lm, lmc);
         AddChild(logic, std::move(lm));
@@ -636,50 +755,78 @@ class Builder {
         water["position"] = V3(0, kWaterY, kCourseLength * 0.5);
         water["scale"] = V3(kWaterSize, kWaterSize, 1);
         water["rotation"] = V3(90, 0, 0);
-        Visual(water, "Quad", "Water");
+        Visual(water, "Quad", MapMaterial(map.id, "Water"));
         AddChild(root, std::move(water));
         AddChild(root, SolidBox("StartPost", 0, (FirstPivotY() + kWaterY) * 0.5, FirstPivotZ() - 0.25, 0.12,
-                                FirstPivotY() - kWaterY, 0.12, "Rail", false));
-        EmitTemplate(LevelPath(kMapId), root);
+                                FirstPivotY() - kWaterY, 0.12, MapMaterial(map.id, "Rail"), false));
+        EmitTemplate(LevelPath(map.id), root);
     }
 
-    struct BlockCount {
-        std::string name;
-        int cubes;
-    };
-    std::vector<BlockCount> m_BlockCubes;
-    int m_RocketCubes = 0;
+  private:
+    std::set<std::string> m_Blocks;
+    std::set<std::string> m_Scenery;
 };
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
 
 } // namespace detail
 
-// Every generated file, in a fixed order.
-std::vector<GeneratedFile> BuildLevelFiles() {
+std::string MapDescriptionFile(int mapId) {
+    char name[16];
+    std::snprintf(name, sizeof name, "map%02d.txt", mapId);
+    return name;
+}
+
+BuildResult BuildLevelFiles(const std::string& mapsDir) {
+    BuildResult result;
+    std::vector<MapDesc> maps;
+    for (int id = 0; id < kMapCount; ++id) {
+        const std::string path = mapsDir + "/" + MapDescriptionFile(id);
+        std::string text;
+        if (!detail::ReadFile(path, text)) {
+            result.error = path + ": cannot read the map description";
+            return result;
+        }
+        std::optional<MapDesc> map = ParseMap(text, path, result.error);
+        if (!map)
+            return result;
+        if (map->id != id) {
+            result.error =
+                path + ": describes map " + std::to_string(map->id) + ", not " + std::to_string(id);
+            return result;
+        }
+        maps.push_back(std::move(*map));
+    }
     detail::Builder b;
     b.Materials();
     b.Cubes();
     b.Effects();
-    b.AllBlocks();
-    for (int k = 1; k <= kSegmentCount; ++k)
-        b.Segment(k);
     b.Goal();
-    b.Level();
-    return std::move(b.files);
+    for (const MapDesc& map : maps) {
+        b.MapMaterials(map);
+        for (int k = 1; k <= kSegmentCount && b.error.empty(); ++k)
+            b.Segment(map, k);
+        b.Level(map);
+    }
+    if (!b.error.empty()) {
+        result.error = b.error;
+        return result;
+    }
+    result.files = std::move(b.files);
+    return result;
 }
 
-// The folders under the resources root that hold only generated files (a file there that the builder does
-// not produce is stale). Level templates share their folder with the map files, so only they are listed.
 std::vector<std::string> GeneratedFolders() {
     const std::string r = detail::ResourceRoot();
     return {r + "Materials", r + "Cubes", r + "Effects", r + "Blocks", r + "Segments", r + "Goal"};
-}
-
-// Cube counts per block template, for reports.
-std::vector<std::pair<std::string, int>> BlockCubeCounts() {
-    std::vector<std::pair<std::string, int>> out;
-    for (const auto& b : detail::Blocks())
-        out.emplace_back(b.name, b.nx * b.ny * b.nz);
-    return out;
 }
 
 } // namespace levelbuilder

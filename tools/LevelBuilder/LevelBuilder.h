@@ -1,8 +1,9 @@
 #pragma once
-// Builds the level content of the battle scene: the level template of map 1, its four course segments, the
-// goal column, the blocks of cubes, the cube, effect and material files they reference. Everything is
-// computed from the named constants below and a fixed seed, so the output is the same on every run; the
-// LevelBuilder tool writes it under assets/Resources and a test checks that the committed files are current.
+// Builds the level content of the battle scene from one readable description per map (MapDescription.h): the
+// level templates of maps 0 to 10, their course segments, the goal column, the blocks of cubes, the cube,
+// effect and material files they reference. Everything is computed from the descriptions, the named
+// constants below and fixed seeds, so the output is the same on every run; the LevelBuilder tool writes it
+// under assets/Resources and a test checks that the committed files are current.
 // The builder uses only the JSON library.
 #include <algorithm>
 #include <cmath>
@@ -29,17 +30,11 @@ constexpr float kBallRadius = 0.16f;
 constexpr float kBallMass = 12.f;
 constexpr float kBallDrag = 0.05f;
 constexpr float kSwingRadius = 0.6f; // pivot to ball on the normal swing
-constexpr float kSwingLift = 1.1f;   // a picked-up ball swings this much above where it lay
-constexpr float kPivotOffset = kSwingRadius + kSwingLift; // rope end to the next pivot
-// The ball keeps the rotation of its release, which turns the next pivot around it by the release angle
-// (the ball's place on its circle, degrees past the bottom): after a release at angle a the pivot stands
-// 70 - a degrees from straight above the ball, toward +z. A release that waited for the ball to come round
-// (at about 5 degrees) puts the next pivot ahead of the ball, one at the front of the circle (about 70)
-// straight above it, one near the top behind it.
-constexpr float kPivotTilt = -70.f;
-// The first swing: its pivot stands this far from straight above the resting ball (degrees toward +z), and
-// the ball starts this far round its circle past the bottom.
-constexpr float kFirstPivotAngle = -40.f;
+// The rope end's first child, where the next swing's pivot goes, stands one arm above the ball in the ball's
+// own frame. The ball keeps the rotation of its release, so the next swing continues the circle the ball was
+// thrown from and starts exactly where the ball lies: a press never moves the ball.
+constexpr float kPivotOffset = kSwingRadius;
+// The first swing hangs straight below its pivot, the ball on its post.
 constexpr float kSwingStartAngle = 0.f;
 constexpr float kStartZ = 0.f;      // where the ball starts (rope end z)
 constexpr float kStartBallY = 1.5f; // ball centre at the start, on its post above the course
@@ -58,22 +53,18 @@ constexpr float kForwardVecFactor = 0.5f;
 constexpr float kMaxForce = 70.f;
 constexpr float kForceGrowth = 15.f;
 
-// The course: LevelsManagers places each segment this far ahead of the ball; the first one 3.5 ahead.
-constexpr float kSegmentDistance = 4.f;
+// The course: LevelsManagers places the first segment 3.5 ahead of the ball, the others the map's distance.
 constexpr float kFirstSegmentAhead = 3.5f; // fixed by the course builder, kept here for the geometry below
 constexpr float kSegmentSinkDepth = 9.f;   // how far a reached segment sinks
 constexpr int kSegmentCount = 4;
 
-// A segment is a tray: a floor with a back wall and low side rails, blocks of cubes standing on it.
-// Local z runs from kTrayBack (nearest the thrower) to kTrayFront; the floor's top is at local y 0.
-// The tray reaches back to just ahead of where the ball lay, so that a steep throw still comes down on it;
-// its back wall catches a flat fast one. A landed ball has to stop before its segment sinks (1.3 s), so the
-// wall stands near enough to where fast throws come down.
-constexpr float kTrayBack = -3.3f;
-constexpr float kTrayFront = 1.8f;
+// A segment is a tray: a floor with a back wall and low side rails, blocks of cubes standing on it. Local z
+// runs from the tray's back (nearest the thrower) to its front, where the back wall stands; the floor's top
+// is at local y 0. Each map's description sets the tray's length, its wall's height and the distance ahead of
+// the ball at which segments are placed: the tray reaches back to just ahead of where the ball lay, so that a
+// steep throw still comes down on it, and its back wall catches a flat fast one.
 constexpr float kTrayHalfWidth = 0.8f;
-constexpr float kFloorThickness = 0.3f;
-constexpr float kBackWallHeight = 2.5f;
+constexpr float kFloorThickness = 1.2f;
 constexpr float kBackWallThickness = 0.2f;
 constexpr float kRailHeight = 0.25f;
 constexpr float kRailThickness = 0.08f;
@@ -116,8 +107,6 @@ constexpr float kAreaHalfWidth = 4.f;
 // Scenery and camera.
 constexpr float kWaterY = -12.f;
 constexpr float kWaterSize = 400.f;
-constexpr const char* kSkyColor = "#8FD3FF";
-constexpr const char* kWaterColor = "#2E86DE";
 constexpr float kCameraX = 1.6f;
 constexpr float kCameraY = 1.5f;
 constexpr float kCameraDistance = -3.4f;
@@ -126,23 +115,11 @@ constexpr float kCameraYaw = -22.f;
 constexpr float kCameraFov = 75.f;
 constexpr float kCameraFar = 300.f;
 
-// Map 1's level record.
-constexpr int kMapId = 1;
+// The level records.
+constexpr int kMapCount = 11; // maps 0 to 10
 constexpr int kGameTime = 120;
 constexpr int kTargetScore = 30;
 constexpr uint32_t kSeed = 20240611u;
-
-// Blocks of cubes: size in cubes (x across, y up, z along the course) and where they stand in the tray.
-struct BlockSpec {
-    const char* name;
-    int nx, ny, nz;
-    int colorA, colorB; // palette indices, drawn as a checker
-    int pattern;        // 0 checker, 1 horizontal stripes, 2 vertical stripes
-};
-struct Placement {
-    int block; // index into kBlocks
-    float z;   // local z of the block's centre in the tray
-};
 
 // ---------------------------------------------------------------------------------------------------------
 // Output
@@ -152,12 +129,16 @@ struct GeneratedFile {
     std::string path; // relative to the resources root, with its extension
     std::string text;
 };
-// Every generated file, in a fixed order.
-std::vector<GeneratedFile> BuildLevelFiles();
+struct BuildResult {
+    std::vector<GeneratedFile> files; // every generated file, in a fixed order
+    std::string error;                // the first problem of a map description; empty when none
+};
+// Builds everything from the map descriptions map00.txt ... map10.txt in `mapsDir`.
+BuildResult BuildLevelFiles(const std::string& mapsDir);
 // The folders under the resources root that hold only generated files (a file there that the builder does
 // not produce is stale). Level templates share their folder with the map files, so only they are listed.
 std::vector<std::string> GeneratedFolders();
-// Cube counts per block template, for reports.
-std::vector<std::pair<std::string, int>> BlockCubeCounts();
+// The description file of a map, relative to the descriptions folder.
+std::string MapDescriptionFile(int mapId);
 
 } // namespace levelbuilder

@@ -59,8 +59,8 @@ inline std::string EffectPath(const std::string& name) {
 inline std::string BlockPath(const std::string& name) {
     return ResourceRoot() + "Blocks/" + name;
 }
-inline std::string SegmentPath(int k) {
-    return ResourceRoot() + "Segments/Segment" + std::to_string(k);
+inline std::string SegmentPath(int mapId, int k) {
+    return ResourceRoot() + "Segments/Map" + std::to_string(mapId) + "/Segment" + std::to_string(k);
 }
 inline std::string GoalPath() {
     return ResourceRoot() + "Goal/WinColumn";

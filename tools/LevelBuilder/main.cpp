@@ -1,6 +1,7 @@
 // Writes the generated level content (see tools/LevelBuilder/LevelBuilder.h) under a resources root.
-//   LevelBuilder [--root DIR] [--check]
-// --check writes nothing and exits 1 when a file is missing or differs.
+//   LevelBuilder [--root DIR] [--maps DIR] [--check]
+// --maps names the folder of the map descriptions (default tools/LevelBuilder/maps); --check writes nothing
+// and exits 1 when a file is missing or differs. A broken description exits 1 with one line naming it.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,19 +26,27 @@ bool ReadAll(const std::filesystem::path& p, std::string& out) {
 
 int main(int argc, char** argv) {
     std::filesystem::path root = "assets/Resources";
+    std::string maps = "tools/LevelBuilder/maps";
     bool check = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--root" && i + 1 < argc)
             root = argv[++i];
+        else if (a == "--maps" && i + 1 < argc)
+            maps = argv[++i];
         else if (a == "--check")
             check = true;
         else {
-            std::fprintf(stderr, "usage: LevelBuilder [--root DIR] [--check]\n");
+            std::fprintf(stderr, "usage: LevelBuilder [--root DIR] [--maps DIR] [--check]\n");
             return 2;
         }
     }
-    const auto files = levelbuilder::BuildLevelFiles();
+    const levelbuilder::BuildResult built = levelbuilder::BuildLevelFiles(maps);
+    if (!built.error.empty()) {
+        std::fprintf(stderr, "%s\n", built.error.c_str());
+        return 1;
+    }
+    const auto& files = built.files;
     int stale = 0;
     size_t bytes = 0;
     for (const auto& f : files) {
