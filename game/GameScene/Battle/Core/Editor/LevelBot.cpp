@@ -18,6 +18,8 @@ HOP_REGISTER(LevelBot)
 namespace {
 constexpr float kStillSpeed = 0.6f;   // metres per second that count as having landed
 constexpr double kStillTime = 0.2;    // seconds of that before the bot presses
+constexpr float kRollingSpeed = 2.5f; // a ball still rolling this slowly is pressed after kRollingTime
+constexpr double kRollingTime = 0.5;
 constexpr double kMaxExtraHold = 1.5; // seconds the bot waits past its hold for a good point
 engine::Vec2 PressPoint() {
     return engine::Vec2(static_cast<float>(engine::Device::ScreenWidth()) * 0.5f,
@@ -26,9 +28,10 @@ engine::Vec2 PressPoint() {
 } // namespace
 
 double LevelBot::ChooseHold(float gap, double unit) {
-    // About 0.9 s for the usual gap of a segment ahead, a little more when it looks farther.
-    double base = 0.9 + 0.12 * (std::clamp(gap, 2.f, 8.f) - 3.5);
-    return std::clamp(base + (unit - 0.5) * 0.6, 0.5, 2.0);
+    // Long enough for the tray the ball lies on to sink out of the throw's way (it sinks 1.3 s after the ball
+    // lands), a little more when the next landing looks farther.
+    double base = 1.2 + 0.12 * (std::clamp(gap, 2.f, 8.f) - 3.5);
+    return std::clamp(base + (unit - 0.5) * 0.4, 1.0, 2.2);
 }
 
 bool LevelBot::GoodReleasePoint() {
@@ -42,10 +45,9 @@ bool LevelBot::GoodReleasePoint() {
     float r = offset.Magnitude();
     if (r < 1e-4f)
         return true;
-    // Rising on the front of the circle, between about 30 degrees past the bottom and level with the pivot,
-    // and no lower than where the ball lay (the circle starts where the ball landed).
-    engine::Vec3 p = ball->GetTransform().Position();
-    return offset.z > 0.5f * r && offset.y < 0 && p.y >= m_PressPos.y - 0.02f;
+    // Rising on the front of the circle, between about 60 degrees past the bottom and level with the pivot:
+    // the throw leaves at 30 to 45 degrees, clear of the edge of the next tray.
+    return offset.z > 0.85f * r && offset.y < 0;
 }
 
 double LevelBot::Unit() {
@@ -110,13 +112,19 @@ void LevelBot::OnFrame() {
     case Phase::Flying: {
         if (!visible)
             return;
-        if (speed > kStillSpeed) {
-            m_StillSince = -1;
+        if (speed > kRollingSpeed) {
+            m_StillSince = m_SlowSince = -1;
             return;
         }
-        if (m_StillSince < 0)
+        if (m_SlowSince < 0)
+            m_SlowSince = now;
+        if (speed > kStillSpeed)
+            m_StillSince = -1;
+        else if (m_StillSince < 0)
             m_StillSince = now;
-        if (now - m_StillSince < kStillTime)
+        // Landed: still for a moment, or rolling slowly for a little longer (its tray sinks soon).
+        const bool still = m_StillSince >= 0 && now - m_StillSince >= kStillTime;
+        if (!still && now - m_SlowSince < kRollingTime)
             return;
         m_Hold = fixedHold >= 0 ? fixedHold : ChooseHold(GapAhead(p), Unit());
         m_PressPos = p;
@@ -133,7 +141,7 @@ void LevelBot::OnFrame() {
             return;
         input.Queue(engine::InputEvent::Up(PressPoint()));
         m_Phase = Phase::Flying;
-        m_StillSince = -1;
+        m_StillSince = m_SlowSince = -1;
         m_HasLast = false;
         return;
     }
