@@ -15,7 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/platform/AppHooks.h"
+#include "engine/platform/Engine.h"
 #include "engine/platform/HeadlessRunner.h"
 
 namespace {
@@ -36,23 +36,19 @@ struct LevelRun {
     explicit LevelRun(int level, unsigned long long seed) {
         engine::ResourceStore::SetCurrent(&store);
         engine::Random::Seed(seed);
-        engine::ResetQuitRequest();
         runner = std::make_unique<engine::HeadlessRunner>(1080, 1920);
-        engine::AppOptions options;
-        options.headless = true;
+        GameOptions options;
         options.bot = true;
-        options.seed = seed;
         options.exitOnResult = true;
         BattleData data;
         data.level = level;
         data.mapData = std::make_shared<BattleMapData>();
         data.mapData->mapId = level;
-        ok = LevelRunner::SetUp(runner->GetScene(), options, data);
+        ok = LevelRunner::SetUp(runner->GetScene(), options, data, seed);
     }
     ~LevelRun() {
         runner.reset();
         engine::ResourceStore::SetCurrent(nullptr);
-        engine::ResetQuitRequest();
     }
     bool Ended() const { return engine::QuitRequested(); }
     int FlyingCubes() {

@@ -1,18 +1,17 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Scene.h"
-#include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Primitives.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/shapes/Primitives.h"
 
 using namespace engine;
 
 // Building one frame's draw list for N cube renderers that share a mesh and a material (no GL needed).
 static void BM_RenderSubmit(benchmark::State& state) {
-    Device::SetScreenSize(1080, 1920);
     Scene scene;
+    scene.GetScreen().SetSize(1080, 1920);
     SceneObject* cam = scene.CreateObject("cam");
     cam->Add<Camera>();
     cam->GetTransform().SetPosition({0, 10, -30});

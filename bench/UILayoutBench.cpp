@@ -12,8 +12,8 @@ using namespace engine;
 
 // Lays out a canvas of N elements (panels of ten images each, nested two deep) and hit-tests one point.
 static void BM_UILayout(benchmark::State& state) {
-    Canvas::SetScreenSize(1080, 1920);
     Scene scene;
+    scene.GetScreen().SetSize(1080, 1920);
     SceneObject* root = scene.CreateObject("Canvas");
     root->Add<Canvas>();
     root->Add<CanvasScaler>();

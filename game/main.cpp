@@ -1,5 +1,5 @@
-// The executable: parses the options, sets up the resource store, the preferences store and sound, and runs
-// the game's one scene in the app loop (a window, or headless on the virtual clock).
+// The executable: parses the engine's options and the game's, assembles the engine with the game's
+// configuration, and runs the game's one scene (a window, or headless on the virtual clock).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -9,15 +9,9 @@
 #include "GameCommon/SceneCommon/GameApp/Game.h"
 #include "GameScene/Battle/Core/BattleServices.h"
 #include "GameScene/Battle/Core/Editor/LevelRunner.h"
+#include "GameScene/Game/GameOptions.h"
 #include "GameScene/Game/HoppingGame.h"
-#include "engine/assets/ResourceStore.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/core/Random.h"
-#include "engine/platform/App.h"
-#include "engine/platform/AppHooks.h"
-#include "engine/platform/AppOptions.h"
-#include "engine/platform/Device.h"
-#include "engine/prefs/PreferencesStore.h"
+#include "engine/platform/Engine.h"
 
 namespace {
 std::filesystem::path FindResources(const char* argv0) {
@@ -34,43 +28,36 @@ std::filesystem::path FindResources(const char* argv0) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    GameOptions game;
+    const engine::OptionTable gameTable = game.Table();
     std::string error;
-    auto options = engine::ParseAppOptions(args, error);
+    auto options = engine::ParseAppOptions(args, gameTable, error);
     if (!options) {
-        std::fprintf(stderr, "hopping: %s\n%s\n", error.c_str(), engine::AppUsage());
+        std::fprintf(stderr, "hopping: %s\n%s\n", error.c_str(),
+                     engine::AppUsage("hopping", gameTable).c_str());
         return 2;
     }
-    engine::ResourceStore store(options->resourcesDir.empty() ? FindResources(argv[0])
-                                                              : std::filesystem::path(options->resourcesDir));
-    engine::ResourceStore::SetCurrent(&store);
-    engine::Random::Seed(options->seed);
-    if (!options->dataDir.empty())
-        engine::Device::SetDataFolder(options->dataDir);
-
-    // The store is declared before the app so that it outlives the scene and flushes last, on quit.
-    engine::PreferencesStore prefs(engine::Device::DataFolder());
-    engine::PreferencesStore::SetCurrent(&prefs);
-    engine::AddQuitHandler([&prefs] { prefs.Flush(); });
-    engine::AudioMixer::SetDeviceEnabled(!options->headless);
-
+    if (options->resourcesDir.empty())
+        options->resourcesDir = FindResources(argv[0]).string();
     // An automatic run that never ends (a ball stuck where presses stay locked) stops after ten minutes.
-    engine::AppOptions run = *options;
-    if (run.headless && (run.bot || run.botHold >= 0) && run.frames < 0)
-        run.frames = 60 * 600;
+    if (options->headless && game.Automatic() && options->frames < 0)
+        options->frames = 60 * 600;
+
+    engine::Engine engine(*options, HoppingConfig());
     // Until the app's screens exist, a level (level 1 by default) is played through the game's routing
     // straight into the stand-alone level runner.
-    const int level = run.levelGiven ? run.level : 1;
+    const int level = game.levelGiven ? game.level : 1;
     bool ok = true;
-    int code = engine::RunApp(run, [&](engine::Scene& scene) {
+    int code = engine.Run([&](engine::Scene& scene) {
         HoppingGame::CreateInScene(scene);
         BattleServices::playBattleSound() = [](std::string_view audio, engine::Vec3 position) {
             if (AudioManager* am = AudioManager::instance())
                 am->PlayBattleSound(std::string(audio), position);
         };
         Game::SetEnterBattleHandler([&](const BattleData& data, bool) -> BattleSceneDisplayController* {
-            if (!LevelRunner::SetUp(scene, run, data)) {
+            if (!LevelRunner::SetUp(scene, game, data, options->seed)) {
                 ok = false;
-                engine::RequestQuit(1);
+                scene.RequestQuit(1);
             }
             return nullptr;
         });

@@ -15,6 +15,9 @@ namespace {
 
 int g_Depth = 0; // nesting depth of template loads, to refuse cycles
 
+// Deepest nesting of "children" within one file; deeper trees are refused before they exhaust the stack.
+constexpr int kMaxChildDepth = 100;
+
 // Where a layer name resolves to a number; installed by the physics layer table.
 int LayerFromJson(const Json& v, std::string& error) {
     if (v.is_number_integer()) {
@@ -25,7 +28,7 @@ int LayerFromJson(const Json& v, std::string& error) {
         return -1;
     }
     if (v.is_string()) {
-        int n = LayerByName(v.get<std::string>());
+        int n = Layers::NameToLayer(v.get<std::string>());
         if (n >= 0)
             return n;
         error = "unknown layer \"" + v.get<std::string>() + "\"";
@@ -41,7 +44,7 @@ class Builder final : public LoadContext {
         : m_Storage(storage), m_File(std::move(file)), m_Store(store) {}
 
     SceneObject* Build(const Json& root) {
-        SceneObject* r = BuildObject(root, nullptr, "");
+        SceneObject* r = BuildObject(root, nullptr, "", 0);
         if (m_Failed)
             return nullptr;
         for (auto& p : m_Pending) {
@@ -155,7 +158,11 @@ class Builder final : public LoadContext {
         }
     }
 
-    SceneObject* BuildObject(const Json& j, SceneObject* parent, const std::string& loc) {
+    SceneObject* BuildObject(const Json& j, SceneObject* parent, const std::string& loc, int depth) {
+        if (depth > kMaxChildDepth) {
+            Fail(loc, "children nest deeper than " + std::to_string(kMaxChildDepth) + " levels");
+            return nullptr;
+        }
         if (!j.is_object()) {
             Fail(loc, "expected an object");
             return nullptr;
@@ -248,7 +255,7 @@ class Builder final : public LoadContext {
                 return nullptr;
             }
             for (size_t i = 0; i < ch.size(); ++i)
-                if (!BuildObject(ch[i], o, loc + "/children/" + std::to_string(i)))
+                if (!BuildObject(ch[i], o, loc + "/children/" + std::to_string(i), depth + 1))
                     return nullptr;
         }
         return o;
@@ -309,6 +316,13 @@ std::shared_ptr<Template> Template::Parse(std::string_view text, const std::stri
         auto colon = what.find("syntax error");
         LogError("template \"" + fileLabel + "\": at " + LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) +
                  ": not valid JSON (" + (colon != std::string::npos ? what.substr(colon) : what) + ")");
+        return nullptr;
+    } catch (const Json::exception& e) {
+        // A number beyond the range of a double, for one.
+        std::string what = e.what();
+        auto detail = what.find("] ");
+        LogError("template \"" + fileLabel + "\": not valid JSON (" +
+                 (detail != std::string::npos ? what.substr(detail + 2) : what) + ")");
         return nullptr;
     }
     auto t = std::make_shared<Template>();

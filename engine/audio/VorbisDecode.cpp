@@ -1,25 +1,143 @@
 #include "engine/audio/VorbisDecode.h"
 
-#include <climits>
-#include <cstdlib>
+#include <alloca.h>
+#include <assert.h>
+#include <limits.h>
+#include <malloc.h>
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <unordered_set>
+
+namespace engine {
+namespace {
+// Every block the decoder allocates is tracked while it decodes: its setup leaks what it allocated on some
+// error paths of damaged streams, and whatever is still held when a decode ends is freed here.
+std::unordered_set<void*>* g_Held = nullptr;
+// No block of a clip is larger: a size field of a damaged stream asks for gigabytes, which fails the decode.
+constexpr size_t kLargestBlock = size_t(256) << 20;
+
+void* TrackedMalloc(size_t size) {
+    if (size > kLargestBlock)
+        return nullptr;
+    void* p = ::malloc(size);
+    if (p && g_Held)
+        g_Held->insert(p);
+    return p;
+}
+
+void* TrackedRealloc(void* old, size_t size) {
+    if (size > kLargestBlock)
+        return nullptr;
+    void* p = ::realloc(old, size);
+    if (p && g_Held) {
+        g_Held->erase(old);
+        g_Held->insert(p);
+    }
+    return p;
+}
+
+void TrackedFree(void* p) {
+    if (p && g_Held)
+        g_Held->erase(p);
+    ::free(p);
+}
+} // namespace
+} // namespace engine
+
+// The decoder's implementation, with its allocations routed through the tracker above (the C headers it
+// includes are already in, so the names are replaced in its own code only).
+#define malloc(size) engine::TrackedMalloc(size)
+#define realloc(p, size) engine::TrackedRealloc(p, size)
+#define free(p) engine::TrackedFree(p)
 #include <stb_vorbis.h>
+#undef malloc
+#undef realloc
+#undef free
 
 namespace engine {
 
+namespace {
+// The bytes of the stream's second packet (the comment header), as far as the data holds them.
+std::vector<uint8_t> CommentPacket(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> packet;
+    int index = 0;
+    size_t at = 0;
+    while (at + 27 <= size && std::memcmp(data + at, "OggS", 4) == 0) {
+        const size_t segments = data[at + 26];
+        if (at + 27 + segments > size)
+            break;
+        size_t body = at + 27 + segments;
+        for (size_t s = 0; s < segments; ++s) {
+            const size_t length = data[at + 27 + s];
+            if (index == 1 && body < size)
+                packet.insert(packet.end(), data + body, data + std::min(size, body + length));
+            body += length;
+            if (length < 255 && ++index > 1)
+                return packet;
+        }
+        at = body;
+    }
+    return packet;
+}
+
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+// The decoder trusts the lengths of the comment header: a length past the packet's end makes it allocate
+// what the length says (a negative size among them) and crash on the way out. Such a stream is refused here.
+bool CommentLengthsFit(const uint8_t* data, size_t size) {
+    const std::vector<uint8_t> p = CommentPacket(data, size);
+    if (p.size() < 7 || p[0] != 3 || std::memcmp(p.data() + 1, "vorbis", 6) != 0)
+        return true; // not a comment header: the decoder refuses the stream itself
+    size_t at = 7;
+    auto take = [&](size_t& value) {
+        if (p.size() - at < 4)
+            return false;
+        value = Le32(p, at);
+        at += 4;
+        return true;
+    };
+    size_t length, count;
+    if (!take(length) || length > p.size() - at)
+        return false;
+    at += length;
+    if (!take(count))
+        return false;
+    for (size_t i = 0; i < count; ++i) {
+        if (!take(length) || length > p.size() - at)
+            return false;
+        at += length;
+    }
+    return true;
+}
+} // namespace
+
 bool DecodeVorbis(const uint8_t* data, size_t size, std::vector<int16_t>& samples, int& channels,
                   int& sampleRate) {
-    if (size > static_cast<size_t>(INT_MAX))
+    if (size > static_cast<size_t>(INT_MAX) || !CommentLengthsFit(data, size))
         return false;
+    std::unordered_set<void*> held;
+    g_Held = &held;
     short* out = nullptr;
     int ch = 0, rate = 0;
-    int frames = stb_vorbis_decode_memory(data, static_cast<int>(size), &ch, &rate, &out);
+    const int frames = stb_vorbis_decode_memory(data, static_cast<int>(size), &ch, &rate, &out);
+    g_Held = nullptr;
+    held.erase(out);
+    for (void* p : held)
+        ::free(p);
     if (frames < 0 || ch <= 0 || rate <= 0) {
-        std::free(out);
+        ::free(out);
         return false;
     }
     samples.assign(out, out + static_cast<size_t>(frames) * static_cast<size_t>(ch));
-    std::free(out);
+    ::free(out);
     channels = ch;
     sampleRate = rate;
     return true;

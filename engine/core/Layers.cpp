@@ -1,23 +1,89 @@
 #include "engine/core/Layers.h"
 
+#include <array>
+
+#include "engine/core/Log.h"
+
 namespace engine {
 
 namespace {
-const char* const kNames[32] = {"Default", "TransparentFX", "Ignore Raycast", "",    "Water", "UI", "",
-                                "",        "Cube",          "Player",         "Wall"};
+struct Matrix {
+    std::array<uint32_t, Layers::kCount> rows;
+    uint64_t version = 1;
+    Matrix() { rows.fill(0xFFFFFFFFu); }
+};
+Matrix& M() {
+    static Matrix m;
+    return m;
+}
+bool Valid(int layer) {
+    return layer >= 0 && layer < Layers::kCount;
+}
+// The engine's own layers; the game names the others.
+std::array<std::string, Layers::kCount>& Names() {
+    static std::array<std::string, Layers::kCount> names = {"Default", "TransparentFX", "Ignore Raycast",
+                                                            "",        "Water",         "UI"};
+    return names;
+}
 } // namespace
 
-int LayerByName(std::string_view name) {
+int Layers::NameToLayer(std::string_view name) {
     if (name.empty())
         return -1;
-    for (int i = 0; i < 32; ++i)
-        if (kNames[i] && name == kNames[i])
+    for (int i = 0; i < kCount; ++i)
+        if (name == Names()[i])
             return i;
     return -1;
 }
 
-std::string LayerName(int layer) {
-    return layer >= 0 && layer < 32 && kNames[layer] ? kNames[layer] : "";
+std::string Layers::LayerToName(int layer) {
+    return Valid(layer) ? Names()[layer] : "";
+}
+
+void Layers::SetName(int layer, std::string name) {
+    if (!Valid(layer)) {
+        LogError("Layers: cannot name layer " + std::to_string(layer) + " (\"" + name + "\"): outside 0..31");
+        return;
+    }
+    Names()[layer] = std::move(name);
+}
+
+int Layers::GetMask(std::initializer_list<std::string_view> names) {
+    int mask = 0;
+    for (std::string_view n : names)
+        mask |= MaskOf(NameToLayer(n));
+    return mask;
+}
+
+bool Layers::Collides(int a, int b) {
+    if (!Valid(a) || !Valid(b))
+        return false;
+    return (M().rows[a] >> b) & 1u;
+}
+
+void Layers::SetCollides(int a, int b, bool collide) {
+    if (!Valid(a) || !Valid(b)) {
+        LogError("Layers: collision matrix entry (" + std::to_string(a) + ", " + std::to_string(b) +
+                 ") is outside 0..31");
+        return;
+    }
+    Matrix& m = M();
+    if (collide) {
+        m.rows[a] |= 1u << b;
+        m.rows[b] |= 1u << a;
+    } else {
+        m.rows[a] &= ~(1u << b);
+        m.rows[b] &= ~(1u << a);
+    }
+    ++m.version;
+}
+
+int Layers::CollisionMask(int layer) {
+    return Valid(layer) ? static_cast<int>(M().rows[layer]) : 0;
+}
+
+uint64_t Layers::MatrixVersion() {
+    return M().version;
 }
 
 } // namespace engine

@@ -668,6 +668,38 @@ void Scene::ResumeRoutines(WaitKind kind) {
             m_Routines.end());
 }
 
+// ---- systems
+// ---------------------------------------------------------------------------------------------------
+
+size_t Scene::SystemRank(const SceneSystem& s) const {
+    const auto it = std::find(m_SystemOrder.begin(), m_SystemOrder.end(), std::type_index(typeid(s)));
+    return static_cast<size_t>(it - m_SystemOrder.begin());
+}
+
+void Scene::SetSystemOrder(std::vector<std::type_index> order) {
+    m_SystemOrder = std::move(order);
+    std::stable_sort(m_Systems.begin(), m_Systems.end(),
+                     [&](const auto& a, const auto& b) { return SystemRank(*a) < SystemRank(*b); });
+}
+
+void Scene::AddSystem(std::unique_ptr<SceneSystem> s) {
+    s->m_Scene = this;
+    const size_t rank = SystemRank(*s);
+    auto at = std::find_if(m_Systems.begin(), m_Systems.end(),
+                           [&](const auto& other) { return SystemRank(*other) > rank; });
+    m_Systems.insert(at, std::move(s));
+}
+
+// A copy, so that a system added during a phase (first touched by another system) cannot disturb the
+// iteration; it takes part from the next phase on.
+std::vector<SceneSystem*> Scene::Systems() const {
+    std::vector<SceneSystem*> out;
+    out.reserve(m_Systems.size());
+    for (const auto& s : m_Systems)
+        out.push_back(s.get());
+    return out;
+}
+
 // ---- the frame
 // ----------------------------------------------------------------------------------------------
 
@@ -682,7 +714,7 @@ void Scene::Frame(float realDelta) {
     k.now += delta;
     ++k.frameCount;
 
-    for (auto& s : m_Systems)
+    for (SceneSystem* s : Systems())
         s->OnInput(*this);
     DrainStartQueue();
 
@@ -695,7 +727,7 @@ void Scene::Frame(float realDelta) {
         k.delta = k.fixedStep;
         DrainStartQueue();
         RunList(kListPhysics);
-        for (auto& s : m_Systems)
+        for (SceneSystem* s : Systems())
             s->OnPhysicsStep(*this, k.fixedStep);
         ResumeRoutines(WaitKind::PhysicsStep);
         k.physicsNow += k.fixedStep;
@@ -703,7 +735,7 @@ void Scene::Frame(float realDelta) {
         k.delta = delta;
     }
 
-    for (auto& s : m_Systems)
+    for (SceneSystem* s : Systems())
         s->OnUiEvents(*this);
     DrainStartQueue();
     RunList(kListFrame);
@@ -712,17 +744,17 @@ void Scene::Frame(float realDelta) {
     ResumeRoutines(WaitKind::Frame);
 
     RunList(kListAfterFrame);
-    for (auto& s : m_Systems)
+    for (SceneSystem* s : Systems())
         s->OnAfterFrame(*this);
 
     FlushDestroyQueue();
-    for (auto& s : m_Systems)
+    for (SceneSystem* s : Systems())
         s->OnEndOfFrame(*this);
     CompactLists();
     m_DeadComponents.clear();
     m_DeadObjects.clear();
 
-    for (auto& s : m_Systems)
+    for (SceneSystem* s : Systems())
         s->OnRender(*this);
 }
 
@@ -735,10 +767,15 @@ void Scene::SendAppPaused(bool paused) {
     for (auto& r : live)
         if (Component* c = r.Get())
             Guard(*c, "OnAppPaused", [&] { c->OnAppPaused(paused); });
-    for (auto& s : m_Systems)
+    for (SceneSystem* s : Systems())
         s->OnAppPaused(*this, paused);
     if (!paused)
         m_Clock.accumulator = 0;
+}
+
+void Scene::RequestQuit(int exitCode) {
+    m_QuitRequested = true;
+    m_QuitExitCode = exitCode;
 }
 
 SceneObject* Scene::FindObject(std::string_view name) const {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -36,6 +37,14 @@ class SceneSystem {
     virtual void OnEndOfFrame(Scene&) {}
     virtual void OnRender(Scene&) {}
     virtual void OnAppPaused(Scene&, bool paused) {}
+
+  protected:
+    // The scene this system belongs to (set when the scene takes it); null for a system outside a scene.
+    Scene* OwnerScene() const { return m_Scene; }
+
+  private:
+    friend class Scene;
+    Scene* m_Scene = nullptr;
 };
 
 struct CloneOptions {
@@ -102,8 +111,23 @@ class Scene {
     void Frame(float realDelta);
     void SendAppPaused(bool paused);
 
+    // Asks whoever runs this scene (the engine, a test's runner) to stop after the current frame, ending the
+    // run with this exit code (the last request's code stands).
+    void RequestQuit(int exitCode = 0);
+    bool QuitRequested() const { return m_QuitRequested; }
+    int QuitExitCode() const { return m_QuitExitCode; }
+
     Clock& GetClock() { return m_Clock; }
     const Clock& GetClock() const { return m_Clock; }
+    Screen& GetScreen() { return m_Screen; }
+    const Screen& GetScreen() const { return m_Screen; }
+
+    // The order in which systems take part in each phase of the frame: systems of the listed types in list
+    // order, then any other in the order it was added, whenever each was first touched. The engine sets it
+    // when it assembles the scene.
+    void SetSystemOrder(std::vector<std::type_index> order);
+    // The scene's systems in frame order.
+    std::vector<SceneSystem*> Systems() const;
 
     template <class S> S* GetSystem() const {
         for (auto& s : m_Systems)
@@ -116,10 +140,10 @@ class Scene {
             return *s;
         auto p = std::make_unique<S>(std::forward<A>(args)...);
         S& r = *p;
-        m_Systems.push_back(std::move(p));
+        AddSystem(std::move(p));
         return r;
     }
-    void AddSystem(std::unique_ptr<SceneSystem> s) { m_Systems.push_back(std::move(s)); }
+    void AddSystem(std::unique_ptr<SceneSystem> s);
 
     size_t ObjectCount() const { return m_Objects.size(); }
 
@@ -160,6 +184,7 @@ class Scene {
     bool ResumeStep(Routine::Handle h, Handle owner);
     void StopRoutinesOf(Component& c);
     void FlushDestroyQueue();
+    size_t SystemRank(const SceneSystem& s) const;
     SceneObject* CloneTree(const SceneObject& src, std::vector<std::pair<EngineObject*, EngineObject*>>& map,
                            std::vector<std::pair<Component*, Component*>>& comps);
 
@@ -170,6 +195,7 @@ class Scene {
 
     bool m_Live;
     Clock m_Clock;
+    Screen m_Screen;
     std::vector<std::unique_ptr<SceneObject>> m_Objects;
     std::vector<SceneObject*> m_Roots;
     std::vector<Component*> m_Lists[3];
@@ -182,8 +208,11 @@ class Scene {
     std::vector<Handle> m_DestroyQueue;
     std::vector<std::unique_ptr<SceneObject>> m_DeadObjects;
     std::vector<std::unique_ptr<Component>> m_DeadComponents;
-    std::vector<std::unique_ptr<SceneSystem>> m_Systems;
+    std::vector<std::unique_ptr<SceneSystem>> m_Systems; // in frame order
+    std::vector<std::type_index> m_SystemOrder;
     Scene* m_PreviousCurrent = nullptr;
+    bool m_QuitRequested = false;
+    int m_QuitExitCode = 0;
 };
 
 // Runs a hook, catching and logging what it throws so that the loop goes on.

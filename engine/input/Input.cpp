@@ -74,11 +74,9 @@ Vec2 Input::PositionOf(int pointerId) const {
     return m_PointerPosition;
 }
 
-void Input::SetScreenSize(int width, int height) {
-    if (width > 0 && height > 0) {
-        m_ScreenWidth = width;
-        m_ScreenHeight = height;
-    }
+const Screen& Input::GetScreen() const {
+    static const Screen kDefault;
+    return OwnerScene() ? OwnerScene()->GetScreen() : kDefault;
 }
 
 void Input::OnInput(Scene& scene) {
@@ -204,36 +202,29 @@ void Input::HandleSdlEvent(const void* sdlEvent) {
     if (!sdlEvent)
         return;
     const SDL_Event& ev = *static_cast<const SDL_Event*>(sdlEvent);
-    // Window points to drawable pixels, flipped to a bottom-left origin.
-    auto windowInfo = [&](Uint32 windowId, int& winW, int& winH) {
+    // Window points to drawable pixels (the screen, which the engine keeps at the window's drawable size),
+    // flipped to a bottom-left origin.
+    const Screen& screen = GetScreen();
+    const float screenW = static_cast<float>(screen.Width()), screenH = static_cast<float>(screen.Height());
+    auto windowSize = [&](Uint32 windowId, int& winW, int& winH) {
         SDL_Window* w = windowId ? SDL_GetWindowFromID(windowId) : nullptr;
-        winW = m_ScreenWidth;
-        winH = m_ScreenHeight;
-        if (w) {
-            int pw = 0, ph = 0;
+        winW = screen.Width();
+        winH = screen.Height();
+        if (w)
             SDL_GetWindowSize(w, &winW, &winH);
-            SDL_GL_GetDrawableSize(w, &pw, &ph);
-            if (pw <= 0 || ph <= 0)
-                SDL_GetWindowSize(w, &pw, &ph);
-            SetScreenSize(pw, ph);
-        }
         if (winW <= 0)
-            winW = m_ScreenWidth;
+            winW = screen.Width();
         if (winH <= 0)
-            winH = m_ScreenHeight;
+            winH = screen.Height();
     };
     auto fromWindow = [&](Uint32 windowId, float x, float y) {
         int winW, winH;
-        windowInfo(windowId, winW, winH);
-        float sx = static_cast<float>(m_ScreenWidth) / static_cast<float>(winW);
-        float sy = static_cast<float>(m_ScreenHeight) / static_cast<float>(winH);
-        return Vec2{x * sx, static_cast<float>(m_ScreenHeight) - y * sy};
+        windowSize(windowId, winW, winH);
+        float sx = screenW / static_cast<float>(winW);
+        float sy = screenH / static_cast<float>(winH);
+        return Vec2{x * sx, screenH - y * sy};
     };
-    auto fromNormalised = [&](Uint32 windowId, float x, float y) {
-        int winW, winH;
-        windowInfo(windowId, winW, winH);
-        return Vec2{x * static_cast<float>(m_ScreenWidth), (1.f - y) * static_cast<float>(m_ScreenHeight)};
-    };
+    auto fromNormalised = [&](Uint32, float x, float y) { return Vec2{x * screenW, (1.f - y) * screenH}; };
     auto fingerToId = [&](int64_t finger, bool allocate) {
         for (auto& [f, id] : m_Fingers)
             if (f == finger)
@@ -306,12 +297,6 @@ void Input::HandleSdlEvent(const void* sdlEvent) {
         Queue(ev.type == SDL_KEYDOWN ? InputEvent::KeyPress(k) : InputEvent::KeyRelease(k));
         return;
     }
-    case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
-            int w, h;
-            windowInfo(ev.window.windowID, w, h);
-        }
-        return;
     default:
         return;
     }

@@ -67,11 +67,6 @@ class Input : public SceneSystem {
     // Applies what is due: clears the frame flags, then applies scripted entries and queued events in order.
     void BeginFrame(int frame, double realNow);
 
-    // Window size in pixels, used to turn window coordinates (top-left origin) into bottom-left pixels.
-    void SetScreenSize(int width, int height);
-    int ScreenWidth() const { return m_ScreenWidth; }
-    int ScreenHeight() const { return m_ScreenHeight; }
-
     void OnInput(Scene& scene) override;
     // Losing focus releases everything held, so that nothing stays pressed across a pause.
     void OnAppPaused(Scene& scene, bool paused) override;
@@ -83,6 +78,8 @@ class Input : public SceneSystem {
     void ApplyPointer(const InputEvent& e);
     Touch* FindTouch(int id);
     void UpdatePrimaryPosition();
+    // The screen that window coordinates are turned into (the scene's, or the default one outside a scene).
+    const Screen& GetScreen() const;
 
     std::vector<InputEvent> m_Queue;
     ScriptedInput m_Script;
@@ -95,7 +92,6 @@ class Input : public SceneSystem {
     bool m_PointerDown = false, m_PointerUp = false, m_PointerHeld = false;
     bool m_MultiTouch = true;
     KeySet m_KeysDown{}, m_KeysUp{}, m_KeysHeld{};
-    int m_ScreenWidth = 1080, m_ScreenHeight = 1920;
     // SDL finger ids mapped to our small touch ids.
     std::vector<std::pair<int64_t, int>> m_Fingers;
 };

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/geometry/Mesh.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/Mesh.h"
 
 namespace engine {
 

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
-#include "engine/physics/Layers.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/Rope.h"
 

@@ -10,7 +10,13 @@ template <class T> bool ParseInt(const std::string& s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
-bool ParseDouble(const std::string& s, double& out) {
+} // namespace
+
+bool ParseWholeNumber(const std::string& s, long long& out) {
+    return ParseInt(s, out);
+}
+
+bool ParseDecimal(const std::string& s, double& out) {
     try {
         size_t used = 0;
         out = std::stod(s, &used);
@@ -19,14 +25,51 @@ bool ParseDouble(const std::string& s, double& out) {
         return false;
     }
 }
-} // namespace
 
-const char* AppUsage() {
-    return "usage: hopping [--headless] [--frames N] [--seed N] [--data-dir DIR] [--resources DIR] "
-           "[--size WxH] [--screenshot FILE] [--level N] [--bot] [--bot-hold S] [--exit-on-result]";
+void OptionTable::Flag(std::string name, std::function<void()> set) {
+    m_Entries.push_back({std::move(name), {}, std::move(set), {}});
 }
 
-std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error) {
+void OptionTable::Value(std::string name, std::string valueName, ValueParser parse) {
+    m_Entries.push_back({std::move(name), std::move(valueName), {}, std::move(parse)});
+}
+
+bool OptionTable::Parse(const std::vector<std::string>& args, size_t& i, std::string& error,
+                        bool& known) const {
+    known = false;
+    for (const Entry& e : m_Entries) {
+        if (e.name != args[i])
+            continue;
+        known = true;
+        if (e.flag) {
+            e.flag();
+            return true;
+        }
+        if (i + 1 >= args.size()) {
+            error = e.name + " needs a value";
+            return false;
+        }
+        return e.value(args[++i], error);
+    }
+    return true;
+}
+
+std::string OptionTable::Usage() const {
+    std::string out;
+    for (const Entry& e : m_Entries)
+        out += " [" + e.name + (e.valueName.empty() ? "" : " " + e.valueName) + "]";
+    return out;
+}
+
+std::string AppUsage(const std::string& program, const OptionTable& game) {
+    return "usage: " + program +
+           " [--headless] [--frames N] [--seed N] [--data-dir DIR] [--resources DIR] [--size WxH] "
+           "[--screenshot FILE]" +
+           game.Usage();
+}
+
+std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, const OptionTable& game,
+                                          std::string& error) {
     AppOptions o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -41,10 +84,6 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
         std::string v;
         if (a == "--headless")
             o.headless = true;
-        else if (a == "--bot")
-            o.bot = true;
-        else if (a == "--exit-on-result")
-            o.exitOnResult = true;
         else if (a == "--data-dir") {
             if (!value(o.dataDir))
                 return {};
@@ -68,21 +107,6 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
                 error = "--seed wants a whole number >= 0, not \"" + v + "\"";
                 return {};
             }
-        } else if (a == "--level") {
-            if (!value(v))
-                return {};
-            if (!ParseInt(v, o.level)) {
-                error = "--level wants a whole number, not \"" + v + "\"";
-                return {};
-            }
-            o.levelGiven = true;
-        } else if (a == "--bot-hold") {
-            if (!value(v))
-                return {};
-            if (!ParseDouble(v, o.botHold) || o.botHold < 0 || o.botHold > 60) {
-                error = "--bot-hold wants seconds between 0 and 60, not \"" + v + "\"";
-                return {};
-            }
         } else if (a == "--size") {
             if (!value(v))
                 return {};
@@ -94,8 +118,13 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
                 return {};
             }
         } else {
-            error = "unknown option \"" + a + "\"";
-            return {};
+            bool known = false;
+            if (!game.Parse(args, i, error, known))
+                return {};
+            if (!known) {
+                error = "unknown option \"" + a + "\"";
+                return {};
+            }
         }
     }
     return o;

@@ -1,5 +1,7 @@
 #pragma once
-// Command-line options of the executable. Parsing refuses unknown options and bad values.
+// Command-line options. The engine parses its own (window, clock, folders, screenshots) and hands every
+// other option to the game's table; parsing refuses unknown options and bad values.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,21 +10,44 @@ namespace engine {
 
 struct AppOptions {
     std::string dataDir;      // empty: the platform's per-user app data folder
-    std::string resourcesDir; // empty: assets/Resources next to the sources or the executable
+    std::string resourcesDir; // empty: assets/Resources in the working folder
     bool headless = false;    // no window, no audio device, virtual clock at 60 frames per second
     long long frames = -1;    // exit after this many frames (-1: run until quit)
     unsigned long long seed = 1;
     int width = 540, height = 960;
     std::string screenshot; // write the last frame as PNG here
-    int level = -1;         // play this level when levelGiven (any number: the game clamps it)
-    bool levelGiven = false;
-    bool bot = false;
-    double botHold = -1; // seconds every bot press is held (-1: the bot chooses)
-    bool exitOnResult = false;
 };
 
-// Parses argv; on failure returns nothing and sets `error` to a message for the usage line.
-std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error);
-const char* AppUsage();
+// The options a game adds: each is a flag, or an option with one value that its parser checks (returning
+// false with `error` set for a bad value).
+class OptionTable {
+  public:
+    using ValueParser = std::function<bool(const std::string& value, std::string& error)>;
+    void Flag(std::string name, std::function<void()> set);
+    void Value(std::string name, std::string valueName, ValueParser parse);
+
+    // Whether `name` is in the table; for a known option, takes its value from args[i + 1] when it has one.
+    bool Parse(const std::vector<std::string>& args, size_t& i, std::string& error, bool& known) const;
+    // " [--name VALUE] [--flag]" for the usage line.
+    std::string Usage() const;
+
+  private:
+    struct Entry {
+        std::string name, valueName;
+        std::function<void()> flag;
+        ValueParser value;
+    };
+    std::vector<Entry> m_Entries;
+};
+
+// Whole numbers and finite decimals, for option parsers.
+bool ParseWholeNumber(const std::string& s, long long& out);
+bool ParseDecimal(const std::string& s, double& out);
+
+// Parses argv: the engine's options, then those of `game`. On failure returns nothing and sets `error` to
+// a message for the usage line.
+std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, const OptionTable& game,
+                                          std::string& error);
+std::string AppUsage(const std::string& program, const OptionTable& game);
 
 } // namespace engine

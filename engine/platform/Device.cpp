@@ -6,16 +6,17 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 
 namespace {
 struct DeviceState {
-    int width = 540, height = 960;
     int sleepTimeout = Device::kSystemSleep;
     std::string appVersion = "1.0.0";
     std::optional<LocalDate> dateOverride;
     std::string dataFolder;
+    std::string organisation, application;
     Device::ScreenshotHandler screenshot;
 };
 DeviceState& S() {
@@ -24,17 +25,19 @@ DeviceState& S() {
 }
 } // namespace
 
+namespace {
+const Screen& CurrentScreen() {
+    static const Screen kDefault;
+    const Scene* s = Scene::Current();
+    return s ? s->GetScreen() : kDefault;
+}
+} // namespace
+
 int Device::ScreenWidth() {
-    return S().width;
+    return CurrentScreen().Width();
 }
 int Device::ScreenHeight() {
-    return S().height;
-}
-void Device::SetScreenSize(int width, int height) {
-    if (width < 1 || height < 1)
-        return;
-    S().width = width;
-    S().height = height;
+    return CurrentScreen().Height();
 }
 
 int Device::SleepTimeout() {
@@ -85,7 +88,10 @@ void Device::SetDateOverride(std::optional<LocalDate> date) {
 std::string Device::DataFolder() {
     std::string& f = S().dataFolder;
     if (f.empty()) {
-        if (char* p = SDL_GetPrefPath("Hopping", "Hopping")) {
+        char* p = S().application.empty()
+                      ? nullptr
+                      : SDL_GetPrefPath(S().organisation.c_str(), S().application.c_str());
+        if (p) {
             f = p;
             SDL_free(p);
         } else {
@@ -102,6 +108,10 @@ std::string Device::DataFolder() {
 }
 void Device::SetDataFolder(std::string folder) {
     S().dataFolder = std::move(folder);
+}
+void Device::SetDataFolderName(std::string organisation, std::string application) {
+    S().organisation = std::move(organisation);
+    S().application = std::move(application);
 }
 
 bool Device::RequestScreenshot(const std::string& path) {

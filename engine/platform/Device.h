@@ -1,6 +1,7 @@
 #pragma once
-// What the game may ask about the device it runs on: screen size in pixels, screen sleep, model, local date,
-// app version, the persistent data folder, and screenshots. The app loop fills in the values; tests set them.
+// What the game may ask about the device it runs on: screen size in pixels (the current scene's screen),
+// screen sleep, model, local date, app version, the persistent data folder, and screenshots. The engine fills
+// in the values; tests set them.
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,7 +21,6 @@ class Device {
 
     static int ScreenWidth();
     static int ScreenHeight();
-    static void SetScreenSize(int width, int height);
 
     // kNeverSleep keeps the screen on (the screen saver is disabled), kSystemSleep follows the system.
     static int SleepTimeout();
@@ -34,9 +34,12 @@ class Device {
     static LocalDate Today();
     static void SetDateOverride(std::optional<LocalDate> date);
 
-    // Folder for saves and the event log, ending without a separator; created on first use.
+    // Folder for saves and the event log, ending without a separator; created on first use. Unless set, it
+    // is the platform's per-user folder for the game's organisation and application names (the engine sets
+    // them from the game's configuration), or "./data" when the game gave none.
     static std::string DataFolder();
     static void SetDataFolder(std::string folder);
+    static void SetDataFolderName(std::string organisation, std::string application);
 
     // Writes a PNG of the next rendered frame, at the screen's own resolution, to `path`. The app takes the
     // request after its next render; false when nothing can render (the request is then dropped with a log

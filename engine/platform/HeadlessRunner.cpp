@@ -2,19 +2,18 @@
 
 #include <cmath>
 
-#include "engine/platform/AppHooks.h"
-#include "engine/platform/Device.h"
+#include "engine/platform/Engine.h"
 
 namespace engine {
 
 HeadlessRunner::HeadlessRunner(int width, int height) : m_Scene(std::make_unique<Scene>(true)) {
-    Device::SetScreenSize(width, height);
+    m_Scene->GetScreen().SetSize(width, height);
     m_Scene->GetClock().fixedStep = kFrameSeconds;
     m_Scene->GetClock().targetFrameRate = 60;
+    Engine::Assemble(*m_Scene, false);
 }
 
 void HeadlessRunner::Frame() {
-    RunFrameBeginHooks(*m_Scene);
     m_Scene->Frame(kFrameSeconds);
     ++m_Frames;
 }

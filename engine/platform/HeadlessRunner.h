@@ -1,6 +1,7 @@
 #pragma once
 // A live scene advanced frame by frame on the virtual clock (exactly 1/60 s per frame), with no window,
-// audio device or renderer: for tests, benchmarks and headless runs.
+// audio device or renderer: for tests and benchmarks. Its systems run in the engine's order; services
+// (resources, preferences) are the caller's.
 #include <memory>
 
 #include "engine/core/Scene.h"
@@ -10,11 +11,11 @@ namespace engine {
 class HeadlessRunner {
   public:
     static constexpr float kFrameSeconds = 1.f / 60.f;
-    // Sets the device's screen size to `width` x `height`.
+    // The scene's screen is `width` x `height`.
     explicit HeadlessRunner(int width = 1080, int height = 1920);
     Scene& GetScene() { return *m_Scene; }
 
-    // One frame: the frame-begin hooks, then the scene's frame.
+    // One frame of the scene.
     void Frame();
     void RunFrames(int count);
     // Runs the frames that cover `seconds` (rounded up to whole frames).

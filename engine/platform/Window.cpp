@@ -4,7 +4,8 @@
 
 namespace engine {
 
-std::unique_ptr<Window> Window::Open(int width, int height, bool visible, std::string& error) {
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, bool visible,
+                                     std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -13,7 +14,7 @@ std::unique_ptr<Window> Window::Open(int width, int height, bool visible, std::s
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     SDL_Window* w =
-        SDL_CreateWindow("Hopping", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;

@@ -9,7 +9,8 @@ namespace engine {
 class Window {
   public:
     // Opens the window (SDL video must be initialised); null with `error` set on failure.
-    static std::unique_ptr<Window> Open(int width, int height, bool visible, std::string& error);
+    static std::unique_ptr<Window> Open(const std::string& title, int width, int height, bool visible,
+                                        std::string& error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -48,6 +48,25 @@ bool WriteAll(int fd, const char* data, size_t size) {
     return true;
 }
 
+// Creates the temporary file of a save exclusively, so that nothing planted under its name (a link, a file
+// that others can read) is ever written through. What an interrupted save left there is removed first; a
+// name held by something that cannot be removed (a folder) gives way to a unique name beside it.
+int CreateTemporary(std::filesystem::path& temp) {
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int fd = ::open(temp.c_str(), flags, 0644);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+        if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
+            break;
+    }
+    std::string unique = temp.string() + ".XXXXXX";
+    int fd = ::mkostemp(unique.data(), O_CLOEXEC);
+    if (fd >= 0)
+        temp = unique;
+    return fd;
+}
+
 int32_t ClampToInt32(const nlohmann::json& v) {
     using L = std::numeric_limits<int32_t>;
     if (v.is_number_unsigned())
@@ -124,28 +143,54 @@ void PreferencesStore::Load() {
         return;
     }
     std::map<std::string, Value, std::less<>> values;
+    std::vector<std::string> dropped;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         if (it.value().is_number_integer())
             values[it.key()] = ClampToInt32(it.value());
         else if (it.value().is_string())
             values[it.key()] = it.value().get<std::string>();
-        else {
-            MoveAside("the value of \"" + it.key() + "\" is neither an integer nor a string");
-            return;
-        }
+        else
+            dropped.push_back(it.key());
     }
     m_Values = std::move(values);
+    if (!dropped.empty())
+        DropMistyped(dropped);
 }
 
-void PreferencesStore::MoveAside(const std::string& reason) {
+std::filesystem::path PreferencesStore::FreeDamagedName() const {
     std::error_code ec;
     std::filesystem::path aside;
     for (int n = 1;; ++n) {
         aside = m_File;
         aside += n == 1 ? std::string(".corrupt") : ".corrupt." + std::to_string(n);
         if (!std::filesystem::exists(std::filesystem::symlink_status(aside, ec)))
-            break;
+            return aside;
     }
+}
+
+void PreferencesStore::DropMistyped(const std::vector<std::string>& keys) {
+    std::string names;
+    for (const std::string& k : keys)
+        names += (names.empty() ? "\"" : ", \"") + k + "\"";
+    // The file as it was is kept beside it before the next save rewrites it without those keys.
+    std::error_code ec;
+    std::filesystem::path copy = FreeDamagedName();
+    std::filesystem::copy_file(m_File, copy, std::filesystem::copy_options::none, ec);
+    if (ec) {
+        m_CanPersist = false;
+        LogError("preferences: " + m_File.string() + ": ignoring " + names +
+                 " (neither an integer nor a string); the file could not be copied aside (" + ec.message() +
+                 "), changes will not be saved");
+        return;
+    }
+    m_Pending = true;
+    LogError("preferences: " + m_File.string() + ": ignoring " + names +
+             " (neither an integer nor a string); the file as it was is kept in " + copy.string());
+}
+
+void PreferencesStore::MoveAside(const std::string& reason) {
+    std::error_code ec;
+    std::filesystem::path aside = FreeDamagedName();
     std::filesystem::rename(m_File, aside, ec);
     if (ec) {
         m_CanPersist = false;
@@ -160,6 +205,11 @@ void PreferencesStore::MoveAside(const std::string& reason) {
 
 bool PreferencesStore::HasKey(std::string_view key) const {
     return m_Values.find(key) != m_Values.end();
+}
+
+bool PreferencesStore::IsString(std::string_view key) const {
+    auto it = m_Values.find(key);
+    return it != m_Values.end() && std::holds_alternative<std::string>(it->second);
 }
 
 int32_t PreferencesStore::GetInt(std::string_view key, int32_t defaultValue) const {
@@ -272,7 +322,7 @@ bool PreferencesStore::WriteFile(const std::string& text, std::string& error) {
         error = "cannot create " + temp.string() + " (injected fault)";
         return false;
     }
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = CreateTemporary(temp);
     if (fd < 0) {
         error = "cannot create " + temp.string() + ": " + ErrnoText();
         return false;
@@ -283,9 +333,12 @@ bool PreferencesStore::WriteFile(const std::string& text, std::string& error) {
         error = "write failed (injected fault)";
         return false;
     }
+    // A real failure removes the partial file; the injected ones leave it as a crash would.
+    auto discard = [&] { ::unlink(temp.c_str()); };
     if (!WriteAll(fd, text.data(), text.size())) {
         error = "write failed: " + ErrnoText();
         ::close(fd);
+        discard();
         return false;
     }
     if (!StepAllowed(PrefsWriteStep::Sync)) {
@@ -296,10 +349,12 @@ bool PreferencesStore::WriteFile(const std::string& text, std::string& error) {
     if (::fsync(fd) != 0) {
         error = "flush to disk failed: " + ErrnoText();
         ::close(fd);
+        discard();
         return false;
     }
     if (::close(fd) != 0) {
         error = "close failed: " + ErrnoText();
+        discard();
         return false;
     }
     if (!StepAllowed(PrefsWriteStep::Rename)) {
@@ -308,6 +363,7 @@ bool PreferencesStore::WriteFile(const std::string& text, std::string& error) {
     }
     if (std::rename(temp.c_str(), m_File.c_str()) != 0) {
         error = "rename failed: " + ErrnoText();
+        discard();
         return false;
     }
     // Make the rename itself durable.

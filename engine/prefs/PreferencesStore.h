@@ -2,7 +2,8 @@
 // The preferences store: integers and strings by key, kept in one JSON object in "prefs.json" in a data
 // folder. Every change is written by atomic replace (temporary file, flushed to disk, renamed over the old
 // one) by the end of the frame in which it was made, on Flush, on app pause and on destruction. A damaged
-// file is moved aside with one error line and the store starts empty; it is never overwritten.
+// file is moved aside with one error line and the store starts empty; it is never overwritten. A value that
+// is neither an integer nor a string drops that key alone, after a copy of the file is kept beside it.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -34,6 +35,8 @@ class PreferencesStore {
     static void SetCurrent(PreferencesStore* store);
 
     bool HasKey(std::string_view key) const;
+    // True when the key holds a string (false for an integer or a missing key).
+    bool IsString(std::string_view key) const;
     // A missing key, or one that holds the other kind of value, reads as the default.
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
@@ -65,6 +68,8 @@ class PreferencesStore {
 
     void Load();
     void MoveAside(const std::string& reason);
+    void DropMistyped(const std::vector<std::string>& keys);
+    std::filesystem::path FreeDamagedName() const;
     void Changed();
     bool WriteFile(const std::string& text, std::string& error);
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Device.h"
 #include "engine/render/RenderWorld.h"
 
 namespace engine {
@@ -45,7 +45,8 @@ Camera* Camera::Main() {
 }
 
 float Camera::Aspect() const {
-    return static_cast<float>(Device::ScreenWidth()) / static_cast<float>(Device::ScreenHeight());
+    const Screen& s = GetScene().GetScreen();
+    return static_cast<float>(s.Width()) / static_cast<float>(s.Height());
 }
 
 Mat4 Camera::ViewMatrix() const {
@@ -96,13 +97,13 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
 }
 
 Vec3 Camera::ScreenToViewportPoint(Vec3 s) const {
-    return {s.x / static_cast<float>(Device::ScreenWidth()), s.y / static_cast<float>(Device::ScreenHeight()),
-            s.z};
+    const Screen& screen = GetScene().GetScreen();
+    return {s.x / static_cast<float>(screen.Width()), s.y / static_cast<float>(screen.Height()), s.z};
 }
 
 Vec3 Camera::ViewportToScreenPoint(Vec3 v) const {
-    return {v.x * static_cast<float>(Device::ScreenWidth()), v.y * static_cast<float>(Device::ScreenHeight()),
-            v.z};
+    const Screen& screen = GetScene().GetScreen();
+    return {v.x * static_cast<float>(screen.Width()), v.y * static_cast<float>(screen.Height()), v.z};
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 
 namespace engine {
 

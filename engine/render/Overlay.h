@@ -31,13 +31,8 @@ struct OverlayList {
     std::vector<OverlayBatch> batches;
 };
 
-// Modules that draw screen-space geometry (the UI toolkit) register a provider; the renderer calls every
-// provider once per rendered frame.
+// Adds the overlay lists of a frame of this size (see RenderWorld::AddOverlaySource).
 using OverlayProvider =
-    std::function<void(Scene&, int screenWidth, int screenHeight, std::vector<OverlayList>&)>;
-// Returns an id for UnregisterOverlayProvider.
-int RegisterOverlayProvider(OverlayProvider provider);
-void UnregisterOverlayProvider(int id);
-const std::vector<OverlayProvider>& OverlayProviders();
+    std::function<void(Scene&, int frameWidth, int frameHeight, std::vector<OverlayList>&)>;
 
 } // namespace engine

@@ -4,7 +4,7 @@
 // animates on its own once playing; with `playOnAwake` it starts when enabled.
 #include <vector>
 
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 
 namespace engine {
 namespace {
@@ -20,7 +20,7 @@ namespace {
             Json j;
             try {
                 j = Json::parse(ss.str());
-            } catch (const Json::parse_error& e) {
+            } catch (const Json::exception& e) {
                 LogError("material \"" + resPath + ".mat\": not valid JSON (" + e.what() + ")");
                 return nullptr;
             }

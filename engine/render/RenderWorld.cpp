@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Device.h"
 #include "engine/render/DrawCollector.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
@@ -58,6 +57,15 @@ void RenderWorld::DrawMesh(std::shared_ptr<Mesh> mesh, const Mat4& model, std::s
     m_Immediate.push_back({std::move(mesh), model, std::move(material), layer});
 }
 
+int RenderWorld::AddOverlaySource(OverlayProvider source) {
+    m_OverlaySources.emplace_back(m_NextOverlaySource, std::move(source));
+    return m_NextOverlaySource++;
+}
+
+void RenderWorld::RemoveOverlaySource(int id) {
+    std::erase_if(m_OverlaySources, [id](const auto& s) { return s.first == id; });
+}
+
 const FrameDrawList& RenderWorld::BuildFrame(Scene& scene, int width, int height) {
     return Build(scene, width, height, m_Immediate);
 }
@@ -69,8 +77,8 @@ const FrameDrawList& RenderWorld::RebuildRenderedFrame(Scene& scene, int width, 
 const FrameDrawList& RenderWorld::Build(Scene& scene, int width, int height,
                                         const std::vector<Immediate>& immediate) {
     FrameDrawList& f = m_Frame;
-    f.width = width > 0 ? width : Device::ScreenWidth();
-    f.height = height > 0 ? height : Device::ScreenHeight();
+    f.width = width > 0 ? width : scene.GetScreen().Width();
+    f.height = height > 0 ? height : scene.GetScreen().Height();
 
     if (!m_Lights.empty()) {
         const Light& l = *m_Lights.front();
@@ -114,7 +122,7 @@ const FrameDrawList& RenderWorld::Build(Scene& scene, int width, int height,
 
     f.overlayLists.clear();
     f.topOverlays.clear();
-    for (const OverlayProvider& provider : OverlayProviders())
+    for (const auto& [id, provider] : m_OverlaySources)
         provider(scene, f.width, f.height, f.overlayLists);
     for (const OverlayList& list : f.overlayLists) {
         if (!list.camera) {

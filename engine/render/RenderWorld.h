@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
+#include "engine/render/Overlay.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -33,7 +34,12 @@ class RenderWorld : public SceneSystem {
 
     RenderEnvironment& Environment() { return m_Environment; }
 
-    // Builds the draw list for a screen of this size (the device's screen size by default).
+    // Screen-space geometry drawn over or inside camera passes (the UI toolkit adds one source per scene).
+    // Every source is called once per built frame, in the order added. AddOverlaySource returns an id.
+    int AddOverlaySource(OverlayProvider source);
+    void RemoveOverlaySource(int id);
+
+    // Builds the draw list for a frame of this size (the scene's screen size by default).
     const FrameDrawList& BuildFrame(Scene& scene, int width = 0, int height = 0);
     // The same after this frame's render, with the immediate draws that render showed (for screenshots).
     const FrameDrawList& RebuildRenderedFrame(Scene& scene, int width = 0, int height = 0);
@@ -61,6 +67,8 @@ class RenderWorld : public SceneSystem {
     FrameDrawList m_Frame;
     RenderBackend* m_Backend = nullptr;
     std::vector<std::vector<DrawInstance>> m_SpareInstances; // storage reused between frames
+    std::vector<std::pair<int, OverlayProvider>> m_OverlaySources;
+    int m_NextOverlaySource = 1;
 };
 
 // Immediate drawing in the current scene (see RenderWorld::DrawMesh).

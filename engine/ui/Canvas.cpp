@@ -2,11 +2,12 @@
 
 #include <cmath>
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiCameraBridge.h"
 #include "engine/ui/UiEventSystem.h"
 
 namespace engine {
@@ -14,9 +15,6 @@ namespace engine {
 HOP_REGISTER(Canvas)
 
 namespace {
-int g_ScreenWidth = 1080;
-int g_ScreenHeight = 1920;
-
 bool Near(float a, float b) {
     return std::fabs(a - b) <= 1e-6f * std::max(1.f, std::fabs(a));
 }
@@ -24,24 +22,6 @@ bool Near(Vec3 a, Vec3 b) {
     return Near(a.x, b.x) && Near(a.y, b.y) && Near(a.z, b.z);
 }
 } // namespace
-
-UiCameraBridge& UiCameraBridge::Get() {
-    static UiCameraBridge bridge;
-    return bridge;
-}
-
-void Canvas::SetScreenSize(int width, int height) {
-    if (width > 0 && height > 0) {
-        g_ScreenWidth = width;
-        g_ScreenHeight = height;
-    }
-}
-int Canvas::ScreenWidth() {
-    return g_ScreenWidth;
-}
-int Canvas::ScreenHeight() {
-    return g_ScreenHeight;
-}
 
 void Canvas::Reflect(FieldVisitor& v) {
     Super::Reflect(v);
@@ -68,7 +48,7 @@ void Canvas::SetRenderMode(CanvasRenderMode mode) {
         PlaceRoot();
 }
 
-void Canvas::SetWorldCamera(Component* camera) {
+void Canvas::SetWorldCamera(Camera* camera) {
     m_WorldCamera = camera;
     if (IsRootCanvas())
         PlaceRoot();
@@ -80,7 +60,7 @@ void Canvas::SetPlaneDistance(float d) {
         PlaceRoot();
 }
 
-Component* Canvas::DrawingCamera() const {
+Camera* Canvas::DrawingCamera() const {
     if (m_RenderMode != CanvasRenderMode::ScreenSpaceCamera)
         return nullptr;
     return m_WorldCamera.Get();
@@ -95,20 +75,22 @@ bool Canvas::IsRootCanvas() const {
 
 float Canvas::ScaleFactor() const {
     if (CanvasScaler* s = Owner()->GetExact<CanvasScaler>(); s && s->Enabled())
-        return s->ComputeScaleFactor(g_ScreenWidth, g_ScreenHeight);
+        return s->ComputeScaleFactor(GetScene().GetScreen().Width(), GetScene().GetScreen().Height());
     return 1.f;
 }
 
 UiRect Canvas::CanvasRect() const {
     float sf = ScaleFactor();
-    float w = static_cast<float>(g_ScreenWidth) / sf, h = static_cast<float>(g_ScreenHeight) / sf;
+    const Screen& screen = GetScene().GetScreen();
+    float w = static_cast<float>(screen.Width()) / sf, h = static_cast<float>(screen.Height()) / sf;
     return {-w * 0.5f, -h * 0.5f, w, h};
 }
 
 Affine2 Canvas::RootToScreen() const {
     float sf = ScaleFactor();
+    const Screen& screen = GetScene().GetScreen();
     return {
-        sf, 0, 0, sf, static_cast<float>(g_ScreenWidth) * 0.5f, static_cast<float>(g_ScreenHeight) * 0.5f};
+        sf, 0, 0, sf, static_cast<float>(screen.Width()) * 0.5f, static_cast<float>(screen.Height()) * 0.5f};
 }
 
 Affine2 Canvas::ElementToScreen(const Transform& element) const {
@@ -123,17 +105,21 @@ Affine2 Canvas::ElementToScreen(const Transform& element) const {
 
 void Canvas::PlaceRoot() {
     const float sf = ScaleFactor();
-    const float w = static_cast<float>(g_ScreenWidth), h = static_cast<float>(g_ScreenHeight);
+    const Screen& screen = GetScene().GetScreen();
+    const float w = static_cast<float>(screen.Width()), h = static_cast<float>(screen.Height());
     Vec3 center{w * 0.5f, h * 0.5f, 0};
     Quat rotation = Quat::Identity();
     float unit = sf;
-    const UiCameraBridge& bridge = UiCameraBridge::Get();
-    float worldPerPixel = 1;
-    if (Component* cam = DrawingCamera();
-        cam && bridge.screenPlane &&
-        bridge.screenPlane(*cam, g_ScreenWidth, g_ScreenHeight, m_PlaneDistance, center, rotation,
-                           worldPerPixel))
-        unit = sf * worldPerPixel;
+    // A camera canvas lies on the plane `m_PlaneDistance` in front of its camera that covers the screen.
+    if (const Camera* cam = DrawingCamera()) {
+        const Transform& ct = cam->GetTransform();
+        rotation = ct.Rotation();
+        center = ct.Position() + ct.Forward() * m_PlaneDistance;
+        const float viewHeight = cam->orthographic
+                                     ? 2.f * cam->orthographicSize
+                                     : 2.f * m_PlaneDistance * std::tan(cam->fieldOfView * kDegToRad * 0.5f);
+        unit = sf * viewHeight / h;
+    }
     Transform& t = GetTransform();
     Vec3 scale{unit, unit, unit};
     if (Transform* p = t.Parent()) {

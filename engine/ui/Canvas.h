@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Overlay.h"
 #include "engine/ui/UiMath.h"
 
@@ -21,16 +22,16 @@ class Canvas : public Component {
   public:
     CanvasRenderMode RenderMode() const { return m_RenderMode; }
     void SetRenderMode(CanvasRenderMode mode);
-    // The camera of a camera canvas, kept as a plain component so that the UI depends on no renderer.
-    Component* WorldCamera() const { return m_WorldCamera.Get(); }
-    void SetWorldCamera(Component* camera);
+    // The camera of a camera canvas.
+    Camera* WorldCamera() const { return m_WorldCamera.Get(); }
+    void SetWorldCamera(Camera* camera);
     int SortingOrder() const { return m_SortingOrder; }
     void SetSortingOrder(int order) { m_SortingOrder = order; }
     float PlaneDistance() const { return m_PlaneDistance; }
     void SetPlaneDistance(float d);
 
     // The camera that draws this canvas: null for an overlay, or for a camera canvas without a camera.
-    Component* DrawingCamera() const;
+    Camera* DrawingCamera() const;
     // False for a canvas inside another canvas (it is then laid out and drawn as part of that one).
     bool IsRootCanvas() const;
     // Window pixels per canvas unit for the current screen.
@@ -39,11 +40,6 @@ class Canvas : public Component {
     UiRect CanvasRect() const;
     // Maps the own space of an element under this canvas to window pixels.
     Affine2 ElementToScreen(const Transform& element) const;
-
-    // Screen size in pixels that layout uses (the renderer and the window keep it current).
-    static void SetScreenSize(int width, int height);
-    static int ScreenWidth();
-    static int ScreenHeight();
 
     // Places the canvas for the screen, lays out every active element and lists the graphics in draw order.
     void Layout();
@@ -68,7 +64,7 @@ class Canvas : public Component {
     Affine2 RootToScreen() const;
 
     CanvasRenderMode m_RenderMode = CanvasRenderMode::ScreenSpaceOverlay;
-    Ref<Component> m_WorldCamera;
+    Ref<Camera> m_WorldCamera;
     int m_SortingOrder = 0;
     float m_PlaneDistance = 100;
     std::vector<Entry> m_Entries;

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/ui/FontFile.h"
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -32,16 +33,25 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
 
 struct Font::Face {
     std::vector<uint8_t> data;
+    FontFile file; // checked before the rasteriser sees any byte: it does no range checking of its own
     stbtt_fontinfo info;
 
     static std::unique_ptr<Face> Make(std::vector<uint8_t> bytes, const std::string& name) {
         auto f = std::make_unique<Face>();
         f->data = std::move(bytes);
-        int offset = f->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(f->data.data(), 0);
-        if (offset < 0 || !stbtt_InitFont(&f->info, f->data.data(), offset)) {
-            LogError("font \"" + name + "\" is not a TrueType font");
+        std::string problem;
+        if (!f->file.Check(f->data, problem)) {
+            LogError("font \"" + name + "\" is not a usable TrueType font: " + problem);
             return nullptr;
         }
+        if (!stbtt_InitFont(&f->info, f->data.data(), static_cast<int>(f->file.FontStart()))) {
+            LogError("font \"" + name + "\" is not a usable TrueType font");
+            return nullptr;
+        }
+        if (!f->file.KernUsable())
+            f->info.kern = 0;
+        if (!f->file.PairPositioningUsable())
+            f->info.gpos = 0;
         return f;
     }
 };
@@ -87,12 +97,12 @@ void Font::SetDefaultFolder(std::string folder) {
     g_DefaultFolder = std::move(folder);
 }
 
-std::shared_ptr<Font> Font::Default() {
-    static std::shared_ptr<Font> font;
-    static bool tried = false;
-    if (tried)
-        return font;
-    tried = true;
+namespace {
+constexpr const char* kDefaultName = "DejaVuSans";
+constexpr const char* kChineseName = "DroidSansFallbackFull";
+
+// Where the shipped fonts may be, in order.
+std::vector<std::string> FontFolders() {
     std::vector<std::string> folders;
     if (!g_DefaultFolder.empty())
         folders.push_back(g_DefaultFolder);
@@ -107,17 +117,59 @@ std::shared_ptr<Font> Font::Default() {
         folders.push_back(b + "../assets/Fonts");
         folders.push_back(b + "../../assets/Fonts");
     }
-    for (const std::string& folder : folders) {
-        const std::string latin = folder + "/DejaVuSans.ttf", chinese = folder + "/DroidSansFallbackFull.ttf";
-        if (!std::ifstream(latin, std::ios::binary))
-            continue;
-        font = Load(latin);
-        if (font)
-            font->AddFallback(chinese);
-        if (font)
-            return font;
+    return folders;
+}
+
+// Plain file names only: a font name never reaches outside the fonts folder.
+bool SafeFontName(const std::string& name) {
+    return !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
+}
+
+// Fonts in templates are given by name ("font": "DejaVuSans-Bold") and resolve to the one shared font of
+// that name.
+[[maybe_unused]] const bool s_FontKind = [] {
+    ResourceStore::RegisterBuiltin(Font::kAssetKind, [](const std::string& name) -> std::shared_ptr<Asset> {
+        return Font::Named(name);
+    });
+    return true;
+}();
+} // namespace
+
+std::shared_ptr<Font> Font::Default() {
+    static std::shared_ptr<Font> font;
+    static bool tried = false;
+    if (tried)
+        return font;
+    tried = true;
+    font = Named(kDefaultName);
+    if (!font)
+        LogError("the default fonts (Fonts/DejaVuSans.ttf) were not found; text is not drawn");
+    return font;
+}
+
+std::shared_ptr<Font> Font::Named(const std::string& name) {
+    static std::unordered_map<std::string, std::shared_ptr<Font>> loaded;
+    if (auto it = loaded.find(name); it != loaded.end())
+        return it->second;
+    std::shared_ptr<Font>& font = loaded[name];
+    if (!SafeFontName(name)) {
+        LogError("font name \"" + name + "\" is not a file name in the fonts folder");
+        return font;
     }
-    LogError("the default fonts (Fonts/DejaVuSans.ttf) were not found; text is not drawn");
+    for (const std::string& folder : FontFolders()) {
+        const std::string file = folder + "/" + name + ".ttf";
+        if (!std::ifstream(file, std::ios::binary))
+            continue;
+        font = Load(file);
+        if (!font)
+            continue;
+        font->assetPath = name;
+        if (name != kChineseName)
+            font->AddFallback(folder + "/" + kChineseName + ".ttf");
+        return font;
+    }
+    if (name != kDefaultName)
+        LogError("font \"" + name + "\" was not found in the fonts folder (" + name + ".ttf)");
     return font;
 }
 
@@ -130,9 +182,12 @@ Font::Metrics Font::GetMetrics(int pixelSize) const {
 }
 
 float Font::Kerning(uint32_t a, uint32_t b, int pixelSize) const {
-    const stbtt_fontinfo* info = &m_Faces.front()->info;
-    float s = stbtt_ScaleForMappingEmToPixels(info, static_cast<float>(pixelSize));
-    return stbtt_GetCodepointKernAdvance(info, static_cast<int>(a), static_cast<int>(b)) * s;
+    const Face& face = *m_Faces.front();
+    const int ga = face.file.GlyphIndex(a), gb = face.file.GlyphIndex(b);
+    if (ga == 0 || gb == 0)
+        return 0;
+    float s = stbtt_ScaleForMappingEmToPixels(&face.info, static_cast<float>(pixelSize));
+    return stbtt_GetGlyphKernAdvance(&face.info, ga, gb) * s;
 }
 
 void Font::Reset() {
@@ -191,19 +246,21 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
     const stbtt_fontinfo* info = &m_Faces.front()->info;
     int index = 0;
     for (const auto& face : m_Faces)
-        if (int i = stbtt_FindGlyphIndex(&face->info, static_cast<int>(codepoint)); i != 0) {
+        if (int i = face->file.GlyphIndex(codepoint); i != 0 && face->file.GlyphUsable(i)) {
             info = &face->info;
             index = i;
             break;
         }
     Glyph g;
     g.exists = index != 0;
+    const bool drawable = index != 0 || m_Faces.front()->file.GlyphUsable(0);
     const float s = stbtt_ScaleForMappingEmToPixels(info, static_cast<float>(pixelSize));
     int adv, lsb;
     stbtt_GetGlyphHMetrics(info, index, &adv, &lsb);
     g.advance = adv * s;
-    int x0, y0, x1, y1;
-    stbtt_GetGlyphBitmapBox(info, index, s, s, &x0, &y0, &x1, &y1);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (drawable)
+        stbtt_GetGlyphBitmapBox(info, index, s, s, &x0, &y0, &x1, &y1);
     const int w = x1 - x0, h = y1 - y0;
     if (w > 0 && h > 0) {
         int ax, ay;

@@ -37,6 +37,10 @@ class Font : public Asset {
     // The fonts shipped with the game (assets/Fonts: DejaVuSans.ttf for Latin text with
     // DroidSansFallbackFull.ttf for Chinese), loaded once; null if absent.
     static std::shared_ptr<Font> Default();
+    // A shipped font by its file name without extension (e.g. "DejaVuSans-Bold"), with the same Chinese
+    // fallback, loaded once and shared; null and one logged line if absent. Text components name fonts so
+    // in templates ("font": "DejaVuSans-Bold").
+    static std::shared_ptr<Font> Named(const std::string& name);
     // The folder holding those fonts, when it is not assets/Fonts under the working or executable folder.
     static void SetDefaultFolder(std::string folder);
 

@@ -94,17 +94,17 @@ void Image::PopulateSliced(UiMesh& mesh, const UiRect& r) const {
     const float unitsPerPixel = sprite->pixelsPerUnit > 0 ? 100.f / sprite->pixelsPerUnit : 1.f;
     float left = b.left * unitsPerPixel, right = b.right * unitsPerPixel;
     float bottom = b.bottom * unitsPerPixel, top = b.top * unitsPerPixel;
-    // A rectangle smaller than its borders shrinks the borders in proportion.
-    if (left + right > r.width && left + right > 0) {
-        const float k = r.width / (left + right);
-        left *= k;
-        right *= k;
-    }
-    if (bottom + top > r.height && bottom + top > 0) {
-        const float k = r.height / (bottom + top);
-        bottom *= k;
-        top *= k;
-    }
+    // A rectangle smaller than its borders shrinks all borders by one factor, so that rounded corners
+    // stay round (a pill drawn lower than its sprite keeps round ends).
+    float k = 1;
+    if (left + right > r.width && left + right > 0)
+        k = std::min(k, r.width / (left + right));
+    if (bottom + top > r.height && bottom + top > 0)
+        k = std::min(k, r.height / (bottom + top));
+    left *= k;
+    right *= k;
+    bottom *= k;
+    top *= k;
     const float xs[4] = {r.x, r.x + left, r.x + r.width - right, r.x + r.width};
     const float ys[4] = {r.y, r.y + bottom, r.y + r.height - top, r.y + r.height};
     const float sw = std::max(sprite->width, 1.f), sh = std::max(sprite->height, 1.f);

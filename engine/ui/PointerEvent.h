@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class Component;
+class Camera;
 class SceneObject;
 
 struct PointerEvent {
@@ -14,7 +14,7 @@ struct PointerEvent {
     Vec2 position;
     Vec2 pressPosition;
     Vec2 delta;                   // movement since the previous notification of this pointer
-    Ref<Component> pressCamera;   // camera of the canvas hit by the press; null for an overlay
+    Ref<Camera> pressCamera;      // camera of the canvas hit by the press; null for an overlay
     Ref<SceneObject> hitObject;   // topmost raycast target under the pointer now
     Ref<SceneObject> pressObject; // the object that received the press
     bool dragging = false;

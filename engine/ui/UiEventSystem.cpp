@@ -4,11 +4,12 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/PointerReceivers.h"
-#include "engine/ui/UiCameraBridge.h"
 
 namespace engine {
 
@@ -51,9 +52,14 @@ std::vector<size_t> HierarchyPath(const Scene& scene, const Transform& t) {
 }
 } // namespace
 
+void AddUiOverlays(Scene& scene, int frameWidth, int frameHeight, std::vector<OverlayList>& out);
+
 UiEventSystem& UiEventSystem::Of(Scene& scene) {
+    if (UiEventSystem* s = scene.GetSystem<UiEventSystem>())
+        return *s;
     UiEventSystem& s = scene.EnsureSystem<UiEventSystem>();
     s.m_Scene = &scene;
+    scene.EnsureSystem<RenderWorld>().AddOverlaySource(AddUiOverlays);
     return s;
 }
 
@@ -76,13 +82,12 @@ std::vector<Canvas*> UiEventSystem::CanvasesInDrawOrder() {
         std::vector<size_t> path;
     };
     std::vector<Keyed> keyed;
-    const UiCameraBridge& bridge = UiCameraBridge::Get();
     for (auto& r : m_Canvases) {
         Canvas* c = r.Get();
         if (!c->IsActiveAndEnabled() || !c->IsRootCanvas())
             continue;
-        Component* cam = c->DrawingCamera();
-        float depth = cam && bridge.depth ? bridge.depth(*cam) : 0.f;
+        Camera* cam = c->DrawingCamera();
+        float depth = cam ? cam->depth : 0.f;
         keyed.push_back({c, cam ? 0 : 1, depth, c->SortingOrder(), {}});
     }
     if (keyed.size() > 1 && m_Scene)

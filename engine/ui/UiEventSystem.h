@@ -9,12 +9,15 @@
 
 namespace engine {
 
+class Camera;
 class Canvas;
 class Graphic;
 struct PointerChange;
 
 class UiEventSystem : public SceneSystem {
   public:
+    // The scene's UI event system, created on first use; creating it adds the scene's canvases to what the
+    // scene's render world draws.
     static UiEventSystem& Of(Scene& scene);
 
     bool enabled = true;
@@ -43,7 +46,7 @@ class UiEventSystem : public SceneSystem {
         Vec2 pressPosition;
         Vec2 lastPosition;
         bool dragging = false;
-        Ref<Component> pressCamera;
+        Ref<Camera> pressCamera;
         Ref<SceneObject> pressObject, upObject, clickObject, dragObject;
     };
     void Press(const PointerChange& c);

@@ -1,34 +1,29 @@
 // Hands the canvases of the scene to the renderer each frame as overlay lists, in draw order.
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Overlay.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiCameraBridge.h"
 #include "engine/ui/UiEventSystem.h"
 
 namespace engine {
 
-namespace {
-void ProvideOverlay(Scene& scene, int width, int height, std::vector<OverlayList>& out) {
-    Canvas::SetScreenSize(width, height);
+// Canvases are laid out for the scene's screen, whatever the size of the frame being built.
+void AddUiOverlays(Scene& scene, int, int, std::vector<OverlayList>& out) {
     UiEventSystem* ui = scene.GetSystem<UiEventSystem>();
     if (!ui)
         return;
-    const UiCameraBridge& bridge = UiCameraBridge::Get();
     for (Canvas* c : ui->CanvasesInDrawOrder()) {
-        Component* cam = c->DrawingCamera();
-        if (cam && bridge.draws && !bridge.draws(*cam, c->Owner()->Layer()))
+        Camera* cam = c->DrawingCamera();
+        if (cam && !(cam->IsActiveAndEnabled() && cam->DrawsLayer(c->Owner()->Layer())))
             continue;
         c->Layout();
         OverlayList list;
-        list.camera = cam && bridge.renderCamera ? bridge.renderCamera(*cam) : nullptr;
+        list.camera = cam;
         list.sortingOrder = c->SortingOrder();
         c->BuildOverlay(list.batches);
         if (!list.batches.empty())
             out.push_back(std::move(list));
     }
 }
-
-[[maybe_unused]] const bool g_Registered = (RegisterOverlayProvider(ProvideOverlay), true);
-} // namespace
 
 } // namespace engine

@@ -19,7 +19,7 @@ struct OffscreenGl {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         std::string error;
-        window = engine::Window::Open(64, 64, false, error);
+        window = engine::Window::Open("offscreen", 64, 64, false, error);
         ASSERT_TRUE(window) << error;
         gl = std::make_unique<engine::GlRenderer>();
         ASSERT_TRUE(gl->Ok());

@@ -9,13 +9,13 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/App.h"
+#include "engine/platform/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/Primitives.h"
+#include "engine/shapes/Primitives.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -93,7 +93,7 @@ std::shared_ptr<Sprite> Picture() {
     }));
 }
 
-const int kUiLayer = LayerByName("UI");
+const int kUiLayer = Layers::NameToLayer("UI");
 
 SceneObject* UiObject(Scene& scene, const char* name, SceneObject* parent) {
     SceneObject* o = scene.CreateObject(name, parent);
@@ -242,14 +242,14 @@ void BuildOverlayUi(Scene& scene) {
 
 // A banner on a canvas drawn by an orthographic UI camera that sees only the UI layer.
 void BuildCameraUi(Scene& scene, Camera* mainCamera) {
-    mainCamera->cullingMask &= ~static_cast<int>(LayerMask(kUiLayer));
+    mainCamera->cullingMask &= ~Layers::MaskOf(kUiLayer);
     SceneObject* camObj = UiObject(scene, "UI Camera", nullptr);
     Camera* uiCam = camObj->Add<Camera>();
     uiCam->orthographic = true;
     uiCam->orthographicSize = 5;
     uiCam->depth = 1;
     uiCam->clearFlags = ClearFlags::DepthOnly;
-    uiCam->cullingMask = static_cast<int>(LayerMask(kUiLayer));
+    uiCam->cullingMask = Layers::MaskOf(kUiLayer);
     camObj->GetTransform().SetPosition({0, 100, 0});
 
     Canvas* canvas = MakeCanvas(scene, "Camera Canvas", 0);
@@ -334,10 +334,14 @@ int main(int argc, char** argv) {
     if (args.empty())
         args = {"--headless", "--size", "1080x1920", "--frames", "30", "--screenshot", "render-demo.png"};
     std::string error;
-    auto options = ParseAppOptions(args, error);
+    const OptionTable none;
+    auto options = ParseAppOptions(args, none, error);
     if (!options) {
-        std::cerr << error << "\n" << AppUsage() << "\n";
+        std::cerr << error << "\n" << AppUsage("RenderDemo", none) << "\n";
         return 2;
     }
-    return RunApp(*options, BuildDemo);
+    GameConfig config;
+    config.title = "Render demo";
+    Engine engine(*options, config);
+    return engine.Run(BuildDemo);
 }

@@ -39,7 +39,9 @@ std::unique_ptr<GameData> HoppingGame::InitGameData() {
     HoppingLocalUserData record;
     bool firstLaunch = true;
     if (prefs.HasKey(LocalUserDataKey)) {
-        std::string text = prefs.GetString(LocalUserDataKey);
+        // A record stored as a number is kept as its digits, so that the backup below does not lose it.
+        std::string text = prefs.IsString(LocalUserDataKey) ? prefs.GetString(LocalUserDataKey)
+                                                            : std::to_string(prefs.GetInt(LocalUserDataKey));
         GameDebug::Log("读取本地数据：" + text);
         std::string error;
         if (record.FromJson(text, error)) {

@@ -100,6 +100,7 @@ TEST_F(TemplateTest, BrokenTemplatesGiveNullAndOneLineNamingFilePlaceAndProblem)
          "no template"},
         {"{ \"components\": [ { \"type\": \"TplThing\", \"mode\": \"Slow\" } ] }", "/components/0/mode",
          "unknown value \"Slow\" (one of Off, Fast)"},
+        {"{ \"children\": [ { \"position\": [1e400, 0, 0] } ] }", "1e400", "number overflow"},
     };
     for (const Case& c : cases) {
         LogCapture cap;
@@ -109,6 +110,39 @@ TEST_F(TemplateTest, BrokenTemplatesGiveNullAndOneLineNamingFilePlaceAndProblem)
         EXPECT_NE(line.find("T/Bad.prefab"), std::string::npos) << line;
         EXPECT_NE(line.find(c.where), std::string::npos) << line;
         EXPECT_NE(line.find(c.problem), std::string::npos) << line;
+    }
+}
+
+// Objects nested `depth` levels below the root, one child per level.
+static std::string NestedChildren(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "{ \"children\": [ ";
+    text += "{ \"name\": \"leaf\" }";
+    for (int i = 0; i < depth; ++i)
+        text += " ] }";
+    return text;
+}
+
+TEST_F(TemplateTest, ChildrenNestedBeyondTheLimitAreRefusedWithOneLine) {
+    {
+        LogCapture cap;
+        auto t = Template::Parse(NestedChildren(100), "T/Deep.prefab", &store);
+        ASSERT_TRUE(t) << cap.All();
+        const Transform* leaf = &t->Root()->GetTransform();
+        for (int i = 0; i < 100; ++i) {
+            ASSERT_EQ(leaf->ChildCount(), 1);
+            leaf = leaf->Child(0);
+        }
+        EXPECT_EQ(leaf->Owner().Name(), "leaf");
+    }
+    for (int depth : {101, 20000}) {
+        LogCapture cap;
+        EXPECT_FALSE(Template::Parse(NestedChildren(depth), "T/Deep.prefab", &store));
+        ASSERT_EQ(cap.lines.size(), 1u) << cap.All();
+        EXPECT_NE(cap.lines[0].text.find("T/Deep.prefab"), std::string::npos);
+        EXPECT_NE(cap.lines[0].text.find("children nest deeper than 100 levels"), std::string::npos)
+            << cap.lines[0].text.substr(0, 200);
     }
 }
 

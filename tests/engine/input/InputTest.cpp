@@ -114,7 +114,7 @@ TEST_F(InputTest, PauseReleasesWhatIsHeld) {
 }
 
 TEST_F(InputTest, WindowEventsAreConvertedToBottomLeftPixels) {
-    input.SetScreenSize(540, 960);
+    scene.GetScreen().SetSize(540, 960);
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_LEFT;

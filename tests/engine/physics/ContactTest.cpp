@@ -1,8 +1,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
-#include "engine/physics/Layers.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physics_test {

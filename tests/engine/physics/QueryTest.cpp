@@ -2,13 +2,13 @@
 
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/Template.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
-#include "engine/physics/Layers.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/Primitives.h"
 #include "engine/physics/Rope.h"
-#include "engine/physics/RopeLine.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/shapes/Primitives.h"
+#include "engine/shapes/RopeLine.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physics_test {

@@ -4,12 +4,35 @@
 
 using namespace engine;
 
-TEST(AppOptionsTest, ParsesEveryOption) {
+namespace {
+// A game's table of one flag and one checked value.
+struct Stand {
+    bool fast = false;
+    std::string colour;
+    OptionTable Table() {
+        OptionTable t;
+        t.Flag("--fast", [this] { fast = true; });
+        t.Value("--colour", "NAME", [this](const std::string& v, std::string& error) {
+            if (v != "red" && v != "blue") {
+                error = "--colour wants red or blue, not \"" + v + "\"";
+                return false;
+            }
+            colour = v;
+            return true;
+        });
+        return t;
+    }
+};
+} // namespace
+
+TEST(AppOptionsTest, ParsesTheEngineOptionsAndHandsTheRestToTheGame) {
+    Stand game;
+    const OptionTable table = game.Table();
     std::string err;
-    auto o = ParseAppOptions({"--headless", "--frames", "120", "--seed", "7", "--data-dir", "D",
-                              "--resources", "R", "--size", "1080x1920", "--screenshot", "s.png", "--level",
-                              "11", "--bot", "--bot-hold", "1.5", "--exit-on-result"},
-                             err);
+    auto o = ParseAppOptions({"--headless", "--frames", "120", "--fast", "--seed", "7", "--data-dir", "D",
+                              "--resources", "R", "--colour", "blue", "--size", "1080x1920", "--screenshot",
+                              "s.png"},
+                             table, err);
     ASSERT_TRUE(o) << err;
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->frames, 120);
@@ -19,28 +42,23 @@ TEST(AppOptionsTest, ParsesEveryOption) {
     EXPECT_EQ(o->width, 1080);
     EXPECT_EQ(o->height, 1920);
     EXPECT_EQ(o->screenshot, "s.png");
-    EXPECT_EQ(o->level, 11);
-    EXPECT_TRUE(o->levelGiven);
-    auto neg = ParseAppOptions({"--level", "-3"}, err);
-    ASSERT_TRUE(neg);
-    EXPECT_TRUE(neg->levelGiven); // a negative level is the game's to clamp, not "no level"
-    EXPECT_EQ(neg->level, -3);
-    EXPECT_FALSE(ParseAppOptions({}, err)->levelGiven);
-    EXPECT_TRUE(o->bot);
-    EXPECT_DOUBLE_EQ(o->botHold, 1.5);
-    EXPECT_TRUE(o->exitOnResult);
+    EXPECT_TRUE(game.fast);
+    EXPECT_EQ(game.colour, "blue");
+    EXPECT_EQ(AppUsage("demo", table).find("usage: demo [--headless]"), 0u);
+    EXPECT_NE(AppUsage("demo", table).find(" [--fast] [--colour NAME]"), std::string::npos);
 }
 
 TEST(AppOptionsTest, RefusesUnknownOptionsAndBadValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--nope"},           {"--frames"},       {"--frames", "-1"},
-        {"--frames", "ten"},  {"--seed", "x"},    {"--size", "100"},
-        {"--size", "0x10"},   {"--size", "10x"},  {"--bot-hold", "nan"},
-        {"--bot-hold", "-2"}, {"--level", "1.5"}, {"--data-dir"},
+        {"--nope"},          {"--frames"},          {"--frames", "-1"},
+        {"--frames", "ten"}, {"--seed", "x"},       {"--size", "100"},
+        {"--size", "0x10"},  {"--size", "10x"},     {"--data-dir"},
+        {"--colour"},        {"--colour", "green"}, {"--level", "1"}, // a game option of another game
     };
     for (const auto& args : bad) {
+        Stand game;
         std::string err;
-        EXPECT_FALSE(ParseAppOptions(args, err)) << args[0];
+        EXPECT_FALSE(ParseAppOptions(args, game.Table(), err)) << args[0];
         EXPECT_FALSE(err.empty());
     }
 }

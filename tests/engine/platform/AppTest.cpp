@@ -6,13 +6,20 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/App.h"
-#include "engine/platform/AppHooks.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Engine.h"
 #include "engine/platform/HeadlessRunner.h"
+#include "engine/prefs/PreferencesFlushSystem.h"
+#include "engine/prefs/PreferencesStore.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Primitives.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/shapes/Primitives.h"
+#include "engine/ui/UiEventSystem.h"
 
 using namespace engine;
 
@@ -77,7 +84,7 @@ TEST(HeadlessRunnerTest, AdvancesTheVirtualClock) {
     EXPECT_EQ(run.FramesRun(), 63);
 }
 
-TEST(AppTest, HeadlessRunsFramesHooksQuitAndScreenshot) {
+TEST(EngineTest, HeadlessRunsFramesQuitsAndTakesScreenshots) {
     const std::string dir = TempDir("headless");
     AppOptions o;
     o.headless = true;
@@ -86,22 +93,21 @@ TEST(AppTest, HeadlessRunsFramesHooksQuitAndScreenshot) {
     o.height = 160;
     o.dataDir = dir;
     o.screenshot = dir + "/shot.png";
-    int begins = 0, quits = 0;
-    int h1 = AddFrameBeginHook([&](Scene&) { ++begins; });
-    int h2 = AddQuitHandler([&] { ++quits; });
     bool requested = false;
-    int code = RunApp(o, [&](Scene& scene) {
+    Engine engine(o, GameConfig{});
+    int code = engine.Run([&](Scene& scene) {
         BuildCubes(scene);
         EXPECT_EQ(scene.GetClock().fixedStep, 1.f / 60.f);
+        EXPECT_EQ(scene.GetScreen().Width(), 90);
         EXPECT_TRUE(AppIsHeadless());
+        EXPECT_EQ(&PreferencesStore::Current(), &engine.Preferences());
+        engine.Preferences().SetInt("runs", 1);
         requested = Device::RequestScreenshot(dir + "/asked.png");
     });
-    RemoveFrameBeginHook(h1);
-    RemoveQuitHandler(h2);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(begins, 12);
-    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(engine.FramesRun(), 12);
     EXPECT_EQ(Device::DataFolder(), dir);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/prefs.json")); // the engine's preferences store, written
     EXPECT_TRUE(requested);
     int w = 0, h = 0;
     ASSERT_TRUE(PngSize(dir + "/shot.png", w, h));
@@ -112,53 +118,164 @@ TEST(AppTest, HeadlessRunsFramesHooksQuitAndScreenshot) {
     Device::SetDataFolder("");
 }
 
-TEST(AppTest, QuitRequestEndsTheLoopWithItsCode) {
+TEST(EngineTest, QuitRequestEndsTheLoopWithItsCode) {
     AppOptions o;
     o.headless = true;
+    o.dataDir = TempDir("quit");
     Scene* seen = nullptr;
-    int code = RunApp(o, [&](Scene& scene) {
-        seen = &scene;
-        scene.CreateObject("q")->Add<PauseRecorder>()->quitAtFrame = 5;
-    });
-    EXPECT_EQ(code, 3);
+    {
+        Engine engine(o, GameConfig{});
+        EXPECT_EQ(Engine::Current(), &engine);
+        int code = engine.Run([&](Scene& scene) {
+            seen = &scene;
+            scene.CreateObject("q")->Add<PauseRecorder>()->quitAtFrame = 5;
+        });
+        EXPECT_EQ(code, 3);
+        EXPECT_EQ(engine.FramesRun(), 5);
+    }
     EXPECT_NE(seen, nullptr);
-    EXPECT_FALSE(QuitRequested()); // the next app starts afresh
+    EXPECT_EQ(Engine::Current(), nullptr);
+    Device::SetDataFolder("");
 }
 
-TEST(AppTest, WindowFocusPausesAndResumes) {
-    // An offscreen window stands in for a real one; lost focus arrives as an SDL event.
+// The systems run in the engine's order in every phase, whichever was touched first: the engine creates
+// them in that order, and a runner's scene takes them in that order as they are first used.
+TEST(EngineTest, SystemsRunInTheListedOrderWhateverTouchedThemFirst) {
+    const std::vector<std::type_index> order = Engine::SystemOrder();
+    ASSERT_EQ(order.size(), 6u);
+    auto typesOf = [](const Scene& scene) {
+        std::vector<std::type_index> types;
+        for (SceneSystem* s : scene.Systems())
+            types.emplace_back(typeid(*s));
+        return types;
+    };
+    auto touch = [](Scene& scene, int which) {
+        switch (which) {
+        case 0:
+            Input::Of(scene);
+            break;
+        case 1:
+            scene.EnsureSystem<AudioMixer>();
+            break;
+        case 2:
+            PhysicsWorld::Of(scene);
+            break;
+        case 3:
+            UiEventSystem::Of(scene); // also brings the render world, for its overlays
+            break;
+        case 4:
+            scene.EnsureSystem<PreferencesFlushSystem>();
+            break;
+        default:
+            scene.EnsureSystem<RenderWorld>();
+        }
+    };
+    AudioMixer::SetDeviceEnabled(false);
+    const std::vector<std::vector<int>> touchOrders = {
+        {5, 4, 3, 2, 1, 0}, {0, 1, 2, 3, 4, 5}, {3, 0, 5, 1, 4, 2}, {2, 5, 1, 3, 0, 4}, {4, 2}};
+    for (const auto& touches : touchOrders) {
+        HeadlessRunner run(64, 64);
+        std::vector<std::type_index> expected;
+        for (int t : touches)
+            touch(run.GetScene(), t);
+        for (const std::type_index& t : order)
+            for (SceneSystem* s : run.GetScene().Systems())
+                if (std::type_index(typeid(*s)) == t)
+                    expected.push_back(t);
+        EXPECT_EQ(typesOf(run.GetScene()), expected) << "first touched: " << touches[0];
+        EXPECT_GE(expected.size(), touches.size());
+    }
+    // A system of a type the list does not hold runs after the listed ones.
+    struct Extra : SceneSystem {};
+    HeadlessRunner run(64, 64);
+    run.GetScene().EnsureSystem<Extra>();
+    run.GetScene().EnsureSystem<RenderWorld>();
+    EXPECT_EQ(typesOf(run.GetScene()), (std::vector<std::type_index>{typeid(RenderWorld), typeid(Extra)}));
+
+    AppOptions o;
+    o.headless = true;
+    o.dataDir = TempDir("order");
+    Engine engine(o, GameConfig{});
+    EXPECT_EQ(typesOf(engine.GetScene()), order);
+    Device::SetDataFolder("");
+}
+
+// Every phase of the frame visits the systems in the scene's system order, not in the order they were added.
+TEST(EngineTest, EveryPhaseFollowsTheSystemOrder) {
+    static std::vector<std::string> calls;
+    struct Recorder : SceneSystem {
+        std::string name;
+        explicit Recorder(std::string n) : name(std::move(n)) {}
+        void OnInput(Scene&) override { calls.push_back(name + ".input"); }
+        void OnPhysicsStep(Scene&, float) override { calls.push_back(name + ".step"); }
+        void OnUiEvents(Scene&) override { calls.push_back(name + ".ui"); }
+        void OnAfterFrame(Scene&) override { calls.push_back(name + ".after"); }
+        void OnEndOfFrame(Scene&) override { calls.push_back(name + ".end"); }
+        void OnRender(Scene&) override { calls.push_back(name + ".render"); }
+    };
+    struct First : Recorder {
+        First() : Recorder("first") {}
+    };
+    struct Second : Recorder {
+        Second() : Recorder("second") {}
+    };
+    calls.clear();
+    Scene scene;
+    scene.GetClock().fixedStep = 1.f / 60.f;
+    scene.EnsureSystem<Second>();
+    scene.SetSystemOrder({typeid(First), typeid(Second)});
+    scene.EnsureSystem<First>();
+    scene.Frame(1.f / 60.f);
+    const std::vector<std::string> expected = {
+        "first.input", "second.input", "first.step", "second.step", "first.ui",     "second.ui",
+        "first.after", "second.after", "first.end",  "second.end",  "first.render", "second.render"};
+    EXPECT_EQ(calls, expected);
+}
+
+TEST(EngineTest, TheGameNamesItsLayers) {
+    GameConfig config;
+    config.layers = {{12, "Lava"}};
+    Engine::ApplyLayers(config);
+    EXPECT_EQ(Layers::NameToLayer("Lava"), 12);
+    EXPECT_EQ(Layers::LayerToName(12), "Lava");
+    EXPECT_EQ(Layers::NameToLayer("UI"), 5); // the engine's own
+    Layers::SetName(12, "");
+    EXPECT_EQ(Layers::NameToLayer("Lava"), -1);
+}
+
+TEST(EngineTest, WindowFocusPausesAndResumes) {
+    // An offscreen window stands in for a real one; lost and regained focus arrive as SDL events.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::vector<bool> seen;
     PauseRecorder::s_Seen = &seen;
-    int sent = 0;
-    int l = AddSdlEventListener([&](const void* p) {
-        const SDL_Event& e = *static_cast<const SDL_Event*>(p);
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            SDL_Event back{};
-            back.type = SDL_WINDOWEVENT;
-            back.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-            SDL_PushEvent(&back);
-        }
-    });
-    int h = AddFrameBeginHook([&](Scene&) {
-        if (sent++ == 2) {
-            SDL_Event lost{};
-            lost.type = SDL_WINDOWEVENT;
-            lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-            SDL_PushEvent(&lost);
-        }
-    });
     AppOptions o;
     o.frames = 6;
     o.width = 64;
     o.height = 64;
-    App app(o);
-    int code = app.Run([](Scene& scene) { scene.CreateObject("p")->Add<PauseRecorder>(); });
-    RemoveSdlEventListener(l);
-    RemoveFrameBeginHook(h);
+    o.dataDir = TempDir("focus");
+    Engine engine(o, GameConfig{});
+    engine.Start();
+    engine.GetScene().CreateObject("p")->Add<PauseRecorder>();
+    auto send = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    };
+    int calls = 0;
+    while (engine.RunFrame()) {
+        ++calls;
+        if (engine.FramesRun() == 2 && seen.empty())
+            send(SDL_WINDOWEVENT_FOCUS_LOST);
+        else if (seen.size() == 1)
+            send(SDL_WINDOWEVENT_FOCUS_GAINED);
+        ASSERT_LT(calls, 100);
+    }
+    const int code = engine.Finish();
     PauseRecorder::s_Seen = nullptr;
     EXPECT_EQ(code, 0);
-    EXPECT_FALSE(app.Headless());
-    EXPECT_EQ(app.FramesRun(), 6);
+    EXPECT_FALSE(engine.Headless());
+    EXPECT_EQ(engine.FramesRun(), 6);
     EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+    Device::SetDataFolder("");
 }

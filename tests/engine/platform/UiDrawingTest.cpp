@@ -9,7 +9,6 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Device.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
@@ -37,19 +36,14 @@ struct UiDrawingTest : ::testing::Test {
 
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(context.Open());
-        Device::SetScreenSize(W, H);
-        Canvas::SetScreenSize(W, H);
+        scene.GetScreen().SetSize(W, H);
         SceneObject* camObj = scene.CreateObject("cam");
         camObj->GetTransform().SetPosition({0, 0, -10});
         camera = camObj->Add<Camera>();
         camera->clearFlags = ClearFlags::SolidColor;
         camera->backgroundColor = {1, 0, 0, 1};
     }
-    void TearDown() override {
-        context.Close();
-        Device::SetScreenSize(540, 960);
-        Canvas::SetScreenSize(1080, 1920);
-    }
+    void TearDown() override { context.Close(); }
 
     Canvas* MakeCanvas(const char* name) {
         SceneObject* o = scene.CreateObject(name);
@@ -165,14 +159,14 @@ TEST_F(UiDrawingTest, TextIsUprightInsideItsRectangle) {
 }
 
 TEST_F(UiDrawingTest, CameraCanvasIsDrawnByItsCameraWhereItsWorldCornersProject) {
-    camera->cullingMask = ~static_cast<int>(LayerMask(kUiLayer));
+    camera->cullingMask = ~Layers::MaskOf(kUiLayer);
     SceneObject* camObj = scene.CreateObject("ui cam");
     camObj->GetTransform().SetPosition({0, 50, 0});
     Camera* uiCam = camObj->Add<Camera>();
     uiCam->orthographic = true;
     uiCam->depth = 1;
     uiCam->clearFlags = ClearFlags::DepthOnly;
-    uiCam->cullingMask = static_cast<int>(LayerMask(kUiLayer));
+    uiCam->cullingMask = Layers::MaskOf(kUiLayer);
     Canvas* canvas = MakeCanvas("camera canvas");
     canvas->SetRenderMode(CanvasRenderMode::ScreenSpaceCamera);
     canvas->SetWorldCamera(uiCam);
@@ -187,9 +181,9 @@ TEST_F(UiDrawingTest, CameraCanvasIsDrawnByItsCameraWhereItsWorldCornersProject)
         bool enabled;
         bool drawn;
     } cases[] = {
-        {"drawn by its camera", static_cast<int>(LayerMask(kUiLayer)), true, true},
+        {"drawn by its camera", Layers::MaskOf(kUiLayer), true, true},
         {"camera skips the UI layer", 1, true, false},
-        {"camera off", static_cast<int>(LayerMask(kUiLayer)), false, false},
+        {"camera off", Layers::MaskOf(kUiLayer), false, false},
     };
     for (const Case& c : cases) {
         uiCam->cullingMask = c.uiMask;
@@ -201,7 +195,7 @@ TEST_F(UiDrawingTest, CameraCanvasIsDrawnByItsCameraWhereItsWorldCornersProject)
     }
 
     // Where it is drawn, its world corners project through the camera, and the pointer finds it.
-    uiCam->cullingMask = static_cast<int>(LayerMask(kUiLayer));
+    uiCam->cullingMask = Layers::MaskOf(kUiLayer);
     uiCam->SetEnabled(true);
     Draw();
     Vec3 corners[4];

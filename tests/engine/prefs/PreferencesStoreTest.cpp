@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -183,15 +184,9 @@ TEST_F(PreferencesStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
         const char* what;
         const char* text;
     } cases[] = {
-        {"truncated object", "{\"coin\": 1"},
-        {"empty file", ""},
-        {"binary junk", "\x01\x02\xff\xfe"},
-        {"array", "[1, 2]"},
+        {"truncated object", "{\"coin\": 1"}, {"empty file", ""},
+        {"binary junk", "\x01\x02\xff\xfe"},  {"array", "[1, 2]"},
         {"bare string", "\"text\""},
-        {"fraction", "{\"a\": 1.5}"},
-        {"boolean", "{\"a\": true}"},
-        {"nested", "{\"a\": {\"b\": 1}}"},
-        {"null", "{\"a\": null}"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -212,6 +207,86 @@ TEST_F(PreferencesStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(Read(dir / "prefs.json.corrupt"), c.text);
         EXPECT_EQ(PreferencesStore(dir).GetInt("fresh"), 1);
         EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.All();
+    }
+}
+
+TEST_F(PreferencesStoreTest, AMistypedValueDropsThatKeyAloneAndTheFileIsCopiedAside) {
+    const struct {
+        const char* what;
+        const char* value;
+    } cases[] = {
+        {"fraction", "1.0"}, {"boolean", "true"}, {"nested", "{\"b\": 1}"},
+        {"null", "null"},    {"array", "[1]"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string text = std::string(R"({"coin": 120, "odd": )") + c.value + R"(, "name": "ann"})";
+        Write(text);
+        LogCapture log;
+        {
+            PreferencesStore store(dir);
+            EXPECT_EQ(store.GetInt("coin"), 120);
+            EXPECT_EQ(store.GetString("name"), "ann");
+            EXPECT_FALSE(store.HasKey("odd"));
+            EXPECT_TRUE(store.CanPersist());
+            EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.All();
+            EXPECT_TRUE(log.Contains("\"odd\"")) << log.All();
+            EXPECT_TRUE(log.Contains("prefs.json.corrupt")) << log.All();
+            EXPECT_EQ(Read(dir / "prefs.json.corrupt"), text);
+        }
+        // The file is rewritten without the key, so later launches neither complain nor copy again.
+        PreferencesStore again(dir);
+        EXPECT_EQ(again.GetInt("coin"), 120);
+        EXPECT_EQ(again.Keys().size(), 2u);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.All();
+        EXPECT_FALSE(fs::exists(dir / "prefs.json.corrupt.2"));
+        EXPECT_EQ(Read(dir / "prefs.json.corrupt"), text);
+    }
+}
+
+TEST_F(PreferencesStoreTest, ASaveNeverWritesThroughWhatHoldsTheTemporaryName) {
+    const fs::path temp = dir / "prefs.json.tmp";
+    const fs::path outside = dir / "elsewhere.txt";
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+    } cases[] = {
+        {"link to another file",
+         [&] {
+             std::ofstream(outside) << "keep me";
+             fs::create_symlink(outside, temp);
+         }},
+        {"dangling link", [&] { fs::create_symlink(dir / "created-through-link", temp); }},
+        {"stale folder", [&] { fs::create_directories(temp / "inner"); }},
+        {"stale partial file", [&] { std::ofstream(temp) << "{\"coin\": "; }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.plant();
+        LogCapture log;
+        for (int coin : {1, 2, 3}) {
+            PreferencesStore store(dir);
+            store.SetInt("coin", coin);
+            EXPECT_TRUE(store.Flush());
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+            EXPECT_EQ(PreferencesStore(dir).GetInt("coin"), coin);
+        }
+        EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.All();
+        if (fs::exists(outside)) {
+            EXPECT_EQ(Read(outside), "keep me");
+        }
+        EXPECT_FALSE(fs::exists(dir / "created-through-link"));
+        // Nothing but the planted folder and the save itself remain.
+        for (auto& e : fs::directory_iterator(dir)) {
+            const std::string name = e.path().filename().string();
+            EXPECT_TRUE(name == "prefs.json" || name == "elsewhere.txt" ||
+                        (name == "prefs.json.tmp" && fs::is_directory(e.path())))
+                << name;
+        }
     }
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
-#include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 
@@ -60,9 +59,8 @@ const ConversionCase kCases[] = {
 
 struct CameraTest : ::testing::Test {
     Scene scene;
-    void TearDown() override { Device::SetScreenSize(540, 960); }
     Camera* Make(const ConversionCase& c) {
-        Device::SetScreenSize(c.screenW, c.screenH);
+        scene.GetScreen().SetSize(c.screenW, c.screenH);
         SceneObject* o = scene.CreateObject("cam");
         o->GetTransform().SetPosition(c.camPos);
         o->GetTransform().SetEulerAngles(c.camEuler);
@@ -112,7 +110,7 @@ TEST_F(CameraTest, RayThroughScreenCentreLooksForward) {
 }
 
 TEST_F(CameraTest, MainCameraIsTheEnabledTaggedOne) {
-    Device::SetScreenSize(100, 100);
+    scene.GetScreen().SetSize(100, 100);
     EXPECT_EQ(Camera::Main(), nullptr);
     SceneObject* plain = scene.CreateObject("plain");
     plain->Add<Camera>();

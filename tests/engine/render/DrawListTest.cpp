@@ -4,8 +4,8 @@
 #include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Primitives.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/shapes/Primitives.h"
 
 using namespace engine;
 
@@ -149,7 +149,7 @@ TEST_F(DrawListTest, OverlaysGoToTheirCameraInSortingOrder) {
     off->SetEnabled(false);
     const Camera* b = AddCamera(2, 0);
     int seenW = 0, seenH = 0;
-    int id = RegisterOverlayProvider([&, a, b, off](Scene&, int w, int h, std::vector<OverlayList>& out) {
+    world.AddOverlaySource([&, a, b, off](Scene&, int w, int h, std::vector<OverlayList>& out) {
         seenW = w;
         seenH = h;
         OverlayList l;
@@ -167,7 +167,6 @@ TEST_F(DrawListTest, OverlaysGoToTheirCameraInSortingOrder) {
         out.push_back(l);
     });
     const FrameDrawList& f = Build();
-    UnregisterOverlayProvider(id);
     EXPECT_EQ(seenW, 100);
     EXPECT_EQ(seenH, 200);
     ASSERT_EQ(f.passes.size(), 2u);

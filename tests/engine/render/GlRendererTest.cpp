@@ -5,13 +5,12 @@
 #include <SDL.h>
 
 #include "engine/core/Scene.h"
-#include "engine/platform/Device.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Primitives.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/shapes/Primitives.h"
 
 using namespace engine;
 
@@ -20,10 +19,7 @@ namespace {
 struct GlRendererTest : ::testing::Test {
     OffscreenGl context;
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(context.Open()); }
-    void TearDown() override {
-        context.Close();
-        Device::SetScreenSize(540, 960);
-    }
+    void TearDown() override { context.Close(); }
     static const uint8_t* Pixel(const std::vector<uint8_t>& rgba, int w, int x, int yFromTop) {
         return &rgba[(static_cast<size_t>(yFromTop) * w + x) * 4];
     }
@@ -32,8 +28,8 @@ struct GlRendererTest : ::testing::Test {
 
 TEST_F(GlRendererTest, CubeOverlayAndClearLandWhereExpected) {
     const int w = 64, h = 96;
-    Device::SetScreenSize(w, h);
     Scene scene;
+    scene.GetScreen().SetSize(w, h);
     SceneObject* camObj = scene.CreateObject("cam");
     camObj->GetTransform().SetPosition({0, 0, -5});
     Camera* cam = camObj->Add<Camera>();
@@ -48,7 +44,8 @@ TEST_F(GlRendererTest, CubeOverlayAndClearLandWhereExpected) {
     tex->height = 1;
     tex->rgba = {0, 0, 255, 255, 255, 255, 255, 255};
     tex->smooth = false;
-    int id = RegisterOverlayProvider([&](Scene&, int sw, int sh, std::vector<OverlayList>& out) {
+    RenderWorld& world = scene.EnsureSystem<RenderWorld>();
+    world.AddOverlaySource([&](Scene&, int sw, int sh, std::vector<OverlayList>& out) {
         OverlayList l;
         OverlayBatch b;
         b.texture = tex;
@@ -61,10 +58,9 @@ TEST_F(GlRendererTest, CubeOverlayAndClearLandWhereExpected) {
         out.push_back(l);
         (void)sw;
     });
-    const FrameDrawList& frame = scene.EnsureSystem<RenderWorld>().BuildFrame(scene, w, h);
+    const FrameDrawList& frame = world.BuildFrame(scene, w, h);
     std::vector<uint8_t> px;
     ASSERT_TRUE(context.gl->Capture(frame, px));
-    UnregisterOverlayProvider(id);
     ASSERT_EQ(px.size(), static_cast<size_t>(w * h * 4));
 
     const uint8_t* centre = Pixel(px, w, w / 2, h / 2);

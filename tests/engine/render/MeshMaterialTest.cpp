@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 
 using namespace engine;
 

@@ -1,9 +1,9 @@
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/UiCameraBridge.h"
 #include "engine/ui/UiFixture.h"
 
 using namespace uitest;
@@ -85,15 +85,14 @@ TEST_F(EventTest, CoverCanvasSwallowsInputUnlessSwitchedOff) {
 }
 
 TEST_F(EventTest, CanvasOrderCameraDepthThenOverlaysThenSortingOrder) {
-    const UiCameraBridge saved = UiCameraBridge::Get();
-    UiCameraBridge::Get() = UiCameraBridge{}; // only the depth of the stand-in cameras below
-    UiCameraBridge::Get().depth = [](const Component& c) { return c.Name() == "deep" ? 5.f : 1.f; };
     SceneObject* shallowCam = scene.CreateObject("shallow");
     SceneObject* deepCam = scene.CreateObject("deep");
     auto cameraCanvas = [&](const char* name, SceneObject* cam, int order) {
         Canvas* c = MakeCanvas(name, order);
         c->SetRenderMode(CanvasRenderMode::ScreenSpaceCamera);
-        c->SetWorldCamera(cam->Add<GraphicRaycaster>()); // any component stands for the camera
+        Camera* camera = cam->Add<Camera>();
+        camera->depth = cam->Name() == "deep" ? 5.f : 1.f;
+        c->SetWorldCamera(camera);
         MakeFullScreen(std::string(name) + "-img", c->Owner());
         return c;
     };
@@ -105,7 +104,6 @@ TEST_F(EventTest, CanvasOrderCameraDepthThenOverlaysThenSortingOrder) {
     EXPECT_EQ(HitName(kCentre), "deepCanvas-img"); // deeper camera wins over a higher sorting order
     deep->Owner()->SetActive(false);
     EXPECT_EQ(HitName(kCentre), "shallowCanvas-img");
-    UiCameraBridge::Get() = saved;
 }
 
 TEST_F(EventTest, ReleaseGoesToThePressedElementAndClickNeedsTheSameElement) {
@@ -230,8 +228,7 @@ TEST_F(EventTest, ThrowingHandlerIsLoggedAndOthersStillRun) {
 // The whole pointer path on a half-size screen: scripted taps in window pixels reach the button through the
 // input service and the event system, while the button's rectangle is in reference-resolution canvas units.
 TEST_F(EventTest, ScriptedTapsClickAButtonOnAScaledCanvas) {
-    Canvas::SetScreenSize(540, 960);
-    input.SetScreenSize(540, 960);
+    scene.GetScreen().SetSize(540, 960);
     // Bottom-right corner, 250 x 130 canvas units in from it: centred at window pixel (415, 65), and
     // 210 x 65 pixels large at a scale factor of 0.5.
     Image* art = MakeElement("button", canvas->Owner(), {-250, 130}, {420, 130});

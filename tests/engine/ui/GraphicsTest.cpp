@@ -1,6 +1,10 @@
 #include <cmath>
 
+#include "engine/assets/ResourceStore.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFixture.h"
@@ -115,6 +119,20 @@ TEST(ImageTest, SlicedImageKeepsItsBorders) {
     EXPECT_NEAR(Area(mesh), 300 * 100 - 280 * 80, 1e-2f);
 }
 
+TEST(ImageTest, SlicedImageSmallerThanItsBordersShrinksThemByOneFactor) {
+    Image img;
+    img.sprite = MakeSprite(140, 140, {70, 70, 70, 70}); // a pill: full-radius ends
+    img.type = ImageType::Sliced;
+    UiMesh mesh;
+    img.Populate(mesh, {0, 0, 400, 70}, 1); // half the height: ends must stay half circles, 35 wide
+    EXPECT_NEAR(Area(mesh), 400 * 70, 1e-2f);
+    bool endFound = false;
+    for (const OverlayVertex& v : mesh.vertices)
+        if (std::fabs(v.x - 35) < 1e-4f)
+            endFound = true;
+    EXPECT_TRUE(endFound);
+}
+
 TEST_F(UiFixture, NativeSizeIsTheSpriteSize) {
     Image* img = MakeElement("i", canvas->Owner(), {0, 0}, {1, 1});
     img->GetRectTransform()->SetAnchors({0, 0}, {1, 1});
@@ -151,6 +169,39 @@ TEST(TextTest, ShippedFontHasLatinAndChineseGlyphs) {
     const Font::Glyph& g = font->GetGlyph(0x4E2D, 32);
     EXPECT_GT(g.atlasW, 10);
     EXPECT_GT(g.advance, 20);
+}
+
+// Templates pick a shipped font by its name: the bold face of labels, sharing one font (and one atlas)
+// however many texts use it, with the Chinese fallback; a name that is no shipped font fails the template
+// with a line naming it.
+TEST_F(UiFixture, TextPicksAShippedFontByName) {
+    ResourceStore store(HOPPING_SOURCE_DIR "/assets/Resources");
+    auto text = [&](const std::string& font) -> Text* {
+        auto t = Template::Parse(R"({"name": "label", "components": [{"type": "Text", "font": ")" + font +
+                                     R"("}]})",
+                                 "T/Label.prefab", &store);
+        SceneObject* o = t ? Instantiate(t) : nullptr;
+        return o ? o->Get<Text>() : nullptr;
+    };
+    LogCapture log;
+    Text* bold = text("DejaVuSans-Bold");
+    ASSERT_TRUE(bold) << log.All();
+    ASSERT_TRUE(bold->font);
+    EXPECT_EQ(bold->font, Font::Named("DejaVuSans-Bold"));
+    EXPECT_EQ(bold->font, text("DejaVuSans-Bold")->font);
+    ASSERT_TRUE(Font::Default());
+    EXPECT_NE(bold->font, Font::Default());
+    EXPECT_GT(bold->font->GetGlyph('H', 48).advance, Font::Default()->GetGlyph('H', 48).advance);
+    EXPECT_TRUE(bold->font->GetGlyph(0x4E2D, 48).exists);
+    EXPECT_EQ(text("DejaVuSans")->font, Font::Named("DejaVuSans"));
+    EXPECT_TRUE(log.All().empty()) << log.All();
+
+    for (const char* bad : {"NoSuchFont", "../Fonts/DejaVuSans-Bold", ""}) {
+        LogCapture failed;
+        EXPECT_FALSE(text(bad)) << bad;
+        EXPECT_TRUE(failed.Contains("T/Label.prefab")) << failed.All();
+        EXPECT_FALSE(Font::Named(bad));
+    }
 }
 
 TEST_F(UiFixture, TextWrapsAtItsWidth) {
@@ -210,9 +261,8 @@ TEST_F(UiFixture, OverlayListsAreInDrawOrderAndInWindowPixels) {
     back->color = {1, 0, 0, 0.5f};
     Canvas* top = MakeCanvas("top", 10);
     MakeElement<RawImage>("front", top->Owner(), {0, 0}, {10, 10});
-    std::vector<OverlayList> lists;
-    for (const auto& provider : OverlayProviders())
-        provider(scene, 540, 960, lists);
+    scene.GetScreen().SetSize(540, 960);
+    const std::vector<OverlayList>& lists = scene.EnsureSystem<RenderWorld>().BuildFrame(scene).overlayLists;
     ASSERT_EQ(lists.size(), 2u);
     EXPECT_EQ(lists[0].sortingOrder, 0);
     EXPECT_EQ(lists[1].sortingOrder, 10);

@@ -1,5 +1,5 @@
 #include "engine/core/SceneObject.h"
-#include "engine/ui/UiCameraBridge.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UiFixture.h"
 
 using namespace uitest;
@@ -36,7 +36,7 @@ TEST(CanvasScalerTest, ScaleFactorForScreenAndMatch) {
 }
 
 TEST_F(UiFixture, CanvasSpansTheScreenInReferenceUnits) {
-    Canvas::SetScreenSize(540, 960);
+    scene.GetScreen().SetSize(540, 960);
     Frame();
     UiRect r = canvas->CanvasRect();
     EXPECT_FLOAT_EQ(r.width, 1080);
@@ -118,7 +118,7 @@ TEST_F(UiFixture, StretchAllFillsTheParent) {
 }
 
 TEST_F(UiFixture, WorldPositionWriteIsReadBackAsAnchoredPosition) {
-    Canvas::SetScreenSize(540, 960);
+    scene.GetScreen().SetSize(540, 960);
     Frame();
     RectTransform* rt = MakeElement("w", canvas->Owner(), {0, 0}, {10, 10})->GetRectTransform();
     rt->GetTransform().SetPosition({100, 200, 0});
@@ -138,7 +138,7 @@ TEST_F(UiFixture, ScreenChangeKeepsAnchoredPositions) {
     rt->SetAnchoredPosition({-50, -50});
     Frame();
     EXPECT_EQ(rt->GetTransform().Position(), (Vec3{1030, 1870, 0}));
-    Canvas::SetScreenSize(1080, 2400); // taller: the width still matches, the top corner moves up
+    scene.GetScreen().SetSize(1080, 2400); // taller: the width still matches, the top corner moves up
     Frame();
     EXPECT_EQ(rt->GetTransform().Position(), (Vec3{1030, 2350, 0}));
     EXPECT_EQ(rt->AnchoredPosition(), (Vec2{-50, -50}));
@@ -153,40 +153,13 @@ TEST_F(UiFixture, ClonedElementKeepsItsLayout) {
     EXPECT_EQ(rt->SizeDelta(), (Vec2{60, 30}));
 }
 
-namespace {
-// A camera stand-in: the canvas plane is `distance` ahead along +z of its position, `height` world units
-// tall.
-class FakeCamera : public Component {
-    HOP_COMPONENT(FakeCamera, Component)
-  public:
-    float height = 10;
-    float depth = 0;
-};
-HOP_REGISTER(FakeCamera)
-
-// Puts the stand-in in place of the bridge the rendering module installed, and puts that one back after.
-struct BridgeScope {
-    UiCameraBridge saved = UiCameraBridge::Get();
-    BridgeScope() {
-        UiCameraBridge& b = UiCameraBridge::Get();
-        b.screenPlane = [](const Component& cam, int, int h, float d, Vec3& center, Quat& rot, float& wpp) {
-            const auto& fc = static_cast<const FakeCamera&>(cam);
-            center = fc.GetTransform().Position() + Vec3{0, 0, d};
-            rot = Quat::Identity();
-            wpp = fc.height / static_cast<float>(h);
-            return true;
-        };
-        b.depth = [](const Component& cam) { return static_cast<const FakeCamera&>(cam).depth; };
-    }
-    ~BridgeScope() { UiCameraBridge::Get() = saved; }
-};
-} // namespace
-
 TEST_F(UiFixture, CameraCanvasLiesInTheCameraView) {
-    BridgeScope bridge;
+    // An orthographic camera looking along +z whose view is 10 world units tall.
     SceneObject* camObject = scene.CreateObject("UICamera");
     camObject->GetTransform().SetPosition({0, 0, -10});
-    FakeCamera* cam = camObject->Add<FakeCamera>();
+    Camera* cam = camObject->Add<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 5;
     canvas->SetRenderMode(CanvasRenderMode::ScreenSpaceCamera);
     canvas->SetWorldCamera(cam);
     canvas->SetPlaneDistance(100);

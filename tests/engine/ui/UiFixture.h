@@ -25,7 +25,7 @@ struct UiFixture : ::testing::Test {
     Canvas* canvas = nullptr;
 
     void SetUp() override {
-        Canvas::SetScreenSize(1080, 1920);
+        scene.GetScreen().SetSize(1080, 1920);
         canvas = MakeCanvas("Canvas", 0);
     }
 

@@ -270,6 +270,14 @@ TEST_F(GameUserTest, UnreadableRecordIsKeptAndANewProfileStarts) {
     }
 }
 
+TEST_F(GameUserTest, ARecordStoredAsANumberIsKeptInTheBackup) {
+    prefs->SetInt(Game::LocalUserDataKey, 31337);
+    LogCapture log;
+    Launch();
+    EXPECT_EQ(prefs->GetString(HoppingGame::LocalUserDataBackupKey), "31337");
+    EXPECT_EQ(StoredRecord(), kFirstLaunchRecord);
+}
+
 TEST_F(GameUserTest, EarlierBackupsOfDamagedRecordsAreKept) {
     prefs->SetString(Game::LocalUserDataKey, "first damage");
     Launch();

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 
 class CombineMesh : public engine::Component {

@@ -3,6 +3,7 @@
 // the data folder and the screen sleep time-out. Tests install their own to fix the date.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 struct LocalDateTime {
     int year = 1970;
@@ -19,6 +20,12 @@ class DeviceFacts {
     static constexpr int kNeverSleep = -1;
     // The version of this build of the app.
     static constexpr const char* kAppVersion = "1.0.0";
+
+    // Environment variable that fixes the date the system facts report, "YYYY-MM-DD" (the time of day stays
+    // the clock's): kill tests start every launch on a new day so that each one writes the profile.
+    static constexpr const char* kDateVariable = "HOPPING_TODAY";
+    // Reads "YYYY-MM-DD" with a real calendar date; false for anything else.
+    static bool ParseDate(std::string_view text, LocalDateTime& date);
 
     virtual ~DeviceFacts() = default;
     virtual LocalDateTime LocalNow() const;

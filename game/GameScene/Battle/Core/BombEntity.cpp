@@ -7,8 +7,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Primitives.h"
 #include "engine/render/Renderer.h"
+#include "engine/shapes/Primitives.h"
 
 HOP_REGISTER(BombEntity)
 

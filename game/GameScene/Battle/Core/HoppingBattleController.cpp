@@ -13,8 +13,8 @@
 #include "GameScene/Battle/Core/ObiSwingControl.h"
 #include "GameScene/Battle/Core/PlayerControl.h"
 #include "GameScene/Game/HoppingDataConfig.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/Layers.h"
 #include "engine/physics/RaycastHit.h"
 
 HOP_REGISTER(HoppingBattleController)

@@ -25,16 +25,21 @@ void NorSwingControl::OnFrame() {
         engine::Vec3 p = ball->GetTransform().Position();
         m_Dir = (p - m_OldBallPos).Normalized();
         m_OldBallPos = p;
-        m_FramPos.push_back(m_Dir);
+        RecordDirection(m_Dir);
     }
     engine::Vec3 root = GetTransform().Position();
     if (root.x != 0)
         GetTransform().SetPosition(engine::Vec3(0, root.y, root.z));
 }
 
+void NorSwingControl::RecordDirection(engine::Vec3 d) {
+    // Only the last five frames are ever read; keeping more would grow for as long as the level waits.
+    if (m_FramPos.size() >= kTrackedFrames)
+        m_FramPos.erase(m_FramPos.begin());
+    m_FramPos.push_back(d);
+}
+
 engine::Vec3 NorSwingControl::dir() {
-    if (m_FramPos.size() > 5)
-        m_FramPos.erase(m_FramPos.begin(), m_FramPos.end() - 5);
     const size_t n = m_FramPos.size();
     engine::Vec3 s;
     for (size_t j = 0; j < n; ++j)

@@ -31,8 +31,9 @@ class NorSwingControl : public engine::Component {
 
     float rampTimer() const { return timer; }
     size_t recordedFrames() const { return m_FramPos.size(); }
-    // Appends one movement direction as a frame of tracking would.
-    void RecordDirection(engine::Vec3 d) { m_FramPos.push_back(d); }
+    // Appends one movement direction as a frame of tracking would; only the last five are kept.
+    void RecordDirection(engine::Vec3 d);
+    static constexpr size_t kTrackedFrames = 5;
 
     void OnFrame() override;
     void Reflect(engine::FieldVisitor& v) override;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Layers.h"
 #include "engine/physics/RigidBody.h"
 
 HOP_REGISTER(OverlapDetecter)

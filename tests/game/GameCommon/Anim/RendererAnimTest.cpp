@@ -4,7 +4,7 @@
 #include "AnimTestScene.h"
 #include "GameCommon/Anim/RendererAnim.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Primitives.h"
+#include "engine/shapes/Primitives.h"
 
 using namespace engine;
 

@@ -94,7 +94,7 @@ TEST_F(CourseTest, TheCameraFollowsTheFlyingBallAndWidensItsViewAfterTheRelease)
 
 TEST_F(CourseTest, TheAutomaticPlayerWinsTheFixtureLevelAndTheResultLineTellsTheScore) {
     options.bot = true;
-    options.seed = 2;
+    seed = 2;
     options.exitOnResult = true;
     Start();
     ASSERT_TRUE(PlayUntil([&] { return engine::QuitRequested(); }, 60));

@@ -20,7 +20,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/platform/AppHooks.h"
+#include "engine/platform/Engine.h"
 #include "engine/platform/HeadlessRunner.h"
 
 namespace gameplay_test {
@@ -33,20 +33,19 @@ class LevelTest : public ::testing::Test {
   protected:
     engine::ResourceStore store{GameplayResources()};
     std::unique_ptr<engine::HeadlessRunner> runner;
-    engine::AppOptions options;
+    GameOptions options;
+    unsigned long long seed = 1; // the automatic player's
     engine::Vec2 finger{540, 800};
 
     void SetUp() override {
         engine::ResourceStore::SetCurrent(&store);
         engine::Random::Seed(7);
-        engine::ResetQuitRequest();
         runner = std::make_unique<engine::HeadlessRunner>(1080, 1920);
     }
     void TearDown() override {
         runner.reset();
         HoppingBattleSceneEditorTest::SetRoutedData(nullptr);
         engine::ResourceStore::SetCurrent(nullptr);
-        engine::ResetQuitRequest();
     }
     engine::Scene& Scene() { return runner->GetScene(); }
 
@@ -56,7 +55,7 @@ class LevelTest : public ::testing::Test {
         data.level = level;
         data.mapData = std::make_shared<BattleMapData>();
         data.mapData->mapId = mapId;
-        ASSERT_TRUE(LevelRunner::SetUp(Scene(), options, data));
+        ASSERT_TRUE(LevelRunner::SetUp(Scene(), options, data, seed));
         Frames(1);
         ASSERT_NE(Controller(), nullptr);
         while (!Controller()->GameStarted())

@@ -89,6 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
                               {0, 0, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(LevelTest, AnIdleLevelKeepsOnlyTheLastFiveSampledDirections) {
+    Start();
+    Frames(600); // ten seconds without a press
+    EXPECT_EQ(Swing()->recordedFrames(), NorSwingControl::kTrackedFrames);
+}
+
 TEST_F(LevelTest, AReleaseWhileTheBallFallsWaitsUntilItMovesUpAndForward) {
     Start();
     Controller()->SetTrigger(true);

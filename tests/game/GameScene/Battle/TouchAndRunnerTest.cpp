@@ -178,30 +178,30 @@ TEST(LevelRunner, FormatsTheResultLine) {
 namespace gameplay_test {
 
 TEST(LevelRunner, RunsALevelHeadlessToItsResultAndRefusesABrokenOne) {
-    engine::ResourceStore store{GameplayResources()};
-    engine::ResourceStore::SetCurrent(&store);
+    // The runner's engine has its own resource store, on the fixture's resources.
     engine::AppOptions options;
     options.headless = true;
-    options.bot = true;
     options.seed = 1;
-    options.exitOnResult = true;
+    options.resourcesDir = GameplayResources();
+    options.dataDir = testing::TempDir() + "level-runner";
+    GameOptions game;
+    game.bot = true;
+    game.exitOnResult = true;
     BattleData data;
     data.level = 1;
     data.mapData = std::make_shared<BattleMapData>();
     data.mapData->mapId = 1;
     ::testing::internal::CaptureStdout();
-    int code = LevelRunner::RunLevel(options, data);
+    int code = LevelRunner::RunLevel(options, game, data);
     std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, 0);
     EXPECT_NE(out.find("battle-result level=1 win=true"), std::string::npos) << out;
 
     data.mapData->mapId = 2;
     engine::LogCapture log;
-    EXPECT_EQ(LevelRunner::RunLevel(options, data), 1);
+    EXPECT_EQ(LevelRunner::RunLevel(options, game, data), 1);
     EXPECT_TRUE(log.Contains("has no PlayerControl")) << log.All();
     HoppingBattleSceneEditorTest::SetRoutedData(nullptr);
-    engine::ResourceStore::SetCurrent(nullptr);
-    engine::ResetQuitRequest();
 }
 
 } // namespace gameplay_test

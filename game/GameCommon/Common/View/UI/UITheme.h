@@ -55,13 +55,13 @@ inline constexpr const char* FontCjk = "DroidSansFallbackFull";
 // UI sprites (resource paths without extension; PNG files made by tools/SpriteBuilder from the SVG sources
 // in assets/Art/UI). White shapes are tinted with the palette by the image's colour; icons carry their own.
 namespace Sprites {
-inline constexpr const char* Panel = "UI/Sprites/Common/Panel";       // white rounded rectangle, sliced
-inline constexpr const char* Pill = "UI/Sprites/Common/Pill";         // white pill, sliced, for buttons/bars
-inline constexpr const char* Circle = "UI/Sprites/Common/Circle";     // white disc, 120 px
-inline constexpr const char* Ring = "UI/Sprites/Common/Ring";         // white ring, for radial fills
-inline constexpr const char* SkyGradient = "UI/Sprites/Common/Sky";   // the sky gradient backdrop
-inline constexpr const char* Logo = "UI/Sprites/Launch/Logo";         // the game's name, coral, outlined
-inline constexpr const char* SplashBall = "UI/Sprites/Launch/Ball";   // the bouncing ball of the splash
+inline constexpr const char* Panel = "UI/Sprites/Common/Panel";     // white rounded rectangle, sliced
+inline constexpr const char* Pill = "UI/Sprites/Common/Pill";       // white pill, sliced, for buttons/bars
+inline constexpr const char* Circle = "UI/Sprites/Common/Circle";   // white disc, 120 px
+inline constexpr const char* Ring = "UI/Sprites/Common/Ring";       // white ring, for radial fills
+inline constexpr const char* SkyGradient = "UI/Sprites/Common/Sky"; // the sky gradient backdrop
+inline constexpr const char* Logo = "UI/Sprites/Launch/Logo";       // the game's name, coral, outlined
+inline constexpr const char* SplashBall = "UI/Sprites/Launch/Ball"; // the bouncing ball of the splash
 inline constexpr const char* Coin = "UI/Sprites/Icons/Coin";
 inline constexpr const char* Star = "UI/Sprites/Icons/Star";
 inline constexpr const char* StarSlot = "UI/Sprites/Icons/StarSlot"; // an empty star
@@ -82,6 +82,12 @@ inline constexpr const char* Segment = "UI/Sprites/Icons/Segment"; // a course s
 inline constexpr const char* Flag = "UI/Sprites/Icons/Flag";       // the goal at the progress bar's end
 inline constexpr const char* Finger = "UI/Sprites/Icons/Finger";   // the pointing hand of hints
 inline constexpr const char* ToggleKnob = "UI/Sprites/Common/ToggleKnob";
+
+// Round-ended shapes for heights a sliced Pill would squash (its ends would turn oval).
+inline constexpr const char* PillSmall = "UI/Sprites/Common/PillSmall"; // white pill 110 high, sliced
+inline constexpr const char* Bar = "UI/Sprites/Common/Bar"; // white bar 48 high, sliced: progress, sliders
+// White beams fading from the middle, 512 px, to turn behind the stars of a win (tinted sun, part alpha).
+inline constexpr const char* Rays = "UI/Sprites/Common/Rays";
 } // namespace Sprites
 
 } // namespace UITheme

@@ -2,9 +2,9 @@
 
 #include "GameCommon/SceneCommon/Battle/BattleCore/Battle3DScene.h"
 #include "GameCommon/SceneCommon/Battle/BattleCore/BattleData.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 

@@ -15,13 +15,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/App.h"
-#include "engine/platform/AppHooks.h"
-#include "engine/platform/Device.h"
+#include "engine/platform/Engine.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/UiEventSystem.h"
 
 HOP_REGISTER(LevelRunner)
@@ -37,12 +33,6 @@ std::string StripPrefab(std::string path) {
     if (path.size() > ext.size() && path.compare(path.size() - ext.size(), ext.size(), ext) == 0)
         path.resize(path.size() - ext.size());
     return path;
-}
-// Keeps the UI and input modules' notion of the screen in step with the device's.
-void SyncScreen(engine::Scene& scene) {
-    int w = engine::Device::ScreenWidth(), h = engine::Device::ScreenHeight();
-    engine::Canvas::SetScreenSize(w, h);
-    engine::Input::Of(scene).SetScreenSize(w, h);
 }
 } // namespace
 
@@ -72,7 +62,8 @@ std::string LevelRunner::FormatResult(const BattleResult& r, float seconds) {
     return buf;
 }
 
-bool LevelRunner::SetUp(engine::Scene& scene, const engine::AppOptions& options, const BattleData& data) {
+bool LevelRunner::SetUp(engine::Scene& scene, const GameOptions& options, const BattleData& data,
+                        unsigned long long seed) {
     engine::ResourceStore* store = engine::ResourceStore::Current();
     const int mapId = data.mapData ? data.mapData->mapId : 1;
     const std::string path = TemplatePathFor(mapId);
@@ -86,11 +77,6 @@ bool LevelRunner::SetUp(engine::Scene& scene, const engine::AppOptions& options,
                          missing);
         return false;
     }
-    engine::PhysicsWorld::Of(scene);
-    engine::UiEventSystem::Of(scene);
-    SyncScreen(scene);
-    static const int syncHook = engine::AddFrameBeginHook([](engine::Scene& s) { SyncScreen(s); });
-    (void)syncHook;
 
     HoppingBattleSceneEditorTest::SetRoutedData(std::make_shared<BattleData>(data));
     static engine::SceneObject* uiTemplate = HoppingEditorTestUI::BuildTemplate(UiStorage());
@@ -106,9 +92,9 @@ bool LevelRunner::SetUp(engine::Scene& scene, const engine::AppOptions& options,
 
     engine::SceneObject* runnerObj = scene.CreateObject("LevelRunner");
     runnerObj->Add<LevelRunner>()->exitOnResult = options.exitOnResult;
-    if (options.bot || options.botHold >= 0) {
+    if (options.Automatic()) {
         auto* bot = runnerObj->Add<LevelBot>();
-        bot->Seed(options.seed);
+        bot->Seed(seed);
         bot->fixedHold = options.botHold;
     }
     return true;
@@ -140,15 +126,17 @@ void LevelRunner::OnFrame() {
     };
 }
 
-int LevelRunner::RunLevel(const engine::AppOptions& appOptions, const BattleData& data) {
+int LevelRunner::RunLevel(const engine::AppOptions& appOptions, const GameOptions& game,
+                          const BattleData& data) {
     engine::AppOptions options = appOptions;
     // An automatic run that never ends (a ball stuck where presses stay locked) stops after ten minutes of
     // play.
-    if (options.headless && (options.bot || options.botHold >= 0) && options.frames < 0)
+    if (options.headless && game.Automatic() && options.frames < 0)
         options.frames = 60 * 600;
     bool ok = true;
-    int code = engine::RunApp(options, [&](engine::Scene& scene) {
-        if (!SetUp(scene, options, data)) {
+    engine::Engine engine(options, HoppingConfig());
+    int code = engine.Run([&](engine::Scene& scene) {
+        if (!SetUp(scene, game, data, options.seed)) {
             ok = false;
             engine::RequestQuit(1);
         }

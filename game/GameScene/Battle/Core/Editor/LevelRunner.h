@@ -8,6 +8,7 @@
 
 #include "GameCommon/SceneCommon/Battle/BattleCore/BattleData.h"
 #include "GameCommon/SceneCommon/Battle/BattleCore/BattleResult.h"
+#include "GameScene/Game/GameOptions.h"
 #include "engine/core/Component.h"
 #include "engine/platform/AppOptions.h"
 
@@ -20,12 +21,15 @@ class LevelRunner : public engine::Component {
     int results() const { return m_Results; }
     const std::string& lastLine() const { return m_LastLine; }
 
-    // Plays the level of `data` (its map's template) until quit, the frame limit, or the result with
-    // --exit-on-result. Returns the exit code (1 after one error line when the template is missing or unusable).
-    static int RunLevel(const engine::AppOptions& options, const BattleData& data);
+    // Plays the level of `data` (its map's template) in an engine of its own until quit, the frame limit, or
+    // the result with --exit-on-result. Returns the exit code (1 after one error line when the template is
+    // missing or unusable).
+    static int RunLevel(const engine::AppOptions& options, const GameOptions& game, const BattleData& data);
     // Builds the run into a live scene: the level with its harness, the test UI, the runner and, when asked,
-    // the automatic player. False after one error line when the template is missing or lacks a required part.
-    static bool SetUp(engine::Scene& scene, const engine::AppOptions& options, const BattleData& data);
+    // the automatic player (which draws from `seed`). False after one error line when the template is
+    // missing or lacks a required part.
+    static bool SetUp(engine::Scene& scene, const GameOptions& options, const BattleData& data,
+                      unsigned long long seed = 1);
     // The level template's resource path for a map id.
     static std::string TemplatePathFor(int mapId);
     // One error line naming what a level template lacks, or empty when it has what a battle needs.

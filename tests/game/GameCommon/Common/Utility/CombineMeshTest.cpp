@@ -3,8 +3,8 @@
 #include "GameCommon/Common/Utility/CombineMesh.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Primitives.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/shapes/Primitives.h"
 
 using namespace engine;
 

@@ -3,6 +3,7 @@
 #include "GameCommon/Common/Utility/DeviceInfo.h"
 #include "GameCommon/Common/Utility/OrvoAppPathEx.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/Device.h"
 
 using namespace engine;
@@ -16,9 +17,9 @@ class DeviceInfoProbe {
 };
 
 namespace {
+// The device reads the screen of the current scene.
 struct DeviceInfoTest : ::testing::Test {
-    int w = Device::ScreenWidth(), h = Device::ScreenHeight();
-    void TearDown() override { Device::SetScreenSize(w, h); }
+    Scene scene;
 };
 } // namespace
 
@@ -36,7 +37,7 @@ TEST_F(DeviceInfoTest, ScreenShapeChecks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
-        Device::SetScreenSize(c.width, c.height);
+        scene.GetScreen().SetSize(c.width, c.height);
         EXPECT_EQ(DeviceInfo::GetScalerMatch(), c.match);
         EXPECT_EQ(DeviceInfoProbe::EditorIphoneX(), c.iphoneX);
         EXPECT_EQ(DeviceInfoProbe::EditorIpad(), c.ipad);

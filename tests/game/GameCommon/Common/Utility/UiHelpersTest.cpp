@@ -11,7 +11,7 @@ using namespace engine;
 
 TEST(SetUIPositionTest, PlacesAtTheWorldPointWithAnchoredDepthTen) {
     Scene scene;
-    Canvas::SetScreenSize(1080, 1920);
+    scene.GetScreen().SetSize(1080, 1920);
     SceneObject* canvas = scene.CreateObject("Canvas");
     canvas->Add<Canvas>();
     SceneObject* item = scene.CreateObject("item", canvas);

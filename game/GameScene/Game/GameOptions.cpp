@@ -1,0 +1,38 @@
+#include "GameScene/Game/GameOptions.h"
+
+#include <limits>
+
+engine::OptionTable GameOptions::Table() {
+    engine::OptionTable t;
+    t.Value("--level", "N", [this](const std::string& v, std::string& error) {
+        long long n = 0;
+        if (!engine::ParseWholeNumber(v, n) || n < std::numeric_limits<int>::min() ||
+            n > std::numeric_limits<int>::max()) {
+            error = "--level wants a whole number, not \"" + v + "\"";
+            return false;
+        }
+        level = static_cast<int>(n);
+        levelGiven = true;
+        return true;
+    });
+    t.Flag("--bot", [this] { bot = true; });
+    t.Value("--bot-hold", "S", [this](const std::string& v, std::string& error) {
+        if (!engine::ParseDecimal(v, botHold) || botHold < 0 || botHold > 60) {
+            error = "--bot-hold wants seconds between 0 and 60, not \"" + v + "\"";
+            return false;
+        }
+        return true;
+    });
+    t.Flag("--exit-on-result", [this] { exitOnResult = true; });
+    return t;
+}
+
+engine::GameConfig HoppingConfig() {
+    engine::GameConfig c;
+    c.title = "Hopping";
+    c.organisation = "Hopping";
+    c.application = "Hopping";
+    // Layers 8 and 9 are "Cube" and "Player", so that the gameplay's raw layer numbers and names agree.
+    c.layers = {{8, "Cube"}, {9, "Player"}, {10, "Wall"}};
+    return c;
+}

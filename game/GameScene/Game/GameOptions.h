@@ -1,0 +1,22 @@
+#pragma once
+// The game's own command-line options and what the game tells the engine about itself (title, data folder
+// name, layer table). The engine parses its options and hands the others to Table(); a new option is one
+// field here and one entry in Table().
+#include "engine/platform/AppOptions.h"
+#include "engine/platform/Engine.h"
+
+struct GameOptions {
+    int level = -1; // play this level when levelGiven (any number: the game clamps it)
+    bool levelGiven = false;
+    bool bot = false;
+    double botHold = -1; // seconds every bot press is held (-1: the bot chooses)
+    bool exitOnResult = false;
+
+    // The parsers of the options above, writing into this object.
+    engine::OptionTable Table();
+    // Whether an automatic player presses for this run.
+    bool Automatic() const { return bot || botHold >= 0; }
+};
+
+// The game's title, data folder name ("Hopping"/"Hopping") and named layers.
+engine::GameConfig HoppingConfig();
