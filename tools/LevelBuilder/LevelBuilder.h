@@ -64,7 +64,7 @@ constexpr int kSegmentCount = 4;
 // the ball at which segments are placed: the tray reaches back to just ahead of where the ball lay, so that a
 // steep throw still comes down on it, and its back wall catches a flat fast one.
 constexpr float kTrayHalfWidth = 0.8f;
-constexpr float kFloorThickness = 1.2f;
+constexpr float kFloorThickness = 0.3f;
 constexpr float kBackWallThickness = 0.2f;
 constexpr float kRailHeight = 0.25f;
 constexpr float kRailThickness = 0.08f;

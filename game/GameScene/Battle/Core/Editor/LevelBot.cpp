@@ -18,8 +18,9 @@ HOP_REGISTER(LevelBot)
 namespace {
 constexpr float kStillSpeed = 0.6f;   // metres per second that count as having landed
 constexpr double kStillTime = 0.2;    // seconds of that before the bot presses
-constexpr float kRollingSpeed = 2.5f; // a ball still rolling this slowly is pressed after kRollingTime
-constexpr double kRollingTime = 0.5;
+constexpr float kRollingSpeed = 4.5f; // a ball rolling on a tray this slowly is pressed after kRollingTime
+constexpr double kRollingTime = 0.3;
+constexpr float kRollingMaxY = 1.35f; // a ball this low lies on a tray (floors stand at 1, the ball is 0.16)
 constexpr double kMaxExtraHold = 1.5; // seconds the bot waits past its hold for a good point
 engine::Vec2 PressPoint() {
     return engine::Vec2(static_cast<float>(engine::Device::ScreenWidth()) * 0.5f,
@@ -116,7 +117,9 @@ void LevelBot::OnFrame() {
             m_StillSince = m_SlowSince = -1;
             return;
         }
-        if (m_SlowSince < 0)
+        if (p.y > kRollingMaxY)
+            m_SlowSince = -1;
+        else if (m_SlowSince < 0)
             m_SlowSince = now;
         if (speed > kStillSpeed)
             m_StillSince = -1;
@@ -124,7 +127,7 @@ void LevelBot::OnFrame() {
             m_StillSince = now;
         // Landed: still for a moment, or rolling slowly for a little longer (its tray sinks soon).
         const bool still = m_StillSince >= 0 && now - m_StillSince >= kStillTime;
-        if (!still && now - m_SlowSince < kRollingTime)
+        if (!still && (m_SlowSince < 0 || now - m_SlowSince < kRollingTime))
             return;
         m_Hold = fixedHold >= 0 ? fixedHold : ChooseHold(GapAhead(p), Unit());
         m_PressPos = p;
