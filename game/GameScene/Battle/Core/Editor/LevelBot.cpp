@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/platform/Device.h"
 
 HOP_REGISTER(LevelBot)
@@ -18,9 +19,8 @@ HOP_REGISTER(LevelBot)
 namespace {
 constexpr float kStillSpeed = 0.6f;   // metres per second that count as having landed
 constexpr double kStillTime = 0.2;    // seconds of that before the bot presses
-constexpr float kRollingSpeed = 4.5f; // a ball rolling on a tray this slowly is pressed after kRollingTime
-constexpr double kRollingTime = 0.3;
-constexpr float kRollingMaxY = 1.35f; // a ball this low lies on a tray (floors stand at 1, the ball is 0.16)
+constexpr float kRollingSpeed = 3.0f; // a ball rolling on a tray this slowly is pressed after kRollingTime
+constexpr double kRollingTime = 0.4;
 constexpr double kMaxExtraHold = 1.5; // seconds the bot waits past its hold for a good point
 engine::Vec2 PressPoint() {
     return engine::Vec2(static_cast<float>(engine::Device::ScreenWidth()) * 0.5f,
@@ -78,6 +78,14 @@ bool LevelBot::VisibleBall(engine::Vec3& position) {
     return true;
 }
 
+bool LevelBot::InLandingVolume(engine::Vec3 ball) {
+    for (MoveDownControl* m : GetScene().FindAll<MoveDownControl>())
+        for (engine::BoxCollider* box : m->Owner()->GetAll<engine::BoxCollider>())
+            if (box->IsTrigger() && box->ContainsPoint(ball))
+                return true;
+    return false;
+}
+
 float LevelBot::GapAhead(engine::Vec3 ball) {
     // The nearest segment root ahead of the ball that stands in the course (not sunk).
     float best = 3.5f;
@@ -117,7 +125,7 @@ void LevelBot::OnFrame() {
             m_StillSince = m_SlowSince = -1;
             return;
         }
-        if (p.y > kRollingMaxY)
+        if (!InLandingVolume(p))
             m_SlowSince = -1;
         else if (m_SlowSince < 0)
             m_SlowSince = now;

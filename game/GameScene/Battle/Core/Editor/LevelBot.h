@@ -34,6 +34,8 @@ class LevelBot : public engine::Component {
     // Whether the swinging ball is in the front, rising part of its circle.
     bool GoodReleasePoint();
     float GapAhead(engine::Vec3 ball);
+    // Whether the ball is inside a segment's landing volume (it rolls on a tray rather than flies).
+    bool InLandingVolume(engine::Vec3 ball);
     double Unit();
 
     Phase m_Phase = Phase::Waiting;
