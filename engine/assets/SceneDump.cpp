@@ -1,5 +1,7 @@
 #include "engine/assets/SceneDump.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 namespace {
@@ -24,7 +26,7 @@ struct DumpFields final : FieldVisitor {
     Json& out;
     const DumpContext& ctx;
     DumpFields(Json& o, const DumpContext& c) : out(o), ctx(c) {}
-    void Visit(const char* name, void* f, const FieldType& t) override { out[name] = t.Dump(f, ctx); }
+    void Visit(const char* name, void* f, const FieldType& t) override { t.Dump(f, ctx, out[name]); }
 };
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/assets/Template.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Layers.h"
@@ -81,6 +82,10 @@ class Builder final : public LoadContext {
             return c;
         error = "\"" + id + "\" has no " + std::string(component->name);
         return nullptr;
+    }
+
+    void Warn(const std::string& problem) override {
+        LogWarning("template \"" + m_File + "\": at " + m_FieldLocation + ": " + problem);
     }
 
     std::shared_ptr<Asset> LoadAsset(const std::string& path, const char* kind) override {
@@ -277,6 +282,7 @@ class Builder final : public LoadContext {
                 return;
             }
             error.clear();
+            m_FieldLocation = loc + "/" + it.key();
             if (!f->second.second->Load(f->second.first, it.value(), *this)) {
                 Fail(loc + "/" + it.key(), error);
                 return;
@@ -286,6 +292,7 @@ class Builder final : public LoadContext {
 
     Scene& m_Storage;
     std::string m_File;
+    std::string m_FieldLocation;
     ResourceStore* m_Store;
     std::map<std::string, EngineObject*> m_Ids;
     std::vector<Pending> m_Pending;

@@ -52,6 +52,9 @@ void TrackedFree(void* p) {
 
 // The decoder's implementation, with its allocations routed through the tracker above (the C headers it
 // includes are already in, so the names are replaced in its own code only).
+// Samples are converted to integers by a plain conversion (then clamped): the decoder's faster trick relies
+// on signed overflow for the out-of-range values a damaged stream decodes to.
+#define STB_VORBIS_NO_FAST_SCALED_FLOAT
 #define malloc(size) engine::TrackedMalloc(size)
 #define realloc(p, size) engine::TrackedRealloc(p, size)
 #define free(p) engine::TrackedFree(p)

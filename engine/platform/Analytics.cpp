@@ -1,5 +1,7 @@
 #include "engine/platform/Analytics.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/EventLog.h"
 
 namespace engine {

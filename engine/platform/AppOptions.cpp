@@ -17,13 +17,12 @@ bool ParseWholeNumber(const std::string& s, long long& out) {
 }
 
 bool ParseDecimal(const std::string& s, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size() && std::isfinite(out);
-    } catch (...) {
+    double v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
+    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v))
         return false;
-    }
+    out = v;
+    return true;
 }
 
 void OptionTable::Flag(std::string name, std::function<void()> set) {
@@ -64,7 +63,7 @@ std::string OptionTable::Usage() const {
 std::string AppUsage(const std::string& program, const OptionTable& game) {
     return "usage: " + program +
            " [--headless] [--frames N] [--seed N] [--data-dir DIR] [--resources DIR] [--size WxH] "
-           "[--screenshot FILE]" +
+           "[--screenshot FILE] [--help]" +
            game.Usage();
 }
 
@@ -81,17 +80,29 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
             out = args[++i];
             return true;
         };
+        // A folder or file: an empty value, or one that is the next option (a value forgotten), is refused.
+        auto path = [&](std::string& out) {
+            if (!value(out))
+                return false;
+            if (out.empty() || out[0] == '-') {
+                error = a + " wants a path, not \"" + out + "\"";
+                return false;
+            }
+            return true;
+        };
         std::string v;
         if (a == "--headless")
             o.headless = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
         else if (a == "--data-dir") {
-            if (!value(o.dataDir))
+            if (!path(o.dataDir))
                 return {};
         } else if (a == "--resources") {
-            if (!value(o.resourcesDir))
+            if (!path(o.resourcesDir))
                 return {};
         } else if (a == "--screenshot") {
-            if (!value(o.screenshot))
+            if (!path(o.screenshot))
                 return {};
         } else if (a == "--frames") {
             if (!value(v))
@@ -107,6 +118,7 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
                 error = "--seed wants a whole number >= 0, not \"" + v + "\"";
                 return {};
             }
+            o.seedGiven = true;
         } else if (a == "--size") {
             if (!value(v))
                 return {};

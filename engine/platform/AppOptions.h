@@ -14,8 +14,10 @@ struct AppOptions {
     bool headless = false;    // no window, no audio device, virtual clock at 60 frames per second
     long long frames = -1;    // exit after this many frames (-1: run until quit)
     unsigned long long seed = 1;
+    bool seedGiven = false; // without --seed a windowed run seeds from the clock, a headless one keeps 1
     int width = 540, height = 960;
     std::string screenshot; // write the last frame as PNG here
+    bool help = false;      // --help: print the usage and exit
 };
 
 // The options a game adds: each is a flag, or an option with one value that its parser checks (returning
@@ -40,7 +42,8 @@ class OptionTable {
     std::vector<Entry> m_Entries;
 };
 
-// Whole numbers and finite decimals, for option parsers.
+// Whole numbers and finite decimals written plainly ("12", "-3", "0.25": no spaces, signs "+", exponents
+// or hexadecimal), for option parsers.
 bool ParseWholeNumber(const std::string& s, long long& out);
 bool ParseDecimal(const std::string& s, double& out);
 

@@ -299,6 +299,15 @@ bool Engine::RunFrame() {
             m_LastCounter = SDL_GetPerformanceCounter();
             return true;
         }
+    } else if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        // Headless after SDL started (no display was found, or a screenshot opened an offscreen window):
+        // SDL has taken over SIGINT and SIGTERM and turns them into quit events, which only polling sees.
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (e.type == SDL_QUIT)
+                m_Scene->RequestQuit(0);
+        if (m_Scene->QuitRequested())
+            return false;
     }
     float delta = kFrameSeconds;
     if (!m_Headless) {
@@ -320,11 +329,16 @@ bool Engine::RunFrame() {
     return !done();
 }
 
+void Engine::SetFrameLimit(long long frames) {
+    m_Options.frames = frames;
+}
+
 int Engine::Finish() {
-    if (!m_Options.screenshot.empty())
-        Capture(m_Options.screenshot);
+    const bool shot = m_Options.screenshot.empty() || Capture(m_Options.screenshot);
     m_Preferences->Flush();
-    return m_Scene->QuitExitCode();
+    const int code = m_Scene->QuitExitCode();
+    // A screenshot asked for on the command line that could not be written fails the run.
+    return code == 0 && !shot ? 1 : code;
 }
 
 int Engine::Run(const std::function<void(Scene&)>& buildScene) {

@@ -70,6 +70,9 @@ class Engine {
     // Handles pending window events and runs one frame. False when the loop should end (quit asked for, or
     // the frame limit reached); a paused app waits briefly and runs no frame.
     bool RunFrame();
+    // Ends the run after this many frames (-1: none), as --frames does; for limits that depend on whether the
+    // run turned out headless, decided after Start().
+    void SetFrameLimit(long long frames);
     // Takes the --screenshot, writes the preferences and returns the exit code.
     int Finish();
 

@@ -1,6 +1,7 @@
 #include "engine/platform/EventLog.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"

@@ -1,5 +1,7 @@
 #include "engine/platform/SocialSdk.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/platform/EventLog.h"
 

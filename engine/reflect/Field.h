@@ -2,12 +2,17 @@
 // Stored fields of components. A component lists its fields once, in Reflect(FieldVisitor&), by their stored
 // names; every job that walks fields (loading a template from JSON, cloning with reference re-pointing,
 // dumping for debugging) is a FieldVisitor, and each C++ field type knows how to do each job.
+//
+// Only the JSON library's declarations are included here: the bodies that read and write JSON are in
+// Field.cpp (sources that work on JSON values include <nlohmann/json.hpp> themselves).
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -37,6 +42,8 @@ class LoadContext {
     virtual EngineObject* ResolveRef(const Json& value, const TypeInfo* component) = 0;
     // Loads an asset by resource path; `kind` names the asset class.
     virtual std::shared_ptr<Asset> LoadAsset(const std::string& path, const char* kind) = 0;
+    // Reports a problem that does not stop the load (one line naming the file and the place).
+    virtual void Warn([[maybe_unused]] const std::string& problem) {}
     std::string error;
 };
 
@@ -58,7 +65,8 @@ struct FieldType {
     virtual ~FieldType() = default;
     virtual bool Load(void* field, const Json& value, LoadContext& ctx) const = 0;
     virtual void Copy(void* dst, const void* src, const CloneContext& ctx) const = 0;
-    virtual Json Dump(const void* field, const DumpContext& ctx) const = 0;
+    // Writes the field's value into `out`.
+    virtual void Dump(const void* field, const DumpContext& ctx, Json& out) const = 0;
 };
 
 template <class T, class Enable = void>
@@ -84,32 +92,43 @@ class FieldVisitor {
     }
 };
 
+// Reading and writing JSON values for the field types (Field.cpp).
 namespace detail {
 bool LoadNumber(const Json& v, double& out, LoadContext& ctx);
+bool LoadBool(const Json& v, bool& out, LoadContext& ctx);
 bool LoadFloats(const Json& v, float* out, int n, LoadContext& ctx, const char* what);
 Json DumpFloats(const float* in, int n);
+void DumpFloats(const float* in, int n, Json& out);
+void DumpInteger(int64_t value, Json& out);
+void DumpUnsigned(uint64_t value, Json& out);
+void DumpReal(double value, Json& out);
+void DumpBool(bool value, Json& out);
 bool LoadCurve(Curve& c, const Json& v, LoadContext& ctx);
 Json DumpCurve(const Curve& c);
 bool LoadQuat(Quat& q, const Json& v, LoadContext& ctx);
 bool LoadColor(Color& c, const Json& v, LoadContext& ctx);
+// An array: null empties it (resize(0)); otherwise resize(size), then each element in order (a failing
+// element's error gets its index in front).
+bool LoadArray(const Json& v, LoadContext& ctx, const std::function<void(size_t)>& resize,
+               const std::function<bool(size_t, const Json&)>& element);
+void DumpArray(size_t count, const std::function<void(size_t, Json&)>& element, Json& out);
+// A reference: null gives null; otherwise the object the context resolves (false when it cannot).
+bool LoadRef(const Json& v, LoadContext& ctx, const TypeInfo* wanted, EngineObject*& out);
+void DumpRef(const EngineObject* target, const DumpContext& ctx, Json& out);
+// An asset by resource path: null gives null; `accept` takes the loaded asset, false when it is missing or
+// of the wrong class.
+bool LoadAsset(const Json& v, LoadContext& ctx, const char* kind,
+               const std::function<bool(std::shared_ptr<Asset>)>& accept);
+void DumpAsset(const Asset* asset, Json& out);
 bool LoadEnum(const Json& v, int64_t& out, std::span<const EnumName> names, LoadContext& ctx);
-Json DumpEnum(int64_t v, std::span<const EnumName> names);
+void DumpEnum(int64_t v, std::span<const EnumName> names, Json& out);
 } // namespace detail
 
 template <class T>
 struct FieldTypeOf<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>>> : FieldType {
     bool Load(void* f, const Json& v, LoadContext& ctx) const override {
         if constexpr (std::is_same_v<T, bool>) {
-            if (v.is_boolean()) {
-                *static_cast<T*>(f) = v.get<bool>();
-                return true;
-            }
-            if (v.is_number()) {
-                *static_cast<T*>(f) = v.get<double>() != 0;
-                return true;
-            }
-            ctx.error = "expected true or false";
-            return false;
+            return detail::LoadBool(v, *static_cast<bool*>(f), ctx);
         } else if constexpr (std::is_enum_v<T>) {
             int64_t e;
             if (!detail::LoadEnum(v, e, EnumNames<T>::List(), ctx))
@@ -135,117 +154,49 @@ struct FieldTypeOf<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v
     void Copy(void* d, const void* s, const CloneContext&) const override {
         *static_cast<T*>(d) = *static_cast<const T*>(s);
     }
-    Json Dump(const void* f, const DumpContext&) const override {
-        if constexpr (std::is_enum_v<T>)
-            return detail::DumpEnum(static_cast<int64_t>(*static_cast<const T*>(f)), EnumNames<T>::List());
+    void Dump(const void* f, const DumpContext&, Json& out) const override {
+        const T& v = *static_cast<const T*>(f);
+        if constexpr (std::is_same_v<T, bool>)
+            detail::DumpBool(v, out);
+        else if constexpr (std::is_enum_v<T>)
+            detail::DumpEnum(static_cast<int64_t>(v), EnumNames<T>::List(), out);
+        else if constexpr (std::is_floating_point_v<T>)
+            detail::DumpReal(static_cast<double>(v), out);
+        else if constexpr (std::is_unsigned_v<T>)
+            detail::DumpUnsigned(static_cast<uint64_t>(v), out);
         else
-            return *static_cast<const T*>(f);
+            detail::DumpInteger(static_cast<int64_t>(v), out);
     }
 };
 
-template <> struct FieldTypeOf<std::string> : FieldType {
-    bool Load(void* f, const Json& v, LoadContext& ctx) const override {
-        if (v.is_null()) {
-            static_cast<std::string*>(f)->clear();
-            return true;
-        }
-        if (!v.is_string()) {
-            ctx.error = "expected a string";
-            return false;
-        }
-        *static_cast<std::string*>(f) = v.get<std::string>();
-        return true;
-    }
-    void Copy(void* d, const void* s, const CloneContext&) const override {
-        *static_cast<std::string*>(d) = *static_cast<const std::string*>(s);
-    }
-    Json Dump(const void* f, const DumpContext&) const override {
-        return *static_cast<const std::string*>(f);
-    }
-};
-
-template <> struct FieldTypeOf<Vec2> : FieldType {
-    bool Load(void* f, const Json& v, LoadContext& c) const override {
-        return detail::LoadFloats(v, &static_cast<Vec2*>(f)->x, 2, c, "[x, y]");
-    }
-    void Copy(void* d, const void* s, const CloneContext&) const override {
-        *static_cast<Vec2*>(d) = *static_cast<const Vec2*>(s);
-    }
-    Json Dump(const void* f, const DumpContext&) const override {
-        return detail::DumpFloats(&static_cast<const Vec2*>(f)->x, 2);
-    }
-};
-
-template <> struct FieldTypeOf<Vec3> : FieldType {
-    bool Load(void* f, const Json& v, LoadContext& c) const override {
-        return detail::LoadFloats(v, &static_cast<Vec3*>(f)->x, 3, c, "[x, y, z]");
-    }
-    void Copy(void* d, const void* s, const CloneContext&) const override {
-        *static_cast<Vec3*>(d) = *static_cast<const Vec3*>(s);
-    }
-    Json Dump(const void* f, const DumpContext&) const override {
-        return detail::DumpFloats(&static_cast<const Vec3*>(f)->x, 3);
-    }
-};
-
-template <> struct FieldTypeOf<Quat> : FieldType {
-    bool Load(void* f, const Json& v, LoadContext& c) const override {
-        return detail::LoadQuat(*static_cast<Quat*>(f), v, c);
-    }
-    void Copy(void* d, const void* s, const CloneContext&) const override {
-        *static_cast<Quat*>(d) = *static_cast<const Quat*>(s);
-    }
-    Json Dump(const void* f, const DumpContext&) const override {
-        Vec3 e = static_cast<const Quat*>(f)->EulerAngles();
-        return detail::DumpFloats(&e.x, 3);
-    }
-};
-
-template <> struct FieldTypeOf<Color> : FieldType {
-    bool Load(void* f, const Json& v, LoadContext& c) const override {
-        return detail::LoadColor(*static_cast<Color*>(f), v, c);
-    }
-    void Copy(void* d, const void* s, const CloneContext&) const override {
-        *static_cast<Color*>(d) = *static_cast<const Color*>(s);
-    }
-    Json Dump(const void* f, const DumpContext&) const override {
-        return detail::DumpFloats(&static_cast<const Color*>(f)->r, 4);
-    }
-};
-
-template <> struct FieldTypeOf<Curve> : FieldType {
-    bool Load(void* f, const Json& v, LoadContext& c) const override {
-        return detail::LoadCurve(*static_cast<Curve*>(f), v, c);
-    }
-    void Copy(void* d, const void* s, const CloneContext&) const override {
-        *static_cast<Curve*>(d) = *static_cast<const Curve*>(s);
-    }
-    Json Dump(const void* f, const DumpContext&) const override {
-        return detail::DumpCurve(*static_cast<const Curve*>(f));
-    }
-};
+// The fixed value types; their Load and Dump are in Field.cpp.
+#define HOP_VALUE_FIELD_TYPE(T)                                                                              \
+    template <> struct FieldTypeOf<T> : FieldType {                                                          \
+        bool Load(void* f, const Json& v, LoadContext& ctx) const override;                                  \
+        void Copy(void* d, const void* s, const CloneContext&) const override {                              \
+            *static_cast<T*>(d) = *static_cast<const T*>(s);                                                 \
+        }                                                                                                    \
+        void Dump(const void* f, const DumpContext& ctx, Json& out) const override;                          \
+    };
+HOP_VALUE_FIELD_TYPE(std::string)
+HOP_VALUE_FIELD_TYPE(Vec2)
+HOP_VALUE_FIELD_TYPE(Vec3)
+HOP_VALUE_FIELD_TYPE(Quat)
+HOP_VALUE_FIELD_TYPE(Color)
+HOP_VALUE_FIELD_TYPE(Curve)
+#undef HOP_VALUE_FIELD_TYPE
 
 template <class E> struct FieldTypeOf<std::vector<E>> : FieldType {
     FieldTypeOf<E> element;
     bool Load(void* f, const Json& v, LoadContext& ctx) const override {
         auto& vec = *static_cast<std::vector<E>*>(f);
-        if (v.is_null()) {
-            vec.clear();
-            return true;
-        }
-        if (!v.is_array()) {
-            ctx.error = "expected an array";
-            return false;
-        }
-        vec.clear();
-        vec.resize(v.size());
-        for (size_t i = 0; i < v.size(); ++i) {
-            if (!element.Load(&vec[i], v[i], ctx)) {
-                ctx.error = "[" + std::to_string(i) + "]: " + ctx.error;
-                return false;
-            }
-        }
-        return true;
+        return detail::LoadArray(
+            v, ctx,
+            [&](size_t n) {
+                vec.clear();
+                vec.resize(n);
+            },
+            [&](size_t i, const Json& e) { return element.Load(&vec[i], e, ctx); });
     }
     void Copy(void* d, const void* s, const CloneContext& ctx) const override {
         auto& dv = *static_cast<std::vector<E>*>(d);
@@ -254,11 +205,10 @@ template <class E> struct FieldTypeOf<std::vector<E>> : FieldType {
         for (size_t i = 0; i < sv.size(); ++i)
             element.Copy(&dv[i], &sv[i], ctx);
     }
-    Json Dump(const void* f, const DumpContext& ctx) const override {
-        Json a = Json::array();
-        for (const E& e : *static_cast<const std::vector<E>*>(f))
-            a.push_back(element.Dump(&e, ctx));
-        return a;
+    void Dump(const void* f, const DumpContext& ctx, Json& out) const override {
+        const auto& vec = *static_cast<const std::vector<E>*>(f);
+        detail::DumpArray(
+            vec.size(), [&](size_t i, Json& e) { element.Dump(&vec[i], ctx, e); }, out);
     }
 };
 
@@ -271,15 +221,10 @@ template <class T> struct FieldTypeOf<Ref<T>> : FieldType {
             return &T::StaticType();
     }
     bool Load(void* f, const Json& v, LoadContext& ctx) const override {
-        auto& r = *static_cast<Ref<T>*>(f);
-        if (v.is_null()) {
-            r.Reset();
-            return true;
-        }
-        EngineObject* o = ctx.ResolveRef(v, Wanted());
-        if (!o)
+        EngineObject* o = nullptr;
+        if (!detail::LoadRef(v, ctx, Wanted(), o))
             return false;
-        r = Ref<T>(static_cast<T*>(o));
+        *static_cast<Ref<T>*>(f) = o ? Ref<T>(static_cast<T*>(o)) : Ref<T>();
         return true;
     }
     void Copy(void* d, const void* s, const CloneContext& ctx) const override {
@@ -287,9 +232,8 @@ template <class T> struct FieldTypeOf<Ref<T>> : FieldType {
         T* target = sr.Get();
         *static_cast<Ref<T>*>(d) = target ? Ref<T>(static_cast<T*>(ctx.Map(target))) : Ref<T>();
     }
-    Json Dump(const void* f, const DumpContext& ctx) const override {
-        T* target = static_cast<const Ref<T>*>(f)->Get();
-        return target ? ctx.Describe(target) : Json();
+    void Dump(const void* f, const DumpContext& ctx, Json& out) const override {
+        detail::DumpRef(static_cast<const Ref<T>*>(f)->Get(), ctx, out);
     }
 };
 
@@ -298,27 +242,16 @@ template <class A>
 struct FieldTypeOf<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, A>>> : FieldType {
     bool Load(void* f, const Json& v, LoadContext& ctx) const override {
         auto& p = *static_cast<std::shared_ptr<A>*>(f);
-        if (v.is_null()) {
-            p.reset();
-            return true;
-        }
-        if (!v.is_string()) {
-            ctx.error = "expected a resource path";
-            return false;
-        }
-        p = std::dynamic_pointer_cast<A>(ctx.LoadAsset(v.get<std::string>(), A::kAssetKind));
-        if (!p) {
-            ctx.error = "no " + std::string(A::kAssetKind) + " at \"" + v.get<std::string>() + "\"";
-            return false;
-        }
-        return true;
+        return detail::LoadAsset(v, ctx, A::kAssetKind, [&](std::shared_ptr<Asset> a) {
+            p = std::dynamic_pointer_cast<A>(std::move(a));
+            return p != nullptr;
+        });
     }
     void Copy(void* d, const void* s, const CloneContext&) const override {
         *static_cast<std::shared_ptr<A>*>(d) = *static_cast<const std::shared_ptr<A>*>(s);
     }
-    Json Dump(const void* f, const DumpContext&) const override {
-        const auto& p = *static_cast<const std::shared_ptr<A>*>(f);
-        return p ? Json(p->assetPath) : Json();
+    void Dump(const void* f, const DumpContext&, Json& out) const override {
+        detail::DumpAsset(static_cast<const std::shared_ptr<A>*>(f)->get(), out);
     }
 };
 

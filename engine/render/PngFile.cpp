@@ -1,5 +1,7 @@
 #include "engine/render/PngFile.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -15,12 +17,22 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
         LogError("Screenshot: no pixels to write to \"" + path + "\"");
         return false;
     }
+    // The file's own folder is made when it is missing, but never a chain of folders: a mistyped path
+    // must not leave folders all over the disk.
     std::error_code ec;
-    std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty())
-        std::filesystem::create_directories(parent, ec);
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) {
+        std::filesystem::create_directory(parent, ec);
+        if (ec) {
+            LogError("Screenshot: cannot write \"" + path + "\": its folder cannot be made (" + ec.message() +
+                     ")");
+            return false;
+        }
+    }
+    errno = 0;
     if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        LogError("Screenshot: cannot write \"" + path + "\"");
+        LogError("Screenshot: cannot write \"" + path + "\"" +
+                 (errno ? std::string(" (") + std::strerror(errno) + ")" : std::string()));
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 // Makes materials (".mat" JSON files) and meshes ("primitive:Cube", "primitive:Sphere", ...) loadable from
 // the resource store.
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/assets/ResourceStore.h"

@@ -12,7 +12,7 @@ HOP_REGISTER(Image)
 void Image::Reflect(FieldVisitor& v) {
     Super::Reflect(v);
     v.Field("sprite", sprite);
-    v.Field("type", type);
+    v.Field("imageType", type); // "type" names the component class in templates
     v.Field("fillMethod", fillMethod);
     v.Field("fillOrigin", fillOrigin);
     v.Field("fillAmount", m_FillAmount);

@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 
@@ -29,8 +31,8 @@ struct AnchoredField final : FieldType {
     void Copy(void* d, const void* s, const CloneContext&) const override {
         *static_cast<Vec3*>(d) = *static_cast<const Vec3*>(s);
     }
-    Json Dump(const void* f, const DumpContext&) const override {
-        return detail::DumpFloats(&static_cast<const Vec3*>(f)->x, 3);
+    void Dump(const void* f, const DumpContext&, Json& out) const override {
+        detail::DumpFloats(&static_cast<const Vec3*>(f)->x, 3, out);
     }
 };
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/ui/Sprite.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 

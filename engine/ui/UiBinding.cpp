@@ -1,6 +1,7 @@
 #include "engine/ui/UiBinding.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -100,10 +101,10 @@ void FieldTypeOf<UiBinding>::Copy(void* dst, const void* src, const CloneContext
     d.method = s.method;
 }
 
-Json FieldTypeOf<UiBinding>::Dump(const void* field, const DumpContext& ctx) const {
+void FieldTypeOf<UiBinding>::Dump(const void* field, const DumpContext& ctx, Json& out) const {
     const auto& b = *static_cast<const UiBinding*>(field);
     Component* t = b.target.Get();
-    return Json{{"target", t ? ctx.Describe(t) : Json()}, {"method", b.method}};
+    out = Json{{"target", t ? ctx.Describe(t) : Json()}, {"method", b.method}};
 }
 
 } // namespace engine

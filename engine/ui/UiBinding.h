@@ -40,7 +40,7 @@ template <class C, class B, class A> void CallWithValue(C* c, void (B::*m)(A), d
 template <> struct FieldTypeOf<UiBinding> : FieldType {
     bool Load(void* field, const Json& value, LoadContext& ctx) const override;
     void Copy(void* dst, const void* src, const CloneContext& ctx) const override;
-    Json Dump(const void* field, const DumpContext& ctx) const override;
+    void Dump(const void* field, const DumpContext& ctx, Json& out) const override;
 };
 
 } // namespace engine

@@ -2,6 +2,8 @@
 // The game's own command-line options and what the game tells the engine about itself (title, data folder
 // name, layer table). The engine parses its options and hands the others to Table(); a new option is one
 // field here and one entry in Table().
+#include <string>
+
 #include "engine/platform/AppOptions.h"
 #include "engine/platform/Engine.h"
 
@@ -11,6 +13,9 @@ struct GameOptions {
     bool bot = false;
     double botHold = -1; // seconds every bot press is held (-1: the bot chooses)
     bool exitOnResult = false;
+    int levels = -1;       // quit after this many battles have ended (-1: no limit)
+    std::string shotsDir;  // a PNG here after every finished display switch, and one at exit
+    std::string dumpScene; // the scene-object tree as JSON here at exit
 
     // The parsers of the options above, writing into this object.
     engine::OptionTable Table();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/Template.h"
@@ -172,4 +173,23 @@ TEST_F(TemplateTest, EnumFieldsAreStoredByName) {
         EXPECT_EQ(o->Get<TplThing>()->mode, TplMode::Fast) << value;
         EXPECT_EQ(DumpTree(*o)["components"][0]["mode"], "Fast");
     }
+}
+
+#include "engine/ui/Image.h"
+
+TEST_F(TemplateTest, AMissingSpriteLeavesAPlainImageWithOneWarning) {
+    LogCapture cap;
+    auto t = Template::Parse("{ \"components\": [ { \"type\": \"Image\", \"sprite\": \"UI/NoSuchSprite\", "
+                             "\"color\": [1, 0, 0, 1] } ] }",
+                             "T/Pic.prefab", &store);
+    ASSERT_TRUE(t);
+    Image* img = t->Root()->Get<Image>();
+    ASSERT_NE(img, nullptr);
+    EXPECT_FALSE(img->sprite);
+    EXPECT_EQ(img->color, Color(1, 0, 0, 1));
+    ASSERT_EQ(cap.lines.size(), 1u);
+    EXPECT_EQ(cap.lines[0].level, LogLevel::Warning);
+    EXPECT_NE(cap.lines[0].text.find("T/Pic.prefab"), std::string::npos);
+    EXPECT_NE(cap.lines[0].text.find("/components/0/sprite"), std::string::npos);
+    EXPECT_NE(cap.lines[0].text.find("UI/NoSuchSprite"), std::string::npos);
 }

@@ -50,15 +50,64 @@ TEST(AppOptionsTest, ParsesTheEngineOptionsAndHandsTheRestToTheGame) {
 
 TEST(AppOptionsTest, RefusesUnknownOptionsAndBadValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--nope"},          {"--frames"},          {"--frames", "-1"},
-        {"--frames", "ten"}, {"--seed", "x"},       {"--size", "100"},
-        {"--size", "0x10"},  {"--size", "10x"},     {"--data-dir"},
-        {"--colour"},        {"--colour", "green"}, {"--level", "1"}, // a game option of another game
+        {"--nope"},
+        {"--frames"},
+        {"--frames", "-1"},
+        {"--frames", "ten"},
+        {"--seed", "x"},
+        {"--size", "100"},
+        {"--size", "0x10"},
+        {"--size", "10x"},
+        {"--data-dir"},
+        {"--colour"},
+        {"--colour", "green"},
+        {"--level", "1"}, // a game option of another game
+        // A path that is empty or is the next option (its value forgotten).
+        {"--data-dir", ""},
+        {"--data-dir", "--headless"},
+        {"--resources", ""},
+        {"--resources", "-R"},
+        {"--screenshot", "--frames"},
     };
     for (const auto& args : bad) {
         Stand game;
         std::string err;
         EXPECT_FALSE(ParseAppOptions(args, game.Table(), err)) << args[0];
         EXPECT_FALSE(err.empty());
+    }
+}
+
+TEST(AppOptionsTest, HelpAndAGivenSeedAreNoted) {
+    Stand game;
+    std::string err;
+    auto plain = ParseAppOptions({}, game.Table(), err);
+    ASSERT_TRUE(plain) << err;
+    EXPECT_FALSE(plain->help);
+    EXPECT_FALSE(plain->seedGiven);
+    EXPECT_EQ(plain->seed, 1u);
+    for (const char* help : {"--help", "-h"}) {
+        auto o = ParseAppOptions({"--headless", help}, game.Table(), err);
+        ASSERT_TRUE(o) << err;
+        EXPECT_TRUE(o->help);
+    }
+    auto seeded = ParseAppOptions({"--seed", "1"}, game.Table(), err);
+    ASSERT_TRUE(seeded) << err;
+    EXPECT_TRUE(seeded->seedGiven);
+}
+
+TEST(AppOptionsTest, DecimalsArePlainlyWritten) {
+    const struct {
+        const char* text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"0.25", true, 0.25}, {"12", true, 12},  {"-3.5", true, -3.5}, {"0", true, 0},
+        {" 1", false, 0},     {"1 ", false, 0},  {"+1", false, 0},     {"1e2", false, 0},
+        {"0x10", false, 0},   {"nan", false, 0}, {"", false, 0},       {"1.2.3", false, 0},
+    };
+    for (const auto& c : cases) {
+        double v = -99;
+        EXPECT_EQ(ParseDecimal(c.text, v), c.ok) << c.text;
+        EXPECT_EQ(v, c.ok ? c.value : -99) << c.text;
     }
 }

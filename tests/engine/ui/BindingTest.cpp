@@ -1,8 +1,10 @@
 #include "engine/core/SceneObject.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiFixture.h"
+#include <nlohmann/json.hpp>
 
 using namespace uitest;
 

@@ -1,6 +1,8 @@
 #include "GameCommon/SceneCommon/Battle/BattleCore/Battle3DScene.h"
+
 #include "GameScene/Game/HoppingGame.h"
 #include "game/AppCoreFixture.h"
+#include <nlohmann/json.hpp>
 
 using engine::LogCapture;
 using engine::LogLevel;

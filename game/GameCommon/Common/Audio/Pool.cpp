@@ -16,21 +16,21 @@ engine::SceneObject* Pool::Gen() {
         go->GetTransform().SetLocalPosition({0, 0, 0});
     }
     go->SetActive(true);
-    activeSet.insert(go);
+    activeSet.emplace_back(go);
     return go;
 }
 
 void Pool::Recycle(engine::SceneObject* go) {
     if (!engine::Exists(go))
         return;
-    activeSet.erase(go);
+    std::erase_if(activeSet, [go](const engine::Ref<engine::SceneObject>& r) { return r.Get() == go || !r; });
     inactiveStack.emplace_back(go);
     go->SetActive(false);
 }
 
 void Pool::Clear() {
-    for (engine::SceneObject* go : activeSet)
-        if (engine::Exists(go))
+    for (const engine::Ref<engine::SceneObject>& r : activeSet)
+        if (engine::SceneObject* go = r.Get())
             GetScene().Destroy(go);
     activeSet.clear();
 }

@@ -1,6 +1,5 @@
 #pragma once
 // A small pool of scene objects cloned from a template: handed out active, recycled inactive.
-#include <set>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -13,11 +12,18 @@ class Pool : public engine::Component {
     engine::SceneObject* Gen();
     void Recycle(engine::SceneObject* go);
     void Clear();
-    size_t ActiveCount() const { return activeSet.size(); }
+    // Objects handed out and still alive.
+    size_t ActiveCount() const {
+        size_t n = 0;
+        for (const auto& r : activeSet)
+            n += r ? 1 : 0;
+        return n;
+    }
     size_t InactiveCount() const { return inactiveStack.size(); }
 
   private:
     engine::Ref<engine::SceneObject> m_Template;
-    std::set<engine::SceneObject*> activeSet;
+    // Weak: an object handed out may be destroyed elsewhere before it comes back.
+    std::vector<engine::Ref<engine::SceneObject>> activeSet;
     std::vector<engine::Ref<engine::SceneObject>> inactiveStack;
 };

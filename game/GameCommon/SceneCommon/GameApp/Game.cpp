@@ -3,9 +3,17 @@
 #include <limits>
 
 #include "GameCommon/Common/Audio/AudioManager.h"
+#include "GameCommon/Common/DisplayController/DisplayControllerNav.h"
+#include "GameCommon/Common/Resource/DisplayDefine.h"
+#include "GameCommon/Common/Resource/GameResourceManager.h"
 #include "GameCommon/Common/Utility/GameDebug.h"
+#include "GameCommon/Common/View/UI/NoticePanel.h"
 #include "GameCommon/SceneCommon/Battle/BattleCore/Battle3DScene.h"
 #include "GameCommon/SceneCommon/GameApp/DeviceFacts.h"
+#include "GameCommon/SceneCommon/Launch/LaunchSceneDisplayController.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/ui/UiEventSystem.h"
 
 HOP_REGISTER(Game)
 
@@ -60,6 +68,10 @@ void Game::PreInit() {
 BattleSceneDisplayController* Game::LoadCurLevelGame(bool useDefaultLoadingAnim) {
     GameUser* u = user();
     int level = u ? u->level() : minLevel;
+    if (m_HasNextLevelOverride) {
+        m_HasNextLevelOverride = false;
+        return LoadGame(m_NextLevelOverride, useDefaultLoadingAnim);
+    }
     if (level > maxLevel())
         level = maxLevel();
     return LoadGame(level, useDefaultLoadingAnim);
@@ -87,8 +99,115 @@ BattleSceneDisplayController* Game::LoadGame(int mapId, bool useDefaultLoadingAn
     return EnterBattleScene(battleData, useDefaultLoadingAnim);
 }
 
+namespace {
+// Clones a switch cover template at the scene root and makes it the stack's animation; on a missing or
+// broken template (reported by the loader) the stack switches without a cover.
+void SetCover(DisplayControllerNav* nav, const std::string& path) {
+    if (!nav)
+        return;
+    auto t = GameResourceManager::LoadTemplate(path);
+    engine::SceneObject* clone = t ? nav->GetScene().Clone(*t->Root(), nullptr) : nullptr;
+    auto* anim = clone ? clone->Get<DisplayControllerSwitchAnimation>() : nullptr;
+    if (clone && !anim) {
+        engine::LogError("switch cover \"" + path + "\" has no switch animation on its root");
+        nav->GetScene().Destroy(clone);
+    }
+    nav->UIChangeAnimation = anim;
+}
+} // namespace
+
+void Game::GameStart() {
+    engine::Time::SetTargetFrameRate(60);
+    engine::Scene& scene = GetScene();
+    if (!scene.GetSystem<engine::UiEventSystem>()) {
+        scene.CreateObject("EventSystem");
+        engine::UiEventSystem::Of(scene);
+    }
+    engine::SceneObject* root = scene.CreateObject("DisplayControllerRoot");
+    m_RootDisplayControllerNav = root->Add<DisplayControllerNav>();
+    SetCover(m_RootDisplayControllerNav.Get(), GameResourceManager::blackSceneLoadingAnimPath);
+    m_RootDisplayControllerNav->LoadDisplay<LaunchSceneDisplayController>(false);
+}
+
+DisplayControllerNav* Game::rootNav() const {
+    return m_RootDisplayControllerNav.Get();
+}
+
+DisplayController* Game::GetActiveScene() const {
+    DisplayControllerNav* nav = rootNav();
+    DisplayController* top = nav ? nav->GetPeek() : nullptr;
+    if (!top)
+        engine::LogError("activeScene == null!");
+    return top;
+}
+
+DisplayControllerNav* Game::GetActiveSceneNav() const {
+    DisplayController* active = GetActiveScene();
+    if (!active) {
+        engine::LogError("activeScene == null!");
+        return rootNav();
+    }
+    if (auto* nav = active->Owner()->GetInDescendants<DisplayControllerNav>(true))
+        return nav;
+    return rootNav();
+}
+
+engine::SceneObject* Game::modelSceneParent() {
+    if (!m_ModelSceneParent)
+        m_ModelSceneParent = GetScene().CreateObject("ModelSceneParent");
+    return m_ModelSceneParent.Get();
+}
+
+void Game::ClearModelScene() {
+    engine::SceneObject* p = modelSceneParent();
+    for (engine::Transform* c : std::vector<engine::Transform*>(p->GetTransform().Children()))
+        GetScene().Destroy(&c->Owner());
+}
+
+NoticePanel* Game::noticePanel() {
+    if (!m_NoticePanel) {
+        auto t = GameResourceManager::LoadTemplate(DisplayDefine::NoticePanel);
+        DisplayControllerNav* nav = rootNav();
+        engine::SceneObject* clone = t ? GetScene().Clone(*t->Root(), nav ? nav->Owner() : nullptr) : nullptr;
+        m_NoticePanel = clone ? clone->Get<NoticePanel>() : nullptr;
+        if (clone && !m_NoticePanel) {
+            engine::LogError("notice panel \"" + DisplayDefine::NoticePanel +
+                             "\" has no NoticePanel on its root");
+            GetScene().Destroy(clone);
+        }
+        if (m_NoticePanel)
+            GameDebug::LogError("New Notice Panel");
+    }
+    return m_NoticePanel.Get();
+}
+
+NoticePanel* Game::ShowNoticePanel(const std::string& content, Callback onConfirm) {
+    GameDebug::LogShowy("content：" + content);
+    NoticePanel* p = noticePanel();
+    if (p)
+        p->Init(NoticePanelData("Message", content, "OK", "", std::move(onConfirm), nullptr));
+    return p;
+}
+
+NoticePanel* Game::ShowNoticePanelWithTwoBtn(const std::string& content, Callback onConfirm,
+                                             Callback onCancel) {
+    GameDebug::LogShowy("content：" + content);
+    NoticePanel* p = noticePanel();
+    if (p)
+        p->Init(
+            NoticePanelData("Message", content, "OK", "Cancel", std::move(onConfirm), std::move(onCancel)));
+    return p;
+}
+
 BattleSceneDisplayController* Game::EnterBattleScene(const BattleData& battleData,
                                                      bool useDefaultLoadingAnim) {
+    if (useDefaultLoadingAnim) {
+        if (DisplayControllerNav* nav = rootNav()) {
+            if (DisplayControllerSwitchAnimation* old = nav->UIChangeAnimation.Get())
+                GetScene().Destroy(old->Owner());
+            SetCover(nav, GameResourceManager::sceneLoadingAnimPath);
+        }
+    }
     if (auto& handler = EnterBattle())
         return handler(battleData, useDefaultLoadingAnim);
     GameDebug::LogError("EnterBattleScene: no battle screen to open level " +

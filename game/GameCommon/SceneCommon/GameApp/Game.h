@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "GameCommon/Common/Utility/Callback.h"
 #include "GameCommon/SceneCommon/Battle/BattleCore/BattleData.h"
 #include "GameCommon/SceneCommon/GameApp/Data/GameData.h"
 #include "GameCommon/SceneCommon/GameApp/Data/GameSetting.h"
@@ -14,6 +15,9 @@
 #include "engine/core/Component.h"
 
 class BattleSceneDisplayController;
+class DisplayController;
+class DisplayControllerNav;
+class NoticePanel;
 
 class Game : public engine::Component {
     HOP_COMPONENT(Game, engine::Component)
@@ -21,7 +25,8 @@ class Game : public engine::Component {
     static constexpr const char* LocalUserDataKey = "LocalUserData";
     static constexpr int32_t minLevel = 0;
 
-    // Opens the battle screen with a battle record; installed by whoever provides that screen.
+    // Opens the battle screen with a battle record on the root stack (the loading cover is already in
+    // place); installed by whoever provides that screen.
     using EnterBattleHandler =
         std::function<BattleSceneDisplayController*(const BattleData&, bool useDefaultLoadingAnim)>;
     static void SetEnterBattleHandler(EnterBattleHandler handler);
@@ -36,6 +41,11 @@ class Game : public engine::Component {
     virtual DataConfig* dataConfig() const = 0;
 
     BattleSceneDisplayController* LoadCurLevelGame() { return LoadCurLevelGame(true); }
+    // The next LoadCurLevelGame plays this level instead of the profile's (the profile is left as it is).
+    void OverrideNextLevel(int level) {
+        m_NextLevelOverride = level;
+        m_HasNextLevelOverride = true;
+    }
     BattleSceneDisplayController* LoadCurLevelGame(bool useDefaultLoadingAnim);
     // Plays level `mapId` (a level number, not a map number), clamped to minLevel..maxLevel.
     BattleSceneDisplayController* LoadGame(int mapId, bool useDefaultLoadingAnim);
@@ -43,10 +53,28 @@ class Game : public engine::Component {
     void NextLevel();
     static int MapId2LoopMapId(int mapId, int loopMaxLevel);
 
+    // The screens: the root navigation stack, the display on top of it and the stack that display runs.
+    DisplayControllerNav* rootNav() const;
+    DisplayController* GetActiveScene() const;
+    DisplayControllerNav* GetActiveSceneNav() const;
+    // A parent at the scene root for 3D model scenes, made on first use.
+    engine::SceneObject* modelSceneParent();
+    void ClearModelScene();
+    // The one message box, cloned under the root stack on first use (null when its template is unusable).
+    NoticePanel* noticePanel();
+    NoticePanel* ShowNoticePanel(const std::string& content) { return ShowNoticePanel(content, nullptr); }
+    NoticePanel* ShowNoticePanel(const std::string& content, Callback onConfirm);
+    NoticePanel* ShowNoticePanelWithTwoBtn(const std::string& content, Callback onConfirm, Callback onCancel);
+    static std::string GetChannelId() { return "Android"; }
+
     void OnCreate() override;
+    // The first frame sets up the UI: frame rate, event system, root stack with its cover, launch display.
+    void OnFirstFrame() override { GameStart(); }
     void OnDestroyed() override;
 
   protected:
+    friend class BattleSceneDisplayController; // asks for the controller of each new battle
+    void GameStart();
     virtual void data(std::unique_ptr<GameData> value) { m_Data = std::move(value); }
     virtual std::unique_ptr<GameData> InitGameData() = 0;
     // Creates the battle controller of a new battle.
@@ -58,4 +86,9 @@ class Game : public engine::Component {
     static inline Game* _instance = nullptr;
     std::unique_ptr<GameSetting> m_GameSettting;
     std::unique_ptr<GameData> m_Data;
+    engine::Ref<DisplayControllerNav> m_RootDisplayControllerNav;
+    engine::Ref<engine::SceneObject> m_ModelSceneParent;
+    engine::Ref<NoticePanel> m_NoticePanel;
+    int m_NextLevelOverride = 0;
+    bool m_HasNextLevelOverride = false;
 };

@@ -1,5 +1,6 @@
 #include "GameScene/Battle/Core/ResultCheck.h"
 
+#include "GameCommon/SceneCommon/Battle/BattleCore/Battle3DScene.h"
 #include "GameScene/Battle/Core/BallEntity.h"
 #include "GameScene/Battle/Core/BattleServices.h"
 #include "GameScene/Battle/Core/DebrisControl.h"
@@ -60,8 +61,12 @@ void ResultCheck::Win(engine::SceneObject* obj) {
             d->SetMeshCollider(true);
     if (engine::SceneObject* e = EffectObj.Get())
         e->SetActive(true);
-    if (WinPre)
-        WinPre.InstantiateAt(obj->GetTransform().Position(), engine::Quat::Identity());
+    // The effect belongs to the level: it is placed under the level scene so that it goes with it.
+    if (WinPre) {
+        Battle3DScene* level = GetInAncestors<Battle3DScene>();
+        WinPre.InstantiateAt(obj->GetTransform().Position(), engine::Quat::Identity(),
+                             level ? level->Owner() : nullptr);
+    }
     if (engine::RigidBody* body = obj->GetInAncestors<engine::RigidBody>()) {
         engine::Vec3 v = body->Velocity();
         body->SetVelocity(engine::Vec3(0, v.y, v.z * 1.3f));

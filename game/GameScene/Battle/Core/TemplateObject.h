@@ -36,38 +36,9 @@ struct TemplateObject {
     }
 };
 
+// Template form: a resource path (a template file) or {"ref": id} (an object of the same level).
 template <> struct engine::FieldTypeOf<TemplateObject> : engine::FieldType {
-    bool Load(void* f, const Json& v, LoadContext& ctx) const override {
-        auto& t = *static_cast<TemplateObject*>(f);
-        t = {};
-        if (v.is_null())
-            return true;
-        if (v.is_string()) {
-            t.asset = std::dynamic_pointer_cast<engine::Template>(
-                ctx.LoadAsset(v.get<std::string>(), engine::Template::kAssetKind));
-            if (!t.asset) {
-                ctx.error = "no template at \"" + v.get<std::string>() + "\"";
-                return false;
-            }
-            return true;
-        }
-        EngineObject* o = ctx.ResolveRef(v, nullptr);
-        if (!o)
-            return false;
-        t.object = static_cast<engine::SceneObject*>(o);
-        return true;
-    }
-    void Copy(void* d, const void* s, const CloneContext& ctx) const override {
-        auto& dt = *static_cast<TemplateObject*>(d);
-        const auto& st = *static_cast<const TemplateObject*>(s);
-        dt.asset = st.asset;
-        engine::SceneObject* o = st.object.Get();
-        dt.object = o ? static_cast<engine::SceneObject*>(ctx.Map(o)) : nullptr;
-    }
-    Json Dump(const void* f, const DumpContext& ctx) const override {
-        const auto& t = *static_cast<const TemplateObject*>(f);
-        if (engine::SceneObject* o = t.object.Get())
-            return ctx.Describe(o);
-        return t.asset ? Json(t.asset->assetPath) : Json();
-    }
+    bool Load(void* f, const Json& v, LoadContext& ctx) const override;
+    void Copy(void* d, const void* s, const CloneContext& ctx) const override;
+    void Dump(const void* f, const DumpContext& ctx, Json& out) const override;
 };

@@ -5,9 +5,10 @@
 TEST(GameOptionsTest, ParsesTheGameOptionsBesideTheEngineOnes) {
     GameOptions game;
     std::string err;
-    auto o = engine::ParseAppOptions(
-        {"--headless", "--level", "11", "--bot", "--seed", "3", "--bot-hold", "1.5", "--exit-on-result"},
-        game.Table(), err);
+    auto o = engine::ParseAppOptions({"--headless", "--level", "11", "--bot", "--seed", "3", "--bot-hold",
+                                      "1.5", "--exit-on-result", "--levels", "4", "--shots", "S",
+                                      "--dump-scene", "T.json"},
+                                     game.Table(), err);
     ASSERT_TRUE(o) << err;
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->seed, 3u);
@@ -17,6 +18,9 @@ TEST(GameOptionsTest, ParsesTheGameOptionsBesideTheEngineOnes) {
     EXPECT_DOUBLE_EQ(game.botHold, 1.5);
     EXPECT_TRUE(game.exitOnResult);
     EXPECT_TRUE(game.Automatic());
+    EXPECT_EQ(game.levels, 4);
+    EXPECT_EQ(game.shotsDir, "S");
+    EXPECT_EQ(game.dumpScene, "T.json");
 
     GameOptions neg;
     ASSERT_TRUE(engine::ParseAppOptions({"--level", "-3"}, neg.Table(), err));
@@ -26,12 +30,30 @@ TEST(GameOptionsTest, ParsesTheGameOptionsBesideTheEngineOnes) {
     ASSERT_TRUE(engine::ParseAppOptions({}, none.Table(), err));
     EXPECT_FALSE(none.levelGiven);
     EXPECT_FALSE(none.Automatic());
+    EXPECT_EQ(none.levels, -1);
 }
 
 TEST(GameOptionsTest, RefusesBadValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--bot-hold", "nan"}, {"--bot-hold", "-2"},       {"--bot-hold", "61"},
-        {"--level", "1.5"},    {"--level", "99999999999"}, {"--level"},
+        {"--bot-hold", "nan"},
+        {"--bot-hold", "-2"},
+        {"--bot-hold", "61"},
+        {"--level", "1.5"},
+        {"--level", "99999999999"},
+        {"--level"},
+        {"--levels", "0"},
+        {"--levels", "x"},
+        {"--shots"},
+        {"--dump-scene"},
+        // --bot-hold is as strict as the whole-number options: no spaces, signs, exponents or hexadecimal.
+        {"--bot-hold", " 1"},
+        {"--bot-hold", "1 "},
+        {"--bot-hold", "+1"},
+        {"--bot-hold", "1e1"},
+        {"--bot-hold", "0x1p2"},
+        {"--bot-hold", ""},
+        {"--bot-hold", "1,5"},
+        {"--bot-hold", "inf"},
     };
     for (const auto& args : bad) {
         GameOptions game;

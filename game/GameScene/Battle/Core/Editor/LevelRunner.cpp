@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "GameCommon/SceneCommon/Battle/BattleCore/Battle3DScene.h"
+#include "GameCommon/SceneCommon/Result/ResultUIDisplayController.h"
 #include "GameScene/Battle/Core/BallEntity.h"
 #include "GameScene/Battle/Core/Editor/HoppingBattleSceneEditorTest.h"
 #include "GameScene/Battle/Core/Editor/HoppingEditorTestUI.h"
@@ -10,6 +11,7 @@
 #include "GameScene/Battle/Core/HoppingBattle3DScene.h"
 #include "GameScene/Battle/Core/HoppingBattleController.h"
 #include "GameScene/Battle/Core/PlayerControl.h"
+#include "GameScene/Battle/UI/HoppingBattleMainUI.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
@@ -35,6 +37,18 @@ std::string StripPrefab(std::string path) {
     return path;
 }
 } // namespace
+
+void LevelRunner::AddToApp(engine::Scene& scene, const GameOptions& options, unsigned long long seed) {
+    engine::SceneObject* runnerObj = scene.CreateObject("LevelRunner");
+    auto* runner = runnerObj->Add<LevelRunner>();
+    runner->exitOnResult = options.exitOnResult;
+    runner->levels = options.levels;
+    if (options.Automatic()) {
+        auto* bot = runnerObj->Add<LevelBot>();
+        bot->Seed(seed);
+        bot->fixedHold = options.botHold;
+    }
+}
 
 std::string LevelRunner::TemplatePathFor(int mapId) {
     return StripPrefab(Battle3DScene::GetMapTemplatePath(mapId));
@@ -63,7 +77,7 @@ std::string LevelRunner::FormatResult(const BattleResult& r, float seconds) {
 }
 
 bool LevelRunner::SetUp(engine::Scene& scene, const GameOptions& options, const BattleData& data,
-                        unsigned long long seed) {
+                        unsigned long long seed, engine::SceneObject* parent) {
     engine::ResourceStore* store = engine::ResourceStore::Current();
     const int mapId = data.mapData ? data.mapData->mapId : 1;
     const std::string path = TemplatePathFor(mapId);
@@ -81,7 +95,9 @@ bool LevelRunner::SetUp(engine::Scene& scene, const GameOptions& options, const 
     HoppingBattleSceneEditorTest::SetRoutedData(std::make_shared<BattleData>(data));
     static engine::SceneObject* uiTemplate = HoppingEditorTestUI::BuildTemplate(UiStorage());
 
-    engine::SceneObject* root = engine::Instantiate(level);
+    engine::CloneOptions placement;
+    placement.parent = parent;
+    engine::SceneObject* root = engine::Instantiate(level, placement);
     if (!root)
         return false;
     auto* harness = root->Get<HoppingBattleSceneEditorTest>();
@@ -90,7 +106,7 @@ bool LevelRunner::SetUp(engine::Scene& scene, const GameOptions& options, const 
     if (!harness->testUIPref)
         harness->testUIPref.object = uiTemplate;
 
-    engine::SceneObject* runnerObj = scene.CreateObject("LevelRunner");
+    engine::SceneObject* runnerObj = scene.CreateObject("LevelRunner", parent);
     runnerObj->Add<LevelRunner>()->exitOnResult = options.exitOnResult;
     if (options.Automatic()) {
         auto* bot = runnerObj->Add<LevelBot>();
@@ -101,6 +117,13 @@ bool LevelRunner::SetUp(engine::Scene& scene, const GameOptions& options, const 
 }
 
 void LevelRunner::OnFrame() {
+    if (levels > 0 && m_Results >= levels) {
+        // In the app the last result screen is answered first, so that the level gone on to is stored.
+        auto* result = GetScene().Find<ResultUIDisplayController>();
+        if (!result || result->answered())
+            engine::RequestQuit(0);
+        return;
+    }
     // A restart replaces the controller; until then the hooked one stays and nothing is searched.
     if (m_Hooked)
         return;
@@ -108,6 +131,10 @@ void LevelRunner::OnFrame() {
     if (!c)
         return;
     m_Hooked = c;
+    // A level played through the harness has no HUD to apply the swing tuning; the runner applies the
+    // HUD's own values.
+    if (!GetScene().Find<HoppingBattleMainUI>() && !c->GameStarted())
+        HoppingBattleMainUI::ApplyTuning(*c);
     engine::Ref<LevelRunner> self(this);
     engine::Ref<HoppingBattleController> ctl(c);
     auto previous = c->onBattleFinish;

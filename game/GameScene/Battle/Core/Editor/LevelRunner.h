@@ -18,6 +18,8 @@ class LevelRunner : public engine::Component {
     HOP_COMPONENT(LevelRunner, engine::Component)
   public:
     bool exitOnResult = false;
+    // Quit once this many battles have ended and the last result screen has been answered (-1: never).
+    int levels = -1;
     int results() const { return m_Results; }
     const std::string& lastLine() const { return m_LastLine; }
 
@@ -27,14 +29,17 @@ class LevelRunner : public engine::Component {
     static int RunLevel(const engine::AppOptions& options, const GameOptions& game, const BattleData& data);
     // Builds the run into a live scene: the level with its harness, the test UI, the runner and, when asked,
     // the automatic player (which draws from `seed`). False after one error line when the template is
-    // missing or lacks a required part.
+    // missing or lacks a required part. With a parent, the level and the runner are built under it (a
+    // display that hosts the level).
     static bool SetUp(engine::Scene& scene, const GameOptions& options, const BattleData& data,
-                      unsigned long long seed = 1);
+                      unsigned long long seed = 1, engine::SceneObject* parent = nullptr);
     // The level template's resource path for a map id.
     static std::string TemplatePathFor(int mapId);
     // One error line naming what a level template lacks, or empty when it has what a battle needs.
     static std::string CheckTemplate(const engine::SceneObject& root);
     static std::string FormatResult(const BattleResult& r, float seconds);
+    // The app's run: the result lines, the battle count and, when asked, the automatic player.
+    static void AddToApp(engine::Scene& scene, const GameOptions& options, unsigned long long seed);
 
     void OnFrame() override;
 

@@ -75,3 +75,20 @@ TEST_F(AudioManagerTest, BattleSoundsOtherThanTheWinAreIgnoredAndMissingClipsAre
               1 + 3 + 1 + 1); // 3 load misses, LoadAudio failed, empty clip
     EXPECT_TRUE(cap.Contains("LoadAudio failed! path:Shared/UI/Sound/nope.mp3"));
 }
+
+TEST(Pool, ClearSkipsObjectsDestroyedElsewhere) {
+    engine::Scene scene;
+    engine::SceneObject* tmpl = scene.CreateObject("tmpl");
+    Pool* pool = scene.CreateObject("pool")->Add<Pool>();
+    pool->SetTemplate(tmpl);
+    engine::SceneObject* a = pool->Gen();
+    engine::Ref<engine::SceneObject> b(pool->Gen());
+    EXPECT_EQ(pool->ActiveCount(), 2u);
+    scene.Destroy(a); // freed at the end of the frame, while the pool still lists it
+    scene.Frame(1.f / 60.f);
+    EXPECT_EQ(pool->ActiveCount(), 1u);
+    pool->Clear();
+    scene.Frame(1.f / 60.f);
+    EXPECT_FALSE(b);
+    EXPECT_EQ(pool->ActiveCount(), 0u);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameCommon/Common/Resource/GameResourceManager.h"
+#include "engine/ui/Sprite.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -70,4 +71,22 @@ TEST_F(GameResourceManagerTest, RoleTemplatePathsAndJoin) {
     EXPECT_EQ(GameResourceManager::Join("a/b", "c"), "a/b/c");
     EXPECT_EQ(GameResourceManager::Join("a/b", "/abs/c"), "/abs/c");
     EXPECT_EQ(GameResourceManager::DropLastExtension("a.b/c.mp3"), "a.b/c");
+}
+
+TEST_F(GameResourceManagerTest, SpriteLoadersUseTheirFoldersAndReportMisses) {
+    {
+        LogCapture cap;
+        auto icon = GameResourceManager::LoadRoleIcon(7);
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->width, 2.f);
+        EXPECT_TRUE(GameResourceManager::LoadRankIcon(2));
+        EXPECT_TRUE(cap.lines.empty());
+    }
+    LogCapture cap;
+    EXPECT_FALSE(GameResourceManager::LoadRoleIcon(8));
+    ASSERT_EQ(cap.lines.size(), 2u);
+    EXPECT_EQ(cap.lines[0].text, "Load failed  filePath: Icons/PetIcons/08");
+    EXPECT_EQ(cap.lines[1].text, "LoadSprite failed! path:Icons/PetIcons/08.png");
+    EXPECT_FALSE(GameResourceManager::LoadOtherIcon("none"));
+    EXPECT_EQ(cap.lines.back().text, "Load failed  filePath: Shared/UI/Sprites/OtherIcon/none");
 }

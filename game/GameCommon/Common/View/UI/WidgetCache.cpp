@@ -1,0 +1,3 @@
+#include "GameCommon/Common/View/UI/WidgetCache.h"
+
+HOP_REGISTER(WidgetCache)

@@ -1,0 +1,80 @@
+#!/bin/sh
+# End-to-end checks of the executable's command line and run: cli.sh CASE HOPPING WORK_DIR.
+# Each case prints what went wrong and exits 1, or exits 0.
+set -u
+case_name=$1 exe=$2 work=$3
+rm -rf "$work"
+mkdir -p "$work"
+fail() {
+    echo "$case_name: $*"
+    exit 1
+}
+# Run in the background (so exec makes the job's pid the game's own). Background jobs of a shell script start
+# with SIGINT ignored; the game gets the default back, as it has when started from a terminal.
+nodisplay() {
+    exec env --default-signal=INT -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$@"
+}
+
+case "$case_name" in
+help)
+    out=$("$exe" --help) || fail "--help exited with $?"
+    echo "$out" | grep -q "^usage: hopping .*--help" || fail "no usage line: $out"
+    ;;
+screenshot-unwritable)
+    "$exe" --headless --frames 2 --data-dir "$work/data" --screenshot "$work/a/b/shot.png" 2>"$work/err" &&
+        fail "exited 0 although the screenshot could not be written"
+    grep -q "cannot write \"$work/a/b/shot.png\"" "$work/err" || fail "no clear error: $(cat "$work/err")"
+    [ -e "$work/a" ] && fail "made the folders above the screenshot's own"
+    "$exe" --headless --frames 2 --data-dir "$work/data" --screenshot "$work/new/shot.png" >/dev/null 2>&1 ||
+        fail "a screenshot into a new folder of an existing one failed"
+    [ -s "$work/new/shot.png" ] || fail "no screenshot in the new folder"
+    ;;
+resources)
+    "$exe" --headless --frames 1 --resources "$work/none" 2>"$work/err"
+    [ $? -eq 2 ] || fail "a missing resource folder did not exit 2"
+    grep -q "resource folder \"$work/none\" does not exist" "$work/err" || fail "not named: $(cat "$work/err")"
+    mkdir "$work/empty"
+    "$exe" --headless --frames 1 --resources "$work/empty" 2>"$work/err"
+    [ $? -eq 2 ] || fail "an empty resource folder did not exit 2"
+    grep -q "resource folder \"$work/empty\" is empty" "$work/err" || fail "not named: $(cat "$work/err")"
+    ;;
+seed)
+    # Windowed runs (an offscreen window) seed from the clock; headless runs and --seed do not.
+    a=$(SDL_VIDEODRIVER=offscreen "$exe" --frames 1 --data-dir "$work/d1" | grep "^Random seed")
+    b=$(SDL_VIDEODRIVER=offscreen "$exe" --frames 1 --data-dir "$work/d2" | grep "^Random seed")
+    [ -n "$a" ] && [ -n "$b" ] || fail "a windowed run did not seed from the clock"
+    [ "$a" != "$b" ] || fail "two windowed runs had the same seed: $a"
+    "$exe" --headless --frames 1 --data-dir "$work/d3" | grep -q "^Random seed" && fail "a headless run seeded from the clock"
+    SDL_VIDEODRIVER=offscreen "$exe" --frames 1 --seed 5 --data-dir "$work/d4" | grep -q "^Random seed" &&
+        fail "--seed was not kept"
+    ;;
+signals)
+    # Without a display and without --headless the game goes headless; it still stops within a second of
+    # SIGTERM or SIGINT, with and without the automatic player.
+    for sig in TERM INT; do
+        for bot in "" --bot; do
+            nodisplay "$exe" --data-dir "$work/data" $bot >"$work/out" 2>&1 &
+            pid=$!
+            i=0
+            until grep -q "running headless" "$work/out"; do
+                i=$((i + 1))
+                [ $i -gt 100 ] && { kill -KILL $pid; fail "did not go headless: $(cat "$work/out")"; }
+                sleep 0.05
+            done
+            sleep 0.3
+            kill -$sig $pid
+            i=0
+            while kill -0 $pid 2>/dev/null; do
+                i=$((i + 1))
+                [ $i -gt 20 ] && { kill -KILL $pid; fail "still running 1 s after SIG$sig ${bot:-(no bot)}"; }
+                sleep 0.05
+            done
+            wait $pid
+        done
+    done
+    ;;
+*)
+    fail "unknown case"
+    ;;
+esac
+exit 0

@@ -1,0 +1,160 @@
+#include "NavFixture.h"
+#include "engine/core/Log.h"
+
+using namespace navtest;
+using V = std::vector<std::string>;
+
+TEST_F(NavFixture, FirstLoadWithoutAnimationRunsTheLoadHooksTogetherAfterTheDelay) {
+    auto* a = nav->LoadDisplay<RecDisplay>("A", false, nullptr, true);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Owner()->Name(), "RecDisplay");
+    EXPECT_EQ(a->Owner()->Parent(), nav->Owner());
+    EXPECT_TRUE(Take().empty()); // returned before any of its hooks
+    Frames(1);
+    EXPECT_EQ(Take(), (V{"A.WillLoad", "A.DidLoad", "A.LoadedEnd"}));
+    EXPECT_EQ(nav->GetPeek(), a);
+    EXPECT_EQ(nav->LoadDisplay<RecDisplay>(false)->displayId(), "RecDisplay"); // the class name by default
+}
+
+TEST_F(NavFixture, SwitchWithAnimationFollowsTheFixedHookSequence) {
+    auto* a = nav->LoadDisplay<RecDisplay>("A", false, nullptr, true);
+    Frames(2);
+    AddAnim(0.1f, 0.3f, 0.1f);
+    Take();
+    auto* b = nav->LoadDisplay<RecDisplay>("B", true, nullptr, true);
+    Seconds(1.f);
+    EXPECT_EQ(Take(),
+              (V{"anim.show", "anim.showEnd", "anim.loading", "A.WillHide", "B.WillLoad", "anim.loadingEnd",
+                 "B.DidLoad", "anim.hide", "A.DidHide", "anim.hideEnd", "B.LoadedEnd", "A.Delete"}));
+    EXPECT_EQ(nav->Stack(), (std::vector<DisplayController*>{a, b})); // A stays below B
+    EXPECT_EQ(nav->GetIndex(b), 1);
+}
+
+TEST_F(NavFixture, DidLoadWaitsForTheInLoadingPhaseOrFollowsWillLoadAtOnce) {
+    nav->LoadDisplay<RecDisplay>("A", false, nullptr, true);
+    Frames(2);
+    AddAnim(0, 0.3f, 0);
+    Take();
+    nav->LoadDisplay<RecDisplay>("B", true, nullptr, true);
+    Frames(2);
+    V j = Take();
+    ASSERT_FALSE(j.empty());
+    EXPECT_EQ(j.back(), "B.WillLoad");
+    Seconds(0.25f);
+    EXPECT_TRUE(Take().empty());
+    Seconds(0.1f);
+    j = Take();
+    ASSERT_GE(j.size(), 2u);
+    EXPECT_EQ(j[0], "anim.loadingEnd");
+    EXPECT_EQ(j[1], "B.DidLoad");
+
+    AddAnim(0, 0, 0);
+    nav->LoadDisplay<RecDisplay>("C", true, nullptr, true);
+    Frames(1);
+    EXPECT_EQ(Take(),
+              (V{"anim.show", "anim.showEnd", "anim.loading", "anim.loadingEnd", "B.WillHide", "C.WillLoad",
+                 "C.DidLoad", "anim.hide", "anim.hideEnd", "C.LoadedEnd", "B.DidHide"}));
+}
+
+TEST_F(NavFixture, KeepingThePreviousDisplayGivesItOnlyDidHide) {
+    nav->LoadDisplay<RecDisplay>("A", false, nullptr, true);
+    Frames(2);
+    Take();
+    nav->LoadDisplay<RecDisplay>("B", false, nullptr, false);
+    Seconds(1.f);
+    EXPECT_EQ(Take(), (V{"B.WillLoad", "B.DidLoad", "B.LoadedEnd", "A.DidHide"}));
+}
+
+TEST_F(NavFixture, ReloadingAPendingDisplayDeletesItAtOnceAndCancelsTheDeletion) {
+    auto* a = nav->LoadDisplay<RecDisplay>("A", false, nullptr, true);
+    Frames(2);
+    nav->LoadDisplay<RecDisplay>("B", false, nullptr, true);
+    Frames(2);
+    ASSERT_TRUE(a->delayDelete);
+    Take();
+    auto* again = nav->LoadDisplay<RecDisplay>("A", false, nullptr, true);
+    EXPECT_EQ(again, a);
+    EXPECT_EQ(Take(), (V{"A.Delete"})); // inside the load call, before anything else
+    EXPECT_FALSE(a->delayDelete);
+    Seconds(1.f);
+    V j = Take();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "A.Delete"), 0);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "B.Delete"), 1);
+    EXPECT_EQ(nav->Stack().size(), 2u); // moved to the top, never twice
+    EXPECT_EQ(nav->GetPeek(), a);
+    EXPECT_EQ(nav->Displays().size(), 2u);
+}
+
+TEST_F(NavFixture, ReloadingTheTopDisplayRebuildsItInPlace) {
+    nav->LoadDisplay<RecDisplay>("A", false, nullptr, true);
+    Frames(2);
+    AddAnim(0.05f, 0.05f, 0.05f);
+    Take();
+    nav->LoadDisplay<RecDisplay>("A", true, nullptr, true);
+    Seconds(1.f);
+    V j = Take();
+    V hooks;
+    for (auto& s : j)
+        if (s.rfind("A.", 0) == 0)
+            hooks.push_back(s);
+    EXPECT_EQ(hooks, (V{"A.WillHide", "A.WillLoad", "A.DidLoad", "A.DidHide", "A.LoadedEnd", "A.Delete"}));
+}
+
+TEST_F(NavFixture, AFailingWillLoadStillLeadsToDidLoadAndLoadedEnd) {
+    nav->LoadDisplay<RecDisplay>(
+        "A", false, [](RecDisplay* d) { d->throwOnWillLoad = true; }, true);
+    engine::LogCapture log;
+    Frames(2);
+    EXPECT_EQ(Take(), (V{"A.WillLoad", "A.DidLoad", "A.LoadedEnd"}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+}
+
+TEST_F(NavFixture, FindingIsByExactClassAndIdAndIndexOfAStrangerIsZero) {
+    auto* a = nav->LoadDisplay<RecDisplay>("A", false, nullptr, true);
+    auto* a2 = nav->LoadDisplay<RecDisplay>("A2", false, nullptr, true);
+    auto* o = nav->LoadDisplay<OtherDisplay>("A", false, nullptr, true);
+    EXPECT_NE(a, a2);
+    EXPECT_NE(static_cast<DisplayController*>(o), a);
+    EXPECT_EQ(nav->FindDisplay<RecDisplay>("A"), a);
+    EXPECT_EQ(nav->FindDisplay<OtherDisplay>("A"), o);
+    EXPECT_EQ(nav->FindDisplay<RecDisplay>(), a);
+    nav->Remove(a);
+    EXPECT_EQ(nav->GetIndex(a), 0);
+    EXPECT_EQ(nav->GetIndex(o), 1);
+    EXPECT_EQ(a->parentNav(), nav);
+}
+
+TEST_F(NavFixture, GoingBackClosesTheTopAndReactivatesTheOneBelow) {
+    nav->LoadDisplay<RecDisplay>("A", false, nullptr, true);
+    Frames(2);
+    nav->LoadDisplay<RecDisplay>("B", false, nullptr, true);
+    Frames(2);
+    Take();
+    nav->GoBackToPreDC();
+    EXPECT_EQ(Take(), (V{"B.WillHide", "B.DidHide", "B.Delete", "A.WillLoad", "A.DidLoad", "A.LoadedEnd"}));
+    EXPECT_EQ(nav->Stack().size(), 1u);
+    nav->GoBackToPreDC();
+    nav->GoBackToPreDC(); // empty now: nothing happens
+    engine::LogCapture log;
+    nav->GoBackToPreDC();
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_EQ(nav->GetPeek(), nullptr);
+}
+
+TEST_F(NavFixture, ReleaseAllHidesAndDeletesEveryDisplay) {
+    nav->LoadDisplay<RecDisplay>("A", false, nullptr, true);
+    nav->LoadDisplay<RecDisplay>("B", false, nullptr, false);
+    Frames(2);
+    Take();
+    nav->ReleaseAll();
+    EXPECT_EQ(Take(), (V{"A.WillHide", "A.DidHide", "A.Delete", "B.WillHide", "B.DidHide", "B.Delete"}));
+    EXPECT_TRUE(nav->Stack().empty());
+    EXPECT_EQ(nav->Displays().size(), 2u);
+}
+
+TEST_F(NavFixture, DestroyingTheStackTakesItsAnimationAlong) {
+    engine::Ref<engine::SceneObject> anim(AddAnim(0, 0, 0)->Owner());
+    scene.Destroy(nav->Owner());
+    Frames(1);
+    EXPECT_FALSE(anim);
+}
