@@ -269,9 +269,9 @@ TEST_F(BattleScreensTest, AMissingMapOrTemplateIsOneErrorLineAndANoticeAndNoOthe
         auto* d = BattleFlow::RootNav(Scene())->LoadDisplay<BattleSceneDisplayController>();
         d->Init(data);
         Seconds(2);
-        const std::string line = mapId >= 0
-                                     ? "level 6: cannot load the level template B_Battle/Battle/Maps/场景99.prefab"
-                                     : "level 6: its map file could not be read";
+        const std::string line =
+            mapId >= 0 ? "level 6: cannot load the level template B_Battle/Battle/Maps/场景99.prefab"
+                       : "level 6: its map file could not be read";
         EXPECT_TRUE(log.Contains(line)) << log.All();
         EXPECT_EQ(d->battle3DScene(), nullptr) << "another level was played in its place";
         NoticePanel* notice = Scene().Find<NoticePanel>();
