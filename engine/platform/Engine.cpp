@@ -151,7 +151,7 @@ bool Engine::OpenWindow() {
     }
     m_Renderer = std::make_unique<GlRenderer>();
     if (!m_Renderer->Ok()) {
-        LogError("App: the renderer could not start; drawing nothing");
+        LogError("Engine: the renderer could not start; drawing nothing");
         m_Renderer.reset();
     }
     Device::SetSleepTimeout(Device::SleepTimeout());
@@ -165,7 +165,7 @@ bool Engine::EnsureOffscreenRenderer() {
     if (!m_VideoStarted || !SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            LogError(std::string("App: no offscreen drawing: ") + SDL_GetError());
+            LogError(std::string("Engine: no offscreen drawing: ") + SDL_GetError());
             return false;
         }
         m_VideoStarted = true;
@@ -173,7 +173,7 @@ bool Engine::EnsureOffscreenRenderer() {
     std::string error;
     m_Window = Window::Open(m_Config.title, m_Options.width, m_Options.height, false, error);
     if (!m_Window) {
-        LogError("App: no offscreen drawing: " + error);
+        LogError("Engine: no offscreen drawing: " + error);
         return false;
     }
     m_Renderer = std::make_unique<GlRenderer>();

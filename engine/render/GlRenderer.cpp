@@ -231,6 +231,9 @@ GlRenderer::GlRenderer() {
 }
 
 GlRenderer::~GlRenderer() {
+    for (void*& f : m_Fences)
+        if (f)
+            glDeleteSync(static_cast<GLsync>(f));
     for (auto& [id, g] : m_Meshes) {
         glDeleteVertexArrays(1, &g.vao);
         glDeleteBuffers(1, &g.vbo);
@@ -488,8 +491,23 @@ void GlRenderer::EvictUnused() {
 }
 
 void GlRenderer::Draw(const FrameDrawList& frame) {
+#ifdef HOPPING_WEB
+    // The browser paces the frames (one per animation frame), and WebGL may not block on a fence.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     DrawFrame(frame);
+#else
+    // At most kFramesInFlight frames wait in the driver: without a display to pace it (no vsync, an
+    // offscreen surface) nothing else stops a fast loop from queueing frames faster than they are drawn.
+    GLsync& slot = reinterpret_cast<GLsync&>(m_Fences[m_Frame % kFramesInFlight]);
+    if (slot) {
+        glClientWaitSync(slot, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull); // one second at most
+        glDeleteSync(slot);
+        slot = nullptr;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DrawFrame(frame);
+    slot = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
 }
 
 bool GlRenderer::Capture(const FrameDrawList& frame, std::vector<uint8_t>& rgba) {

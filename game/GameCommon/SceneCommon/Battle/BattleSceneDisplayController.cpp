@@ -88,7 +88,10 @@ void BattleSceneDisplayController::Create3DScene() {
     if (Battle3DScene* old = m_3DScene.Get())
         GetScene().DestroyNow(old->Owner());
     m_3DScene = nullptr;
-    // A missing map file leaves no map id: the level is played on map 1's template, as a missing template is.
+    // A missing map file leaves no map id: the level is played on map 1's template, as a missing template is,
+    // and the player is told.
+    if (!m_Data.mapData)
+        Notify("Level " + std::to_string(m_Data.level) + " could not be read; map 1 is played instead.");
     const std::string path = Battle3DScene::GetMapTemplatePath(mapId());
     std::shared_ptr<engine::Template> source = LevelTemplate(path);
     if (!source) {
@@ -98,6 +101,7 @@ void BattleSceneDisplayController::Create3DScene() {
     if (!source) {
         GameDebug::LogError("level " + std::to_string(m_Data.level) + ": no level template to play (" + path +
                             ", and map 1's)");
+        Notify("Level " + std::to_string(m_Data.level) + " cannot be played. Please choose another level.");
         return;
     }
     engine::SceneObject* clone = GetScene().Clone(*source->Root(), Owner());
@@ -203,6 +207,11 @@ void BattleSceneDisplayController::ClearAll() {
         GetScene().DestroyNow(o);
     m_3DScene = nullptr;
     m_DisplayControllerNav = nullptr;
+}
+
+void BattleSceneDisplayController::Notify(const std::string& message) {
+    if (Game* g = Game::Instance())
+        g->ShowNoticePanel(message);
 }
 
 void BattleSceneDisplayController::PlayBattleMusic() {

@@ -4,6 +4,7 @@
 #include "GameCommon/Common/DisplayController/DisplayController.h"
 #include "GameCommon/Common/DisplayController/DisplayControllerNav.h"
 #include "GameCommon/Common/Utility/DeviceInfo.h"
+#include "GameCommon/Common/View/UI/DeviceScalerMatch.h"
 #include "GameCommon/Common/View/UI/UIUtility.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
@@ -146,6 +147,9 @@ void UICommon::InitCanvas(Canvas* canvas, Camera* worldCam, int screenWidth, int
     scaler->screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     scaler->referenceResolution = {static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
     scaler->matchWidthOrHeight = static_cast<float>(DeviceInfo::GetScalerMatch());
+    // The match is chosen again when the window changes shape (a phone turned, a desktop window resized).
+    if (!canvas->Owner()->Get<DeviceScalerMatch>())
+        canvas->Owner()->Add<DeviceScalerMatch>();
     if (!canvas->Owner()->Get<GraphicRaycaster>())
         canvas->Owner()->Add<GraphicRaycaster>();
 }
