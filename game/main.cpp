@@ -1,5 +1,5 @@
 // The executable: parses the engine's options and the game's, assembles the engine with the game's
-// configuration, and runs the game's one scene (a window, or headless on the virtual clock).
+// configuration, and runs the game's level loop (a window, or headless on the virtual clock).
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -7,15 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "GameCommon/Common/Audio/AudioManager.h"
-#include "GameCommon/Common/DisplayController/DisplayControllerNav.h"
 #include "GameCommon/Common/Utility/SceneTreeDump.h"
 #include "GameCommon/Common/Utility/ScreenShots.h"
-#include "GameCommon/SceneCommon/GameApp/Game.h"
-#include "GameScene/Battle/Core/BattleServices.h"
-#include "GameScene/Battle/Core/Editor/LevelHostDisplayController.h"
+#include "GameScene/Game/BattleFlow.h"
 #include "GameScene/Game/GameOptions.h"
-#include "GameScene/Game/HoppingGame.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Engine.h"
 
@@ -79,10 +74,11 @@ int main(int argc, char** argv) {
 
     engine::Engine engine(*options, HoppingConfig());
     // Opens the window, or goes headless (asked for, or no display found); only then is it known whether an
-    // automatic run that never ends (a ball stuck where presses stay locked) needs its ten-minute limit.
+    // automatic run that never ends (a ball stuck where presses stay locked) needs its limit of ten minutes a
+    // battle.
     engine.Start();
     if (engine.Headless() && game.Automatic() && options->frames < 0)
-        engine.SetFrameLimit(60 * 600);
+        engine.SetFrameLimit(60LL * 600 * (game.levels > 0 ? game.levels : 1));
     // Headless runs are repeatable by default; a played game shuffles differently at every launch.
     if (!options->seedGiven && !engine.Headless()) {
         options->seed = ClockSeed();
@@ -90,29 +86,7 @@ int main(int argc, char** argv) {
         std::printf("Random seed %llu from the clock (--seed %llu plays this shuffle again)\n", options->seed,
                     options->seed);
     }
-    LevelHostDisplayController::SetRunOptions(game, options->seed);
-
-    const int code = engine.Run([&](engine::Scene& scene) {
-        HoppingGame* hopping = HoppingGame::CreateInScene(scene);
-        BattleServices::playBattleSound() = [](std::string_view audio, engine::Vec3 position) {
-            if (AudioManager* am = AudioManager::instance())
-                am->PlayBattleSound(std::string(audio), position);
-        };
-        // The app starts through the launch screen; a level given on the command line replaces the profile's
-        // level for the first routing only.
-        if (game.levelGiven)
-            hopping->OverrideNextLevel(game.level);
-        // Until the battle screen exists, a level plays in a display that hosts the stand-alone level runner.
-        Game::SetEnterBattleHandler([](const BattleData& data, bool) -> BattleSceneDisplayController* {
-            Game* g = Game::Instance();
-            DisplayControllerNav* nav = g ? g->rootNav() : nullptr;
-            if (!nav)
-                return nullptr;
-            if (auto* host = nav->LoadDisplay<LevelHostDisplayController>())
-                host->SetData(data);
-            return nullptr;
-        });
-    });
+    const int code = engine.Run([&](engine::Scene& scene) { BattleFlow::Start(scene, game, options->seed); });
     if (!game.dumpScene.empty())
         SceneTreeDump::Write(engine.GetScene(), game.dumpScene);
     return code;

@@ -37,13 +37,13 @@ class Component : public EngineObject {
     virtual void OnAfterFrame() {}
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
-    virtual void OnAppPaused(bool paused) {}
+    virtual void OnAppPaused([[maybe_unused]] bool paused) {}
     // Contact notifications with the other party's collider.
-    virtual void OnTriggerEntered(Collider& other) {}
-    virtual void OnTriggerLeft(Collider& other) {}
-    virtual void OnCollisionEntered(const Contact& contact) {}
-    virtual void OnCollisionTouching(const Contact& contact) {}
-    virtual void OnCollisionLeft(const Contact& contact) {}
+    virtual void OnTriggerEntered([[maybe_unused]] Collider& other) {}
+    virtual void OnTriggerLeft([[maybe_unused]] Collider& other) {}
+    virtual void OnCollisionEntered([[maybe_unused]] const Contact& contact) {}
+    virtual void OnCollisionTouching([[maybe_unused]] const Contact& contact) {}
+    virtual void OnCollisionLeft([[maybe_unused]] const Contact& contact) {}
 
     // Lists the stored fields by their stored names. Subclasses call Super::Reflect first.
     virtual void Reflect(FieldVisitor& v);

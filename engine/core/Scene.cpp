@@ -547,14 +547,6 @@ void Scene::RunTimedCalls() {
 // -----------------------------------------------------------------------------------------------
 
 namespace {
-// The routine being resumed right now (routines may start or stop routines while they run).
-struct RoutineState {
-    Routine::Handle running;
-    Handle owner;
-    bool stopRunning = false;
-};
-RoutineState g_RoutineState;
-
 void ArmWait(Routine::Handle h, const Clock& clock) {
     auto& p = h.promise();
     if (p.wait == WaitKind::Seconds)
@@ -588,8 +580,8 @@ void Scene::StopRoutine(Component& owner, RoutineId id) {
     for (auto& e : m_Routines) {
         if (e.id != id || !e.h || !(e.owner == owner.GetHandle()))
             continue;
-        if (e.h == g_RoutineState.running) {
-            g_RoutineState.stopRunning = true;
+        if (e.h == m_RoutineState.running) {
+            m_RoutineState.stopRunning = true;
             return;
         }
         e.h.destroy();
@@ -605,23 +597,23 @@ void Scene::StopRoutinesOf(Component& c) {
     for (auto& e : m_Routines) {
         if (!e.h || !(e.owner == h))
             continue;
-        if (e.h == g_RoutineState.running)
+        if (e.h == m_RoutineState.running)
             continue; // stopped below, when its step returns
         e.h.destroy();
         e.h = {};
         --c.m_RoutineCount;
     }
     // A routine of this component that is starting (not yet listed) is stopped through the running flag.
-    if (g_RoutineState.running && g_RoutineState.owner == h)
-        g_RoutineState.stopRunning = true;
+    if (m_RoutineState.running && m_RoutineState.owner == h)
+        m_RoutineState.stopRunning = true;
 }
 
 bool Scene::ResumeStep(Routine::Handle h, Handle owner) {
-    RoutineState prev = g_RoutineState;
-    g_RoutineState = {h, owner, false};
+    RoutineState prev = m_RoutineState;
+    m_RoutineState = {h, owner, false};
     h.resume();
-    bool stop = g_RoutineState.stopRunning;
-    g_RoutineState = prev;
+    bool stop = m_RoutineState.stopRunning;
+    m_RoutineState = prev;
     Component* c = static_cast<Component*>(EngineObject::Resolve(owner));
     if (h.done() || stop || !c || !c->Owner()->ActiveInHierarchy()) {
         if (c)

@@ -31,12 +31,12 @@ class SceneSystem {
   public:
     virtual ~SceneSystem() = default;
     virtual void OnInput(Scene&) {}
-    virtual void OnPhysicsStep(Scene&, float step) {}
+    virtual void OnPhysicsStep(Scene&, [[maybe_unused]] float step) {}
     virtual void OnUiEvents(Scene&) {}
     virtual void OnAfterFrame(Scene&) {}
     virtual void OnEndOfFrame(Scene&) {}
     virtual void OnRender(Scene&) {}
-    virtual void OnAppPaused(Scene&, bool paused) {}
+    virtual void OnAppPaused(Scene&, [[maybe_unused]] bool paused) {}
 
   protected:
     // The scene this system belongs to (set when the scene takes it); null for a system outside a scene.
@@ -158,6 +158,12 @@ class Scene {
         Handle owner;
         Routine::Handle h;
     };
+    // The routine being resumed right now (routines may start or stop routines while they run).
+    struct RoutineState {
+        Routine::Handle running;
+        Handle owner;
+        bool stopRunning = false;
+    };
     struct TimedCall {
         Handle owner;
         double due;
@@ -203,6 +209,7 @@ class Scene {
     std::vector<Ref<Component>> m_StartQueue;
     std::vector<RoutineEntry> m_Routines;
     unsigned long long m_NextRoutineId = 1;
+    RoutineState m_RoutineState;
     std::vector<TimedCall> m_TimedCalls;
     unsigned long long m_NextCallSeq = 1;
     std::vector<Handle> m_DestroyQueue;

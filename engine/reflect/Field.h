@@ -42,7 +42,7 @@ class LoadContext {
     // Loads an asset by resource path; `kind` names the asset class.
     virtual std::shared_ptr<Asset> LoadAsset(const std::string& path, const char* kind) = 0;
     // Reports a problem that does not stop the load (one line naming the file and the place).
-    virtual void Warn(const std::string& problem) {}
+    virtual void Warn([[maybe_unused]] const std::string& problem) {}
     std::string error;
 };
 

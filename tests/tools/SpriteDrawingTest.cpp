@@ -46,9 +46,7 @@ struct SpriteDrawingTest : ::testing::Test {
         root->Add<Canvas>();
         root->Add<CanvasScaler>();
     }
-    void TearDown() override {
-        context.Close();
-    }
+    void TearDown() override { context.Close(); }
 
     static std::shared_ptr<engine::Sprite> Load(const char* resPath) {
         auto s =

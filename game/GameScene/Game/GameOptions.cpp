@@ -24,6 +24,15 @@ engine::OptionTable GameOptions::Table() {
         return true;
     });
     t.Flag("--exit-on-result", [this] { exitOnResult = true; });
+    t.Value("--levels", "N", [this](const std::string& v, std::string& error) {
+        long long n = 0;
+        if (!engine::ParseWholeNumber(v, n) || n < 1 || n > 1000000) {
+            error = "--levels wants a whole number >= 1, not \"" + v + "\"";
+            return false;
+        }
+        levels = static_cast<int>(n);
+        return true;
+    });
     t.Value("--shots", "DIR", [this](const std::string& v, std::string&) {
         shotsDir = v;
         return true;

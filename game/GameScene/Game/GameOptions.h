@@ -13,6 +13,7 @@ struct GameOptions {
     bool bot = false;
     double botHold = -1; // seconds every bot press is held (-1: the bot chooses)
     bool exitOnResult = false;
+    int levels = -1;       // quit after this many battles have ended (-1: no limit)
     std::string shotsDir;  // a PNG here after every finished display switch, and one at exit
     std::string dumpScene; // the scene-object tree as JSON here at exit
 

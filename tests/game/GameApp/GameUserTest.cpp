@@ -176,18 +176,17 @@ TEST_F(GameUserTest, DiamondsAreFlooredButNotCapped) {
     EXPECT_EQ(raised.size(), 5u);
 }
 
-TEST_F(GameUserTest, BestStarsAreKeptInMemoryUntilTheNextSave) {
+TEST_F(GameUserTest, BestStarsAreSavedWhenTheyRiseAndNeverLowered) {
     Launch();
     LogCapture log;
     User().UpdateLevelStar(3, 3);
+    EXPECT_EQ(Stored()["levelStars"][2], 3) << "saved when recorded";
     User().UpdateLevelStar(3, 2);
+    User().UpdateLevelStar(3, 0);
     User().UpdateLevelStar(0, 3);
     EXPECT_TRUE(log.lines.empty()) << log.All();
     EXPECT_EQ(User().GetStar(3), 3);
-    EXPECT_EQ(Stored()["levelStars"][2], 0);
-    User().UpdateLevel(4);
     EXPECT_EQ(Stored()["levelStars"][2], 3);
-    EXPECT_EQ(Stored()["level"], 4);
 
     const struct {
         int level;

@@ -73,6 +73,7 @@ class Game : public engine::Component {
     void OnDestroyed() override;
 
   protected:
+    friend class BattleSceneDisplayController; // asks for the controller of each new battle
     void GameStart();
     virtual void data(std::unique_ptr<GameData> value) { m_Data = std::move(value); }
     virtual std::unique_ptr<GameData> InitGameData() = 0;

@@ -148,16 +148,17 @@ void HoppingBattleController::GameStart() {
 BattleResult HoppingBattleController::GetBattleResult() {
     BattleResult r;
     r.level = mapId;
-    r.star = 3;
     r.score = score;
     r.win = false;
     for (auto& b : m_Ball)
         if (b && b->win())
             r.win = true;
+    // A won level earns all three stars; a lost one earns none (the profile keeps a better earlier best).
+    r.star = r.win ? 3 : 0;
     GameDebug::Log("战斗关卡" + std::to_string(r.level) + " 结果：" + (r.win ? "True" : "False") +
                    "  score:" + std::to_string(r.score));
     int sceneMapId = battle3DScene() ? battle3DScene()->mapId() : 0;
-    BattleServices::AnalyticsGameFinished(true, static_cast<float>(score),
+    BattleServices::AnalyticsGameFinished(r.win, static_cast<float>(score),
                                           "GameFinished" + std::to_string(sceneMapId));
     LogLevelEndEvent();
     return r;

@@ -1,5 +1,8 @@
 #include "GameScene/Battle/Core/ResultCheck.h"
 
+#include <cmath>
+
+#include "GameCommon/SceneCommon/Battle/BattleCore/Battle3DScene.h"
 #include "GameScene/Battle/Core/BallEntity.h"
 #include "GameScene/Battle/Core/BattleServices.h"
 #include "GameScene/Battle/Core/DebrisControl.h"
@@ -8,9 +11,15 @@
 #include "GameScene/Battle/Core/PointerControl.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
 HOP_REGISTER(ResultCheck)
+
+namespace {
+// How far into the losing zone a falling body is still simulated.
+constexpr float kOutOfPlayDepth = 1.f;
+} // namespace
 
 void ResultCheck::Reflect(engine::FieldVisitor& v) {
     Super::Reflect(v);
@@ -37,6 +46,15 @@ void ResultCheck::OnFirstFrame() {
         e->SetActive(false);
     if (engine::SceneObject* p = Point_Y.Get(); p && p->ActiveSelf())
         p->SetActive(false);
+    // A body that has fallen well into the lowest losing zone (the one below the course) is out of play: the
+    // physics world stops simulating it and it flies on untouched.
+    if (!win)
+        if (engine::Collider* zone = Owner()->Get<engine::Collider>()) {
+            engine::PhysicsWorld& world = engine::PhysicsWorld::Of(GetScene());
+            const float height = zone->GetBounds().Max().y - kOutOfPlayDepth;
+            if (std::isinf(world.OutOfPlayHeight()) || height < world.OutOfPlayHeight())
+                world.SetOutOfPlayHeight(height);
+        }
 }
 
 void ResultCheck::OnTriggerEntered(engine::Collider& other) {
@@ -60,8 +78,12 @@ void ResultCheck::Win(engine::SceneObject* obj) {
             d->SetMeshCollider(true);
     if (engine::SceneObject* e = EffectObj.Get())
         e->SetActive(true);
-    if (WinPre)
-        WinPre.InstantiateAt(obj->GetTransform().Position(), engine::Quat::Identity());
+    // The effect belongs to the level: it is placed under the level scene so that it goes with it.
+    if (WinPre) {
+        Battle3DScene* level = GetInAncestors<Battle3DScene>();
+        WinPre.InstantiateAt(obj->GetTransform().Position(), engine::Quat::Identity(),
+                             level ? level->Owner() : nullptr);
+    }
     if (engine::RigidBody* body = obj->GetInAncestors<engine::RigidBody>()) {
         engine::Vec3 v = body->Velocity();
         body->SetVelocity(engine::Vec3(0, v.y, v.z * 1.3f));

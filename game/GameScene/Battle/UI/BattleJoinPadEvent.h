@@ -21,7 +21,7 @@ class BattleJoinPadEvent : public engine::Component,
     int trackedPointer() const { return m_PointerId; }
 
     void OnPointerDown(const engine::PointerEvent& e) override;
-    void OnDrag(const engine::PointerEvent& e) override {}
+    void OnDrag(const engine::PointerEvent&) override {}
     void OnPointerUp(const engine::PointerEvent& e) override;
 
     void OnCreate() override;

@@ -119,7 +119,7 @@ TEST_F(CourseTest, HoldingFarTooLongLosesTheLevel) {
     Start();
     ASSERT_TRUE(PlayUntil([&] { return engine::QuitRequested(); }, 60));
     EXPECT_TRUE(Ball()->fail());
-    EXPECT_NE(Scene().Find<LevelRunner>()->lastLine().find("win=false score=1 star=3"), std::string::npos);
+    EXPECT_NE(Scene().Find<LevelRunner>()->lastLine().find("win=false score=1 star=0"), std::string::npos);
 }
 
 } // namespace gameplay_test

@@ -6,7 +6,8 @@ TEST(GameOptionsTest, ParsesTheGameOptionsBesideTheEngineOnes) {
     GameOptions game;
     std::string err;
     auto o = engine::ParseAppOptions({"--headless", "--level", "11", "--bot", "--seed", "3", "--bot-hold",
-                                      "1.5", "--exit-on-result", "--shots", "S", "--dump-scene", "T.json"},
+                                      "1.5", "--exit-on-result", "--levels", "4", "--shots", "S",
+                                      "--dump-scene", "T.json"},
                                      game.Table(), err);
     ASSERT_TRUE(o) << err;
     EXPECT_TRUE(o->headless);
@@ -17,6 +18,7 @@ TEST(GameOptionsTest, ParsesTheGameOptionsBesideTheEngineOnes) {
     EXPECT_DOUBLE_EQ(game.botHold, 1.5);
     EXPECT_TRUE(game.exitOnResult);
     EXPECT_TRUE(game.Automatic());
+    EXPECT_EQ(game.levels, 4);
     EXPECT_EQ(game.shotsDir, "S");
     EXPECT_EQ(game.dumpScene, "T.json");
 
@@ -28,6 +30,7 @@ TEST(GameOptionsTest, ParsesTheGameOptionsBesideTheEngineOnes) {
     ASSERT_TRUE(engine::ParseAppOptions({}, none.Table(), err));
     EXPECT_FALSE(none.levelGiven);
     EXPECT_FALSE(none.Automatic());
+    EXPECT_EQ(none.levels, -1);
 }
 
 TEST(GameOptionsTest, RefusesBadValues) {
@@ -38,6 +41,8 @@ TEST(GameOptionsTest, RefusesBadValues) {
         {"--level", "1.5"},
         {"--level", "99999999999"},
         {"--level"},
+        {"--levels", "0"},
+        {"--levels", "x"},
         {"--shots"},
         {"--dump-scene"},
         // --bot-hold is as strict as the whole-number options: no spaces, signs, exponents or hexadecimal.

@@ -61,7 +61,7 @@ class BattleController : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   protected:
-    virtual void LateInit(const BattleData* battleData) {}
+    virtual void LateInit([[maybe_unused]] const BattleData* battleData) {}
 
     int m_State = State_NotStarted;
     int64_t m_PlayerId = 1;

@@ -137,8 +137,11 @@ void GameUser::UpdateLevelStar(int32_t level, int32_t star) {
         return;
     }
     int32_t& best = (*m_LevelStars)[static_cast<size_t>(i)];
-    if (star > best)
+    if (star > best) {
         best = star;
+        // Saved at once, so that a level's stars survive the app being closed on the result screen.
+        UpdateLocalData();
+    }
 }
 
 int32_t GameUser::GetStar(int32_t level) const {

@@ -62,7 +62,7 @@ class GameUser {
     void AddDiamond(int32_t num);
     void ReduceDiamond(int32_t num);
     void UpdateLevel(int32_t level);
-    // Raises the best star count of a level (numbered from 1) without saving.
+    // Raises the best star count of a level (numbered from 1) and saves when it rose; never lowers it.
     void UpdateLevelStar(int32_t level, int32_t star);
     int32_t GetStar(int32_t level) const;
 

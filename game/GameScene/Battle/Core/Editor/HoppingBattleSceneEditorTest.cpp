@@ -22,13 +22,6 @@ const BattleData* HoppingBattleSceneEditorTest::routedData() {
     return Routed().get();
 }
 
-void HoppingBattleSceneEditorTest::ApplyLevelTuning(HoppingBattleController& c) {
-    c.Setspeed(5);
-    c.SetForeceVertical(5);
-    c.SetDir(true);
-    c.SetTrigger(false);
-}
-
 void HoppingBattleSceneEditorTest::Reflect(engine::FieldVisitor& v) {
     Super::Reflect(v);
     v.Field("m_DataConfig", m_DataConfig);
@@ -55,7 +48,5 @@ void HoppingBattleSceneEditorTest::InitBattle(const BattleData& data) {
         return;
     }
     c->Init(&data, testPlayerId, battle3DScene());
-    if (auto* h = dynamic_cast<HoppingBattleController*>(c))
-        ApplyLevelTuning(*h);
     c->InvokeMethod("GameStart", 1.f);
 }

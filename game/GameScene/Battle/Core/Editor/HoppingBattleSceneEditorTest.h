@@ -16,8 +16,6 @@ class HoppingBattleSceneEditorTest : public BattleSceneEditorTest {
     // Battle data that replaces the harness's own test data in every run (null: the harness's own).
     static void SetRoutedData(std::shared_ptr<const BattleData> data);
     static const BattleData* routedData();
-    // Applies the swing tuning the HUD applies at the start of a level (until the HUD exists).
-    static void ApplyLevelTuning(HoppingBattleController& controller);
 
     void Reflect(engine::FieldVisitor& v) override;
 

@@ -3,15 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GameCommon/Common/Utility/ScreenShots.h"
+#include "GameCommon/Common/View/UI/NoticePanel.h"
+#include "GameCommon/SceneCommon/Result/ResultSceneUI.h"
+#include "GameCommon/SceneCommon/Result/ResultUIDisplayController.h"
 #include "GameScene/Battle/Core/BallEntity.h"
 #include "GameScene/Battle/Core/HoppingBattleController.h"
 #include "GameScene/Battle/Core/MoveDownControl.h"
 #include "GameScene/Battle/Core/NorSwingControl.h"
 #include "GameScene/Battle/Core/PlayerControl.h"
+#include "GameScene/Battle/UI/BattleJoinPad.h"
+#include "GameScene/Battle/UI/HoppingBattleMainUI.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 HOP_REGISTER(LevelBot)
 
@@ -19,6 +28,10 @@ namespace {
 constexpr float kStillSpeed = 0.6f;   // metres per second that count as having landed
 constexpr double kStillTime = 0.2;    // seconds of that before the bot presses
 constexpr double kMaxExtraHold = 1.5; // seconds the bot waits past its hold for a good point
+constexpr double kResultLook = 1.2;   // seconds the bot looks at a result screen before pressing
+constexpr double kStartRetry = 3.0;
+constexpr double kPlayShotAfter = 4.0; // seconds into play of the screenshot of the HUD in play   // seconds
+                                       // after which a hold that did not start play is let go
 engine::Vec2 PressPoint() {
     return engine::Vec2(static_cast<float>(engine::Device::ScreenWidth()) * 0.5f,
                         static_cast<float>(engine::Device::ScreenHeight()) * 0.4f);
@@ -53,8 +66,16 @@ double LevelBot::Unit() {
 }
 
 HoppingBattleController* LevelBot::Controller() {
-    if (!m_Controller)
+    if (!m_Controller) {
         m_Controller = GetScene().Find<HoppingBattleController>();
+        // A new level: the bot starts over.
+        if (m_Controller) {
+            m_PlayShot = false;
+            m_Phase = Phase::Waiting;
+            m_HasLast = false;
+            m_StillSince = -1;
+        }
+    }
     return m_Controller.Get();
 }
 
@@ -90,11 +111,136 @@ float LevelBot::GapAhead(engine::Vec3 ball) {
     return best;
 }
 
+bool LevelBot::ScreenPointOf(engine::SceneObject& element, engine::Vec2& point) {
+    auto* rt = element.Get<engine::RectTransform>();
+    engine::Canvas* canvas = rt ? rt->RootCanvas() : nullptr;
+    if (!canvas || !element.ActiveInHierarchy())
+        return false;
+    point = canvas->ElementToScreen(element.GetTransform()).Apply(rt->Rect().Center());
+    return true;
+}
+
+bool LevelBot::AnswerResult(double now) {
+    auto* display = dynamic_cast<ResultUIDisplayController*>(m_Result.Get());
+    // The scene is searched a few times a second, not every frame.
+    if ((!display || !display->panel()) && engine::Time::FrameCount() % 10 == 0)
+        if ((display = GetScene().Find<ResultUIDisplayController>()))
+            m_Result = display;
+    ResultSceneUI* panel = display ? display->panel() : nullptr;
+    if (!panel) {
+        m_ResultSince = -1;
+        return false;
+    }
+    if (display->answered())
+        return true;
+    engine::Input& input = engine::Input::Of(GetScene());
+    if (m_ResultDown) {
+        input.Queue(engine::InputEvent::Up(m_ResultPoint));
+        m_ResultDown = false;
+        return true;
+    }
+    if (m_ResultSince < 0)
+        m_ResultSince = now;
+    if (now - m_ResultSince < kResultLook)
+        return true;
+    // Next after a win, again after a loss: the active button bound to that operation.
+    const char* wanted = display->data().win ? "OnClicNext" : "OnClickAnotherGame";
+    engine::Button* target = nullptr;
+    for (engine::Button* b : panel->Owner()->GetAllInDescendants<engine::Button>(false))
+        for (const auto& binding : b->onClick.bindings)
+            if (binding.method == wanted && !target)
+                target = b;
+    if (!target || !ScreenPointOf(*target->Owner(), m_ResultPoint))
+        return true;
+    if (m_ResultPresses == m_ResultShots) {
+        ScreenShots::Take(display->data().win ? "Result-win" : "Result-loss");
+        ++m_ResultShots;
+    }
+    input.Queue(engine::InputEvent::Down(m_ResultPoint));
+    m_ResultDown = true;
+    ++m_ResultPresses;
+    m_ResultSince = now + 1.0; // a press the screen did not take is made again a little later
+    return true;
+}
+
+bool LevelBot::AnswerNotice(double now) {
+    NoticePanel* notice = engine::Time::FrameCount() % 10 == 0 ? GetScene().Find<NoticePanel>()
+                                                               : dynamic_cast<NoticePanel*>(m_Notice.Get());
+    m_Notice = notice;
+    if (!notice || !notice->isShowing()) {
+        m_NoticeSince = -1;
+        return false;
+    }
+    engine::Input& input = engine::Input::Of(GetScene());
+    if (m_NoticeDown) {
+        input.Queue(engine::InputEvent::Up(m_NoticePoint));
+        m_NoticeDown = false;
+        return true;
+    }
+    if (m_NoticeSince < 0)
+        m_NoticeSince = now;
+    if (now - m_NoticeSince < kResultLook)
+        return true;
+    for (engine::Button* b : notice->Owner()->GetAllInDescendants<engine::Button>(false))
+        for (const auto& binding : b->onClick.bindings)
+            if (binding.method == "OnClickConfirm" && ScreenPointOf(*b->Owner(), m_NoticePoint)) {
+                input.Queue(engine::InputEvent::Down(m_NoticePoint));
+                m_NoticeDown = true;
+                m_NoticeSince = now + 1.0;
+                return true;
+            }
+    return true;
+}
+
 void LevelBot::OnFrame() {
-    HoppingBattleController* c = Controller();
-    if (!c || !c->GameStarted() || c->state() == BattleController::State_End)
-        return;
     const double now = engine::Time::Now();
+    // A message box in the way is read and closed first.
+    if (AnswerNotice(now))
+        return;
+    if (AnswerResult(now))
+        return;
+    HoppingBattleController* c = Controller();
+    if (!c)
+        return;
+    if (c->state() == BattleController::State_End) {
+        // A finger still down at the end is lifted, so that the result screen gets a fresh press.
+        if (m_Phase == Phase::Holding || m_Phase == Phase::Starting) {
+            engine::Input::Of(GetScene()).Queue(engine::InputEvent::Up(PressPoint()));
+            m_Phase = Phase::Waiting;
+        }
+        return;
+    }
+    if (!c->GameStarted()) {
+        // In the app play starts from the HUD: the bot holds on it, and that hold is the first press.
+        HoppingBattleMainUI* hud = GetScene().Find<HoppingBattleMainUI>();
+        // It presses once the HUD's touch surface is up (after the level's opening camera move).
+        if (!hud || !hud->HasStarted() || !hud->touchPad || !hud->touchPad->Owner()->ActiveInHierarchy())
+            return;
+        engine::Input& in = engine::Input::Of(GetScene());
+        if (m_Phase != Phase::Starting) {
+            in.Queue(engine::InputEvent::Down(PressPoint()));
+            m_Phase = Phase::Starting;
+            m_PhaseStart = now;
+        } else if (now - m_PhaseStart > kStartRetry) {
+            in.Queue(engine::InputEvent::Up(PressPoint()));
+            m_Phase = Phase::Waiting;
+        }
+        return;
+    }
+    if (!m_PlayShot && c->time() > kPlayShotAfter) {
+        ScreenShots::Take("HUD-in-play");
+        m_PlayShot = true;
+    }
+    if (m_Phase == Phase::Starting) {
+        engine::Vec3 ball;
+        VisibleBall(ball);
+        m_PressPos = ball;
+        m_Hold = fixedHold >= 0 ? fixedHold : ChooseHold(GapAhead(ball), Unit());
+        ++m_Presses;
+        m_Phase = Phase::Holding;
+        m_PhaseStart = now;
+        return;
+    }
     engine::Vec3 p;
     bool visible = VisibleBall(p);
     float speed = 0;
@@ -106,6 +252,7 @@ void LevelBot::OnFrame() {
     }
     engine::Input& input = engine::Input::Of(GetScene());
     switch (m_Phase) {
+    case Phase::Starting:
     case Phase::Waiting:
     case Phase::Flying: {
         if (!visible)

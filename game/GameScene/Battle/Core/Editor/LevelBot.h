@@ -3,6 +3,8 @@
 // service's queue, then the UI event system and the touch surface). It presses once the ball has landed and
 // slowed down, holds at least a time chosen from the gap it sees ahead (with a seeded variation), and then
 // lets go when it sees the ball rising at the front of its circle. A fixed hold releases after exactly that.
+// In the app it also starts play by holding on the HUD (whose start hold is the first swing's press), and on
+// the result screen it presses next after a win and again after a loss, at the button's place on screen.
 #include <cstdint>
 #include <random>
 
@@ -20,6 +22,10 @@ class LevelBot : public engine::Component {
     int presses() const { return m_Presses; }
     double lastHold() const { return m_Hold; }
 
+    // The screen point (the input's pixels) at the middle of a UI element, or false when it is not laid out.
+    static bool ScreenPointOf(engine::SceneObject& element, engine::Vec2& point);
+    int resultPresses() const { return m_ResultPresses; }
+
     // The hold the bot chooses for a visible gap (metres from the ball to the next landing ahead); `unit` in
     // [0, 1).
     static double ChooseHold(float gap, double unit);
@@ -27,7 +33,11 @@ class LevelBot : public engine::Component {
     void OnFrame() override;
 
   private:
-    enum class Phase { Waiting, Holding, Flying };
+    enum class Phase { Waiting, Starting, Holding, Flying };
+    // Presses the result screen's button once it has been up a moment; true while a result screen is up.
+    bool AnswerResult(double now);
+    // Presses the notice panel's confirm button once it has been up a moment; true while one is showing.
+    bool AnswerNotice(double now);
     HoppingBattleController* Controller();
     bool VisibleBall(engine::Vec3& position);
     // Whether the swinging ball is in the front, rising part of its circle.
@@ -45,4 +55,15 @@ class LevelBot : public engine::Component {
     double m_PhaseStart = 0;
     double m_Hold = 0;
     int m_Presses = 0;
+    int m_ResultPresses = 0;
+    int m_ResultShots = 0;
+    bool m_PlayShot = false;
+    engine::Ref<engine::Component> m_Notice;
+    double m_NoticeSince = -1;
+    bool m_NoticeDown = false;
+    engine::Vec2 m_NoticePoint;
+    engine::Ref<engine::Component> m_Result;
+    double m_ResultSince = -1;
+    bool m_ResultDown = false;
+    engine::Vec2 m_ResultPoint;
 };

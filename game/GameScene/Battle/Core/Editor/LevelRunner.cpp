@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "GameCommon/SceneCommon/Battle/BattleCore/Battle3DScene.h"
+#include "GameCommon/SceneCommon/Result/ResultUIDisplayController.h"
 #include "GameScene/Battle/Core/BallEntity.h"
 #include "GameScene/Battle/Core/Editor/HoppingBattleSceneEditorTest.h"
 #include "GameScene/Battle/Core/Editor/HoppingEditorTestUI.h"
@@ -10,6 +11,7 @@
 #include "GameScene/Battle/Core/HoppingBattle3DScene.h"
 #include "GameScene/Battle/Core/HoppingBattleController.h"
 #include "GameScene/Battle/Core/PlayerControl.h"
+#include "GameScene/Battle/UI/HoppingBattleMainUI.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
@@ -35,6 +37,18 @@ std::string StripPrefab(std::string path) {
     return path;
 }
 } // namespace
+
+void LevelRunner::AddToApp(engine::Scene& scene, const GameOptions& options, unsigned long long seed) {
+    engine::SceneObject* runnerObj = scene.CreateObject("LevelRunner");
+    auto* runner = runnerObj->Add<LevelRunner>();
+    runner->exitOnResult = options.exitOnResult;
+    runner->levels = options.levels;
+    if (options.Automatic()) {
+        auto* bot = runnerObj->Add<LevelBot>();
+        bot->Seed(seed);
+        bot->fixedHold = options.botHold;
+    }
+}
 
 std::string LevelRunner::TemplatePathFor(int mapId) {
     engine::ResourceStore* store = engine::ResourceStore::Current();
@@ -107,6 +121,13 @@ bool LevelRunner::SetUp(engine::Scene& scene, const GameOptions& options, const 
 }
 
 void LevelRunner::OnFrame() {
+    if (levels > 0 && m_Results >= levels) {
+        // In the app the last result screen is answered first, so that the level gone on to is stored.
+        auto* result = GetScene().Find<ResultUIDisplayController>();
+        if (!result || result->answered())
+            engine::RequestQuit(0);
+        return;
+    }
     // A restart replaces the controller; until then the hooked one stays and nothing is searched.
     if (m_Hooked)
         return;
@@ -114,6 +135,10 @@ void LevelRunner::OnFrame() {
     if (!c)
         return;
     m_Hooked = c;
+    // A level played through the harness has no HUD to apply the swing tuning; the runner applies the
+    // HUD's own values.
+    if (!GetScene().Find<HoppingBattleMainUI>() && !c->GameStarted())
+        HoppingBattleMainUI::ApplyTuning(*c);
     engine::Ref<LevelRunner> self(this);
     engine::Ref<HoppingBattleController> ctl(c);
     auto previous = c->onBattleFinish;

@@ -18,6 +18,8 @@ class LevelRunner : public engine::Component {
     HOP_COMPONENT(LevelRunner, engine::Component)
   public:
     bool exitOnResult = false;
+    // Quit once this many battles have ended and the last result screen has been answered (-1: never).
+    int levels = -1;
     int results() const { return m_Results; }
     const std::string& lastLine() const { return m_LastLine; }
 
@@ -36,6 +38,8 @@ class LevelRunner : public engine::Component {
     // One error line naming what a level template lacks, or empty when it has what a battle needs.
     static std::string CheckTemplate(const engine::SceneObject& root);
     static std::string FormatResult(const BattleResult& r, float seconds);
+    // The app's run: the result lines, the battle count and, when asked, the automatic player.
+    static void AddToApp(engine::Scene& scene, const GameOptions& options, unsigned long long seed);
 
     void OnFrame() override;
 

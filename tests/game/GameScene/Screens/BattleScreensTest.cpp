@@ -1,0 +1,342 @@
+// The battle screens through the real pointer path: play started from the HUD by a hold (or a tap on the
+// first-play level), segment icons, the result screen's records and buttons, the level list's choice, the
+// settings' confirm and back, the teardown of a level, and bad map data.
+#include "GameCommon/Common/Audio/AudioManager.h"
+#include "GameCommon/Common/DisplayController/DisplayControllerNav.h"
+#include "GameCommon/Common/View/UI/NoticePanel.h"
+#include "GameCommon/Common/View/UI/UITheme.h"
+#include "GameCommon/SceneCommon/Battle/BattleSceneUI/NumInfo.h"
+#include "GameCommon/SceneCommon/Battle/BattleSceneUI/SettingUI.h"
+#include "GameCommon/SceneCommon/Battle/MapList/MapListItem.h"
+#include "GameCommon/SceneCommon/Battle/MapList/MapListPanel.h"
+#include "GameCommon/SceneCommon/Result/ResultSceneUI.h"
+#include "GameCommon/SceneCommon/Result/ResultUIDisplayController.h"
+#include "GameCommon/SceneCommon/Result/Star.h"
+#include "GameScene/Battle/Core/PlayerControl.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "tests/game/GameScene/Screens/BattleScreensFixture.h"
+
+namespace screens_test {
+
+namespace {
+bool Shown(engine::SceneObject* o) {
+    return o && o->ActiveSelf();
+}
+} // namespace
+
+TEST_F(BattleScreensTest, AHoldOfOneSecondOnTheHudStartsPlayAndTheFirstSwingAShortOneResetsTheRing) {
+    Launch(1);
+    EXPECT_EQ(Hud()->levelText->GetText(), "Level1");
+    Down(Centre());
+    Seconds(0.5);
+    EXPECT_GT(Hud()->circle->FillAmount(), 0.4f);
+    Up(Centre());
+    Frames(2);
+    EXPECT_FALSE(Controller()->GameStarted());
+    EXPECT_EQ(Hud()->circle->FillAmount(), 0.f);
+
+    Down(Centre());
+    Seconds(0.9);
+    EXPECT_FALSE(Controller()->GameStarted());
+    Seconds(0.25);
+    EXPECT_TRUE(Controller()->GameStarted());
+    EXPECT_TRUE(Controller()->isPointerDown()) << "the hold that starts play presses the swing";
+    EXPECT_TRUE(Shown(Hud()->Timu->Parent())) << "the battle group replaces the home group";
+    // The HUD's tuning: one throw per segment, the normal swing and the throw as the game plays them.
+    EXPECT_FALSE(Controller()->IsCan);
+}
+
+TEST_F(BattleScreensTest, TheFirstPlayLevelStartsOnTheFirstHoldStep) {
+    Launch(0);
+    EXPECT_EQ(Hud()->TouchStart->GetText(), "Tap To Start");
+    Down(Centre());
+    Frames(2);
+    EXPECT_TRUE(Controller()->GameStarted());
+}
+
+TEST_F(BattleScreensTest, EachReachedSegmentShowsOneIconThatALaterCodeReplaces) {
+    Launch(1);
+    const struct {
+        std::vector<int> codes;
+        int shown; // child of tu2 that is shown
+    } cases[] = {{{22, 12}, 1}, {{22, 2}, 3}, {{22}, 2}, {{2}, 0}, {{22, 2, 12}, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Controller()->CollisonNumber = c.codes;
+        Frames(1);
+        engine::SceneObject* tu = Hud()->tu2.Get();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(tu->GetTransform().Child(i)->Owner().ActiveSelf(), i == c.shown) << i;
+        // Back to not reached for the next case.
+        for (int i = 0; i < 4; ++i)
+            tu->GetTransform().Child(i)->Owner().SetActive(i == 0);
+    }
+    // A later code replaces the icon: reached (2), then the block was hit (1), one icon at a time.
+    Controller()->CollisonNumber = {22};
+    Frames(1);
+    Controller()->CollisonNumber.push_back(12);
+    Frames(1);
+    engine::SceneObject* tu = Hud()->tu2.Get();
+    EXPECT_FALSE(tu->GetTransform().Child(2)->Owner().ActiveSelf());
+    EXPECT_TRUE(tu->GetTransform().Child(1)->Owner().ActiveSelf());
+}
+
+TEST_F(BattleScreensTest, AWinAddsTheCoinsSavesTheStarsAndNextPlaysTheFollowingLevelOnce) {
+    Launch(1);
+    const int coins = User()->coin();
+    Display()->GotoResultScene(BattleResult{1, 20, true, 2});
+    Frames(1);
+    EXPECT_EQ(User()->coin(), coins + 20);
+    EXPECT_EQ(StoredProfile()["levelStars"][0], 2) << "the stars are in the store by the end of the frame";
+    EXPECT_EQ(StoredProfile()["coin"], coins + 20);
+    ASSERT_TRUE(PlayUntil([&] { return Scene().Find<ResultSceneUI>() != nullptr; }, 1));
+    ResultSceneUI* panel = Scene().Find<ResultSceneUI>();
+    EXPECT_TRUE(Shown(panel->winGo.Get()));
+    EXPECT_FALSE(Shown(panel->loseGo.Get()));
+    ASSERT_EQ(panel->stars().size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(panel->stars()[i]->shown(), i < 2) << i;
+    EXPECT_EQ(panel->addScoreText->GetText(), "20");
+    EXPECT_TRUE(Shown(panel->nextBtn.Get())) << "after a win the player can always go on";
+    EXPECT_FALSE(Shown(panel->adMultiBtn.Get()));
+    EXPECT_TRUE(Hud() != nullptr) << "the HUD stays loaded beneath the result screen";
+
+    Seconds(0.6);
+    // Next pressed twice in a row loads the next level once.
+    engine::Vec2 p;
+    ASSERT_TRUE(LevelBot::ScreenPointOf(*panel->nextBtn.Get(), p));
+    for (int i = 0; i < 2; ++i) {
+        Down(p);
+        Frames(1);
+        Up(p);
+        Frames(1);
+    }
+    ASSERT_TRUE(PlayUntil([&] { return Controller() && Controller()->mapId == 2 && Hud(); }, 2));
+    Seconds(1);
+    EXPECT_EQ(User()->level(), 2);
+    EXPECT_EQ(Controller()->mapId, 2);
+    EXPECT_EQ(Scene().Find<ResultSceneUI>(), nullptr);
+}
+
+TEST_F(BattleScreensTest, ALossEarnsNoStarsKeepsTheBestAndAgainReplaysTheLevel) {
+    Launch(1);
+    Display()->GotoResultScene(BattleResult{1, 30, true, 3});
+    Seconds(0.5);
+    const int coins = User()->coin();
+    Display()->GotoResultScene(BattleResult{1, 1, false, 0});
+    ASSERT_TRUE(PlayUntil([&] { return Scene().Find<ResultSceneUI>() != nullptr; }, 1));
+    Frames(2);
+    EXPECT_EQ(User()->coin(), coins) << "a loss adds no coins";
+    EXPECT_EQ(User()->GetStar(1), 3) << "a best is never lowered";
+    EXPECT_EQ(StoredProfile()["levelStars"][0], 3);
+    ResultSceneUI* panel = Scene().Find<ResultSceneUI>();
+    EXPECT_TRUE(Shown(panel->loseGo.Get()));
+    EXPECT_FALSE(Shown(panel->winGo.Get()));
+    EXPECT_EQ(panel->levelText->GetText(), "level1");
+    Seconds(0.6);
+    Tap(Named(panel->Owner(), "RetryBtn"));
+    ASSERT_TRUE(PlayUntil([&] { return Scene().Find<ResultSceneUI>() == nullptr && Hud(); }, 2));
+    EXPECT_EQ(User()->level(), 1);
+    EXPECT_EQ(Controller()->mapId, 1);
+}
+
+TEST_F(BattleScreensTest, NothingOfALevelSurvivesIntoTheNext) {
+    options.bot = true;
+    seed = 2;
+    Launch(1);
+    const size_t roots = Scene().Roots().size();
+    const size_t bodies = engine::PhysicsWorld::Of(Scene()).ObjectCount();
+    // Play the level to its end (debris, win effect and all), then keep a reference to everything built.
+    ASSERT_TRUE(PlayUntil([&] { return Scene().Find<ResultSceneUI>() != nullptr; }, 40));
+    std::vector<engine::Ref<engine::SceneObject>> built;
+    Display()->Owner()->ForEachInTree([&](engine::SceneObject& o) { built.emplace_back(&o); });
+    built.erase(built.begin()); // the display itself stays for reuse
+    const size_t builtCount = built.size();
+    ASSERT_GT(builtCount, 100u);
+    // The bot presses next; the next level is built on the same display.
+    ASSERT_TRUE(PlayUntil(
+        [&] { return Controller() && Controller()->mapId == 2 && Hud() && Hud()->HasStarted(); }, 5));
+    Frames(2);
+    size_t alive = 0;
+    for (auto& r : built)
+        if (r)
+            ++alive;
+    EXPECT_EQ(alive, 0u) << "of " << builtCount;
+    EXPECT_EQ(Scene().Roots().size(), roots);
+    EXPECT_EQ(engine::PhysicsWorld::Of(Scene()).ObjectCount(), bodies);
+}
+
+TEST_F(BattleScreensTest, TheLevelListShowsEveryLevelWithItsStarsAndAChoicePlaysIt) {
+    Launch(1);
+    Display()->GotoResultScene(BattleResult{3, 10, true, 2});
+    Seconds(0.5);
+    Tap(Named(Scene().Find<ResultSceneUI>()->Owner(), "AgainBtn"));
+    ASSERT_TRUE(PlayUntil(
+        [&] { return Scene().Find<ResultSceneUI>() == nullptr && Hud() && Hud()->HasStarted(); }, 2));
+    Seconds(0.6);
+    Tap(Named(Hud()->Owner(), "LevelListBtn"));
+    ASSERT_TRUE(PlayUntil([&] { return Scene().Find<MapListPanel>() != nullptr; }, 1));
+    Seconds(0.5);
+    MapListPanel* list = Scene().Find<MapListPanel>();
+    ASSERT_EQ(list->itemList().size(), static_cast<size_t>(Game::maxLevel()));
+    MapListItem* three = list->itemList()[2].Get();
+    EXPECT_EQ(three->lvText->GetText(), "3");
+    EXPECT_TRUE(Shown(three->stars[1].Get()));
+    EXPECT_FALSE(Shown(three->stars[2].Get()));
+    EXPECT_TRUE(Shown(three->activeGo.Get()));
+
+    Tap(list->itemList()[4]->Owner());
+    ASSERT_TRUE(PlayUntil([&] { return Controller() && Controller()->mapId == 5 && Hud(); }, 2));
+    EXPECT_EQ(User()->level(), 5);
+    EXPECT_EQ(StoredProfile()["level"], 5);
+}
+
+TEST_F(BattleScreensTest, SettingsAreWrittenOnConfirmOnlyAndMusicFollowsAtOnce) {
+    Launch(1);
+    GameSetting* settings = Game::Instance()->gameSetting();
+    ASSERT_FALSE(settings->bgMusic());
+    Seconds(0.6);
+    Tap(Named(Hud()->Owner(), "SettingBtn"));
+    ASSERT_TRUE(PlayUntil([&] { return Scene().Find<SettingUI>() != nullptr; }, 1));
+    Seconds(0.5);
+    SettingUI* ui = Scene().Find<SettingUI>();
+    EXPECT_FALSE(ui->musicToggle->IsOn());
+    EXPECT_TRUE(ui->soundToggle->IsOn());
+    // Switching sound off and going back discards the choice.
+    Tap(ui->soundToggle->Owner());
+    EXPECT_FALSE(ui->soundOn);
+    Tap(Named(ui->Owner(), "CloseBtn"));
+    Seconds(1);
+    EXPECT_TRUE(settings->soundEffect());
+    EXPECT_EQ(prefs->GetInt(GameSetting::SoundEffectKey, 1), 1);
+
+    Tap(Named(Hud()->Owner(), "SettingBtn"));
+    ASSERT_TRUE(PlayUntil([&] { return Scene().Find<SettingUI>() != nullptr; }, 1));
+    Seconds(0.5);
+    ui = Scene().Find<SettingUI>();
+    EXPECT_TRUE(ui->soundToggle->IsOn()) << "the panel shows the stored choice again";
+    Tap(ui->musicToggle->Owner());
+    Tap(Named(ui->Owner(), "ConfirmBtn"));
+    Frames(2);
+    EXPECT_TRUE(settings->bgMusic());
+    EXPECT_EQ(prefs->GetInt(GameSetting::BgMusicKey, 0), 1);
+    AudioManager* am = AudioManager::instance();
+    ASSERT_NE(am->musicSource.Get(), nullptr);
+    EXPECT_TRUE(am->musicSource->IsPlaying()) << "switching music on starts it at once";
+    EXPECT_TRUE(am->musicSource->Loop());
+
+    // The next level keeps the music playing; switching it off stops it at once.
+    HoppingBattleController* before = Controller();
+    Game::Instance()->LoadCurLevelGame();
+    ASSERT_TRUE(WaitForLevel(1, before));
+    Seconds(0.6);
+    EXPECT_TRUE(am->musicSource->IsPlaying());
+    Tap(Named(Hud()->Owner(), "SettingBtn"));
+    ASSERT_TRUE(PlayUntil([&] { return Scene().Find<SettingUI>() != nullptr; }, 1));
+    Seconds(0.5);
+    ui = Scene().Find<SettingUI>();
+    EXPECT_TRUE(ui->musicToggle->IsOn());
+    Tap(ui->musicToggle->Owner());
+    Tap(Named(ui->Owner(), "ConfirmBtn"));
+    Frames(2);
+    EXPECT_FALSE(am->musicSource->IsPlaying());
+    EXPECT_EQ(prefs->GetInt(GameSetting::BgMusicKey, 1), 0);
+}
+
+TEST_F(BattleScreensTest, MissingMapDataOrTemplatePlaysOnMapOnesTemplateAndUnreadableDataIsTold) {
+    Launch(1);
+    engine::LogCapture log;
+    for (int mapId : {7, -1}) {
+        SCOPED_TRACE(mapId);
+        BattleData data;
+        data.level = 6;
+        if (mapId >= 0) {
+            data.mapData = std::make_shared<BattleMapData>();
+            data.mapData->mapId = mapId;
+        }
+        HoppingBattleController* before = Controller();
+        auto* d = BattleFlow::RootNav(Scene())->LoadDisplay<BattleSceneDisplayController>();
+        d->Init(data);
+        ASSERT_TRUE(WaitForLevel(6, before));
+        EXPECT_NE(Display()->battle3DScene(), nullptr);
+        if (mapId == 7) {
+            EXPECT_TRUE(log.Contains("未找到静态物体 预设: B_Battle/Battle/Maps/场景7.prefab"));
+        } else {
+            // Unreadable map data: the player is told, and the message closes through its button.
+            NoticePanel* notice = Scene().Find<NoticePanel>();
+            ASSERT_NE(notice, nullptr);
+            EXPECT_TRUE(notice->isShowing());
+            Seconds(1);
+            for (engine::Button* b : notice->Owner()->GetAllInDescendants<engine::Button>(false))
+                if (b->onClick.bindings.size() && b->onClick.bindings[0].method == "OnClickConfirm") {
+                    Tap(b->Owner());
+                    break;
+                }
+            Seconds(1);
+            EXPECT_FALSE(notice->isShowing());
+        }
+        // Back to a normal level for the next case.
+        before = Controller();
+        Game::Instance()->LoadGame(1, true);
+        ASSERT_TRUE(WaitForLevel(1, before));
+    }
+}
+
+TEST_F(BattleScreensTest, ASecondLaunchContinuesFromTheStoredLevel) {
+    Launch(3);
+    EXPECT_EQ(User()->level(), 3);
+    Relaunch();
+    Launch(-1);
+    EXPECT_EQ(Controller()->mapId, 3);
+}
+
+} // namespace screens_test
+
+namespace screens_test {
+
+TEST_F(BattleScreensTest, AStartBeforeTheOpeningCameraMoveEndsIsNotUndoneByTheHomeView) {
+    options.levelGiven = true;
+    options.level = 1;
+    BattleFlow::Start(Scene(), options, seed);
+    // The HUD's first frame, while the switch cover may still be over it.
+    auto hud = [&] { return Scene().Find<HoppingBattleMainUI>(true); };
+    ASSERT_TRUE(PlayUntil([&] { return hud() && hud()->HasStarted(); }, 6));
+    ASSERT_FALSE(hud()->touchPad->Owner()->ActiveSelf()) << "level 1 opens with a camera move";
+    hud()->OnClickStart();
+    Seconds(1);
+    EXPECT_TRUE(Controller()->GameStarted());
+    EXPECT_TRUE(Hud()->Timu->Parent()->ActiveSelf()) << "the battle group stays";
+    EXPECT_FALSE(Named(Hud()->Owner(), "HomeGroup")) << "the home group stays hidden";
+}
+
+} // namespace screens_test
+
+namespace screens_test {
+
+TEST_F(BattleScreensTest, FloatingNumbersShowTheirSignAndColourAndAreGoneAfterTwoSeconds) {
+    Launch(1);
+    engine::Transform* ball = &Controller()->playerControl()->GetTransform();
+    const struct {
+        int num;
+        const char* text;
+        engine::Color color;
+    } cases[] = {{-3, "-3", UITheme::Coral}, {3, "+3", UITheme::Leaf}};
+    for (const auto& c : cases) {
+        NumInfo* info = Hud()->AddNumInfo(c.num, ball, engine::Vec3(0, 100, 0), false, true, "+",
+                                          engine::Color(0, 0, 0, 0));
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->numText->GetText(), c.text);
+        EXPECT_EQ(info->numText->color, c.color);
+        engine::Ref<NumInfo> alive(info);
+        Seconds(1.9);
+        EXPECT_TRUE(alive) << c.text;
+        Seconds(0.2);
+        EXPECT_FALSE(alive) << c.text;
+    }
+}
+
+} // namespace screens_test
