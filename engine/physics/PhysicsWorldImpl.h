@@ -115,6 +115,7 @@ struct PhysicsWorld::Impl {
     void WriteBack();
 
     // ---- building bodies and shapes (PhysicsBuild.cpp) ----------------------------------------------------
+    // Deferred to the next step or query, so that a frame's changes cost one build.
 
     static RigidBody* LiveBodyOn(const SceneObject& o);
     static RigidBody* NearestBody(const Collider& c);
