@@ -233,6 +233,7 @@ bool PhysicsWorld::Impl::WantsPlain(const RigidBody& b) const {
 // Takes the object's Bullet object out (with the others that leave before the next step) so that another
 // kind of object can take its place; the shape stays.
 void PhysicsWorld::Impl::Retire(PhysicsObject& po) {
+    Note(po);
     if (po.listIndex >= 0 && po.parkedIndex < 0) {
         const size_t i = static_cast<size_t>(po.listIndex);
         objects[i] = objects.back();
@@ -347,6 +348,7 @@ void PhysicsWorld::Impl::DoRegister(Collider& c, PhysicsWorld& self) {
         return;
     c.m_World = &self;
     c.m_Serial = nextSerial++;
+    c.m_PairKeys.clear(); // left over from a world that went away
     RigidBody* b = NearestBody(c);
     c.m_Body = b;
     if (b) {
@@ -360,6 +362,9 @@ void PhysicsWorld::Impl::DoRegister(Collider& c, PhysicsWorld& self) {
 void PhysicsWorld::Impl::DoUnregister(Collider& c) {
     if (!c.m_Serial)
         return;
+    // Its pairs end silently at the next sweep.
+    orphanKeys.insert(orphanKeys.end(), c.m_PairKeys.begin(), c.m_PairKeys.end());
+    c.m_PairKeys.clear();
     ReleaseOwn(c);
     if (RigidBody* b = c.m_Body) {
         b->m_Colliders.erase(std::remove(b->m_Colliders.begin(), b->m_Colliders.end(), &c),

@@ -44,7 +44,14 @@ void PhysicsWorld::Impl::Touch(Collider* c0, Collider* c1, const btManifoldPoint
         if (d >= kEnterDistance)
             return;
         pairIndex.Insert(key, static_cast<uint32_t>(pairs.size()));
-        pairs.push_back(Pair{key, a, b, a->m_Serial, b->m_Serial, stepIndex, trigger, point, normal});
+        Pair& added =
+            pairs.emplace_back(Pair{key, a, b, a->m_Serial, b->m_Serial, stepIndex, trigger, point, normal});
+        added.slotA = static_cast<uint32_t>(a->m_PairKeys.size());
+        a->m_PairKeys.push_back(key);
+        added.slotB = static_cast<uint32_t>(b->m_PairKeys.size());
+        b->m_PairKeys.push_back(key);
+        if (!trigger)
+            added.solidSlot = static_cast<int32_t>(AddSolid(key));
         events.push_back(
             {a, b, a->m_Serial, b->m_Serial, trigger ? TriggerEntered : CollisionEntered, point, normal});
         return;
@@ -59,13 +66,59 @@ void PhysicsWorld::Impl::Touch(Collider* c0, Collider* c1, const btManifoldPoint
         events.push_back({a, b, p.sa, p.sb, p.trigger ? TriggerLeft : CollisionLeft, point, normal});
         events.push_back({a, b, p.sa, p.sb, trigger ? TriggerEntered : CollisionEntered, point, normal});
         p.trigger = trigger;
+        if (trigger) {
+            DropSolid(p.solidSlot);
+            p.solidSlot = -1;
+        } else {
+            p.solidSlot = static_cast<int32_t>(AddSolid(key));
+        }
     } else if (!trigger) {
         events.push_back({a, b, p.sa, p.sb, CollisionTouching, point, normal});
     }
 }
 
+uint32_t PhysicsWorld::Impl::AddSolid(uint64_t key) {
+    solidKeys.push_back(key);
+    return static_cast<uint32_t>(solidKeys.size() - 1);
+}
+
+void PhysicsWorld::Impl::DropSolid(int32_t slot) {
+    if (slot < 0)
+        return;
+    const size_t s = static_cast<size_t>(slot);
+    solidKeys[s] = solidKeys.back();
+    solidKeys.pop_back();
+    if (s < solidKeys.size())
+        pairs[static_cast<size_t>(pairIndex.Find(solidKeys[s]))].solidSlot = slot;
+}
+
+// Takes a pair's key out of a side's list, moving the list's last key into its slot.
+void PhysicsWorld::Impl::DropKey(Collider& c, uint32_t slot, uint64_t key) {
+    std::vector<uint64_t>& keys = c.m_PairKeys;
+    if (slot >= keys.size() || keys[slot] != key) {
+        const auto at = std::find(keys.begin(), keys.end(), key);
+        if (at == keys.end())
+            return;
+        slot = static_cast<uint32_t>(at - keys.begin());
+    }
+    keys[slot] = keys.back();
+    keys.pop_back();
+    if (slot == keys.size())
+        return;
+    Pair& moved = pairs[static_cast<size_t>(pairIndex.Find(keys[slot]))];
+    (moved.sa == c.m_Serial ? moved.slotA : moved.slotB) = slot;
+}
+
 void PhysicsWorld::Impl::ErasePair(size_t i) {
     const uint64_t key = pairs[i].key;
+    {
+        Pair& p = pairs[i];
+        if (Collider* a = p.a.Get(); a && a->m_Serial == p.sa)
+            DropKey(*a, p.slotA, key);
+        if (Collider* b = p.b.Get(); b && b->m_Serial == p.sb)
+            DropKey(*b, p.slotB, key);
+        DropSolid(p.solidSlot);
+    }
     if (i + 1 != pairs.size()) {
         pairs[i] = pairs.back();
         pairIndex.Set(pairs[i].key, static_cast<uint32_t>(i));
@@ -137,8 +190,42 @@ void PhysicsWorld::Impl::FindContacts() {
         Touch(p0->collider, p1->collider, btManifoldPoint(mid, mid, normal, t.distance));
     }
     dispatcher.boxTests.clear();
-    // Pairs not seen this step have separated, unless they were not tested (they keep their state).
-    for (size_t i = pairs.size(); i-- > 0;) {
+    SweepUntouched();
+}
+
+// Pairs not seen this step have separated, unless they were not tested (they keep their state). Only the
+// pairs that can have something to say are visited, in the order of a pass over all of them from the last
+// one: a trigger pair whose colliders are both there, both unmoved and unchanged, keeps its state in silence.
+void PhysicsWorld::Impl::SweepUntouched() {
+    sweep.clear();
+    auto visit = [&](uint64_t key) {
+        const int at = pairIndex.Find(key);
+        if (at >= 0 && pairs[static_cast<size_t>(at)].stamp != stepIndex)
+            sweep.push_back(static_cast<uint32_t>(at));
+    };
+    for (uint64_t key : solidKeys)
+        visit(key);
+    for (uint64_t key : orphanKeys)
+        visit(key);
+    orphanKeys.clear();
+    auto visitAll = [&](const Collider& c) {
+        for (uint64_t key : c.m_PairKeys)
+            visit(key);
+    };
+    for (const Ref<Collider>& r : changedColliders)
+        if (const Collider* c = r.Get(); c && c->m_Serial)
+            visitAll(*c);
+    changedColliders.clear();
+    // Dynamic bodies in motion are never still.
+    for (const RigidBody* b : bodies) {
+        const btCollisionObject* o = b->m_Physics.object;
+        if (!b->m_IsKinematic && o && o->isActive())
+            for (const Collider* c : b->m_Colliders)
+                visitAll(*c);
+    }
+    std::sort(sweep.begin(), sweep.end(), std::greater<>());
+    sweep.erase(std::unique(sweep.begin(), sweep.end()), sweep.end());
+    for (uint32_t i : sweep) {
         Pair& p = pairs[i];
         if (p.stamp == stepIndex)
             continue;

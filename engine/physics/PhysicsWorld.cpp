@@ -57,6 +57,7 @@ void PhysicsWorld::Impl::Add(PhysicsObject& po) {
 void PhysicsWorld::Impl::Remove(PhysicsObject& po) {
     if (po.listIndex < 0)
         return;
+    Note(po);
     size_t i = static_cast<size_t>(po.listIndex);
     objects[i] = objects.back();
     objects[i]->listIndex = static_cast<int>(i);
@@ -91,6 +92,7 @@ void PhysicsWorld::Impl::Unmark(PhysicsObject& po) {
 // (no step or query runs in between).
 void PhysicsWorld::Impl::Release(PhysicsObject& po) {
     Unmark(po);
+    Note(po);
     if (po.listIndex >= 0 && po.parkedIndex >= 0)
         Remove(po); // parked: not in Bullet's world, so it goes at once
     if (po.listIndex >= 0) {
@@ -355,6 +357,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (!c)
             return;
         c->m_Serial = 0;
+        c->m_PairKeys.clear();
         c->m_World = nullptr;
         c->m_Body = nullptr;
     };

@@ -34,7 +34,9 @@ struct PhysicsWorld::Impl {
         uint32_t sa, sb;
         uint32_t stamp;
         bool trigger;
-        Vec3 point, normal; // where the pair last touched, for steps that keep its state
+        Vec3 point, normal;            // where the pair last touched, for steps that keep its state
+        uint32_t slotA = 0, slotB = 0; // where its key sits in each side's list of pairs
+        int32_t solidSlot = -1; // where its key sits in the list of colliding pairs; -1 for a trigger pair
     };
     struct Event {
         Ref<Collider> a, b;
@@ -71,6 +73,13 @@ struct PhysicsWorld::Impl {
     std::vector<RigidBody*> bodies;
     std::vector<Rope*> ropes;
     std::vector<Pair> pairs; // touching pairs
+    // What the sweep of untouched pairs has to visit, so that it costs what moved or changed rather than the
+    // number of pairs: the colliding pairs (they report every step), the pairs of colliders that went away,
+    // and the pairs of colliders whose objects were moved or changed since the last sweep.
+    std::vector<uint64_t> solidKeys;
+    std::vector<uint64_t> orphanKeys;
+    std::vector<Ref<Collider>> changedColliders;
+    std::vector<uint32_t> sweep;
     PairIndex pairIndex;
     std::vector<Event> events;
     std::vector<std::function<void()>> deferred;
@@ -148,6 +157,10 @@ struct PhysicsWorld::Impl {
     bool KeepsState(const Collider& a, const Collider& b) const;
     void Touch(Collider* c0, Collider* c1, const btManifoldPoint& pt);
     void ErasePair(size_t i);
+    void DropKey(Collider& c, uint32_t slot, uint64_t key);
+    uint32_t AddSolid(uint64_t key);
+    void DropSolid(int32_t slot);
+    void SweepUntouched();
     void FindContacts();
     void SendTo(SceneObject* o, const Event& e, Collider& self, uint32_t selfSerial, Collider& other,
                 uint32_t otherSerial, const Contact& contact);
@@ -179,14 +192,26 @@ struct PhysicsWorld::Impl {
 
     static Vec3 VelocityOf(const Collider& c) { return c.m_Body ? c.m_Body->Velocity() : Vec3{}; }
 
+    // Lets the next sweep of untouched pairs visit the pairs of the colliders this object is made of.
+    void Note(const PhysicsObject& po) {
+        if (IsBodyObject(po)) {
+            for (Collider* c : po.body->m_Colliders)
+                changedColliders.emplace_back(c);
+        } else if (po.collider) {
+            changedColliders.emplace_back(po.collider);
+        }
+    }
+
     // Makes the next contact search test this object's pairs.
     void Changed(PhysicsObject& po) {
+        Note(po);
         po.object->setUserIndex2(static_cast<int>(upcoming));
         po.otherChangeStep = upcoming;
     }
 
     // A placement sync: records the rigid move so that objects moved together keep their pair states.
     void Moved(PhysicsObject& po, const btTransform& from, const btTransform& to) {
+        Note(po);
         po.object->setUserIndex2(static_cast<int>(upcoming));
         if (po.movedStep == upcoming)
             po.otherChangeStep = upcoming; // moved twice: not one rigid move
