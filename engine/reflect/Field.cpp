@@ -57,6 +57,36 @@ Json DumpFloats(const float* in, int n) {
     return a;
 }
 
+bool LoadEnum(const Json& v, int64_t& out, std::span<const EnumName> names, LoadContext& ctx) {
+    if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        for (const EnumName& n : names)
+            if (s == n.name) {
+                out = n.value;
+                return true;
+            }
+        std::string known;
+        for (const EnumName& n : names)
+            known += std::string(known.empty() ? "" : ", ") + n.name;
+        ctx.error = "unknown value \"" + s + "\"" + (known.empty() ? "" : " (one of " + known + ")");
+        return false;
+    }
+    double d;
+    if (!LoadNumber(v, d, ctx))
+        return false;
+    out = static_cast<int64_t>(d);
+    return true;
+}
+
+void DumpEnum(int64_t v, std::span<const EnumName> names, Json& out) {
+    for (const EnumName& n : names)
+        if (n.value == v) {
+            out = n.name;
+            return;
+        }
+    out = v;
+}
+
 void DumpFloats(const float* in, int n, Json& out) {
     out = DumpFloats(in, n);
 }

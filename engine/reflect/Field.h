@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -71,6 +72,16 @@ struct FieldType {
 template <class T, class Enable = void>
 struct FieldTypeOf; // specialised below for every supported field type
 
+// The stored names of an enumeration's values. An enumeration whose fields are written by name specialises
+// this (HOP_ENUM_NAMES); its fields then load from a name or a number and dump as the name.
+struct EnumName {
+    const char* name;
+    int64_t value;
+};
+template <class T> struct EnumNames {
+    static std::span<const EnumName> List() { return {}; }
+};
+
 class FieldVisitor {
   public:
     virtual ~FieldVisitor() = default;
@@ -109,6 +120,8 @@ void DumpRef(const EngineObject* target, const DumpContext& ctx, Json& out);
 bool LoadAsset(const Json& v, LoadContext& ctx, const char* kind,
                const std::function<bool(std::shared_ptr<Asset>)>& accept);
 void DumpAsset(const Asset* asset, Json& out);
+bool LoadEnum(const Json& v, int64_t& out, std::span<const EnumName> names, LoadContext& ctx);
+void DumpEnum(int64_t v, std::span<const EnumName> names, Json& out);
 } // namespace detail
 
 template <class T>
@@ -116,13 +129,17 @@ struct FieldTypeOf<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v
     bool Load(void* f, const Json& v, LoadContext& ctx) const override {
         if constexpr (std::is_same_v<T, bool>) {
             return detail::LoadBool(v, *static_cast<bool*>(f), ctx);
+        } else if constexpr (std::is_enum_v<T>) {
+            int64_t e;
+            if (!detail::LoadEnum(v, e, EnumNames<T>::List(), ctx))
+                return false;
+            *static_cast<T*>(f) = static_cast<T>(e);
+            return true;
         } else {
             double d;
             if (!detail::LoadNumber(v, d, ctx))
                 return false;
-            if constexpr (std::is_enum_v<T>)
-                *static_cast<T*>(f) = static_cast<T>(static_cast<int64_t>(d));
-            else if constexpr (std::is_integral_v<T>) {
+            if constexpr (std::is_integral_v<T>) {
                 using L = std::numeric_limits<T>;
                 if (d < static_cast<double>(L::lowest()))
                     d = static_cast<double>(L::lowest());
@@ -142,7 +159,7 @@ struct FieldTypeOf<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v
         if constexpr (std::is_same_v<T, bool>)
             detail::DumpBool(v, out);
         else if constexpr (std::is_enum_v<T>)
-            detail::DumpInteger(static_cast<int64_t>(v), out);
+            detail::DumpEnum(static_cast<int64_t>(v), EnumNames<T>::List(), out);
         else if constexpr (std::is_floating_point_v<T>)
             detail::DumpReal(static_cast<double>(v), out);
         else if constexpr (std::is_unsigned_v<T>)
@@ -239,3 +256,13 @@ struct FieldTypeOf<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset,
 };
 
 } // namespace engine
+
+// Names the values of enumeration T for stored fields, at namespace scope after T:
+//   HOP_ENUM_NAMES(CubeEntity::CheckDir, {"none", 0}, {"up", 1})
+#define HOP_ENUM_NAMES(T, ...)                                                                               \
+    template <> struct engine::EnumNames<T> {                                                                \
+        static std::span<const engine::EnumName> List() {                                                    \
+            static const engine::EnumName names[] = {__VA_ARGS__};                                           \
+            return names;                                                                                    \
+        }                                                                                                    \
+    }

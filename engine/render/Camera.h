@@ -50,3 +50,5 @@ class Camera : public Component {
 };
 
 } // namespace engine
+
+HOP_ENUM_NAMES(engine::ClearFlags, {"Sky", 0}, {"SolidColor", 1}, {"DepthOnly", 2}, {"Nothing", 3});

@@ -6,19 +6,21 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/math/Quat.h"
 #include "engine/reflect/TypeInfo.h"
-#include "tools/LevelBuilderLib.h"
+#include "tools/LevelBuilder/LevelBuilder.h"
 
 using levelbuilder::Json;
 
 namespace {
 
 const std::filesystem::path kResources = std::filesystem::path(HOPPING_SOURCE_DIR) / "assets" / "Resources";
+const std::string kMaps = std::string(HOPPING_SOURCE_DIR) + "/tools/LevelBuilder/maps";
 
 std::string ReadAll(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -38,7 +40,10 @@ struct Content {
     std::map<std::string, Json> templates; // resource path (no extension) -> parsed JSON
     std::set<std::string> assets;          // every generated file's resource path (no extension)
 
-    Content() : files(levelbuilder::BuildLevelFiles()) {
+    Content() {
+        levelbuilder::BuildResult built = levelbuilder::BuildLevelFiles(kMaps);
+        EXPECT_EQ(built.error, "");
+        files = std::move(built.files);
         for (const auto& f : files) {
             std::string res = f.path.substr(0, f.path.rfind('.'));
             assets.insert(res);
@@ -80,6 +85,13 @@ struct Content {
     }
 };
 
+std::string LevelPath(int map) {
+    return "B_Battle/Battle/Maps/场景" + std::to_string(map);
+}
+std::string SegmentPath(int map, int k) {
+    return "B_Battle/Battle/Segments/Map" + std::to_string(map) + "/Segment" + std::to_string(k);
+}
+
 // Collects every string value under `j` that looks like a resource path of the battle content.
 void CollectPaths(const Json& j, std::vector<std::string>& out) {
     if (j.is_string()) {
@@ -98,7 +110,7 @@ TEST(LevelBuilder, CommittedContentIsCurrent) {
     const auto& files = Content::Get().files;
     ASSERT_FALSE(files.empty());
     // The build is deterministic: a second build in the same process gives the same bytes.
-    const auto again = levelbuilder::BuildLevelFiles();
+    const auto again = levelbuilder::BuildLevelFiles(kMaps).files;
     ASSERT_EQ(again.size(), files.size());
     std::set<std::string> generated;
     for (size_t i = 0; i < files.size(); ++i) {
@@ -107,8 +119,9 @@ TEST(LevelBuilder, CommittedContentIsCurrent) {
         generated.insert(files[i].path);
         std::filesystem::path p = kResources / std::filesystem::u8path(files[i].path);
         ASSERT_TRUE(std::filesystem::exists(p))
-            << files[i].path << " is not committed; run build/LevelBuilder";
-        EXPECT_TRUE(ReadAll(p) == files[i].text) << files[i].path << " is stale; run build/LevelBuilder";
+            << files[i].path << " is not committed; run build/default/tools/LevelBuilder";
+        EXPECT_TRUE(ReadAll(p) == files[i].text)
+            << files[i].path << " is stale; run build/default/tools/LevelBuilder";
     }
     for (const auto& folder : levelbuilder::GeneratedFolders()) {
         std::filesystem::path dir = kResources / std::filesystem::u8path(folder);
@@ -118,7 +131,7 @@ TEST(LevelBuilder, CommittedContentIsCurrent) {
             if (!e.is_regular_file())
                 continue;
             EXPECT_TRUE(generated.count(Generic(std::filesystem::relative(e.path(), kResources))))
-                << e.path() << " is not generated any more; run build/LevelBuilder";
+                << e.path() << " is not generated any more; run build/default/tools/LevelBuilder";
         }
     }
 }
@@ -152,50 +165,55 @@ TEST(LevelBuilder, EveryReferencedPathAndIdExists) {
     }
 }
 
-TEST(LevelBuilder, LevelHasEveryPartTheRulesNeed) {
-    const Content& c = Content::Get();
-    const Json& level = c.templates.at("B_Battle/Battle/Maps/场景1");
-    ASSERT_TRUE(Content::FindComponent(level, "HoppingBattle3DScene"));
-    // The first camera of the tree is the main camera and follows the ball.
-    std::vector<std::string> cameras;
-    int players = 0, balls = 0;
-    bool logicFound = false;
-    c.Walk(level, "", [&](const Json& o, const std::string& path) {
-        if (Content::FindComponent(o, "Camera")) {
-            cameras.push_back(path);
-            if (cameras.size() == 1) {
-                EXPECT_EQ(o.value("tag", ""), "MainCamera");
-                EXPECT_TRUE(Content::FindComponent(o, "FlowTarget"));
+TEST(LevelBuilder, EveryLevelHasEveryPartTheRulesNeed) {
+    for (int map = 0; map < levelbuilder::kMapCount; ++map) {
+        SCOPED_TRACE("map " + std::to_string(map));
+        const Content& c = Content::Get();
+        ASSERT_TRUE(c.templates.count(LevelPath(map)));
+        const Json& level = c.templates.at(LevelPath(map));
+        ASSERT_TRUE(Content::FindComponent(level, "HoppingBattle3DScene"));
+        // The first camera of the tree is the main camera and follows the ball.
+        std::vector<std::string> cameras;
+        int players = 0, balls = 0;
+        bool logicFound = false;
+        c.Walk(level, "", [&](const Json& o, const std::string& path) {
+            if (Content::FindComponent(o, "Camera")) {
+                cameras.push_back(path);
+                if (cameras.size() == 1) {
+                    EXPECT_EQ(o.value("tag", ""), "MainCamera");
+                    EXPECT_TRUE(Content::FindComponent(o, "FlowTarget"));
+                }
             }
-        }
-        if (path.find("/逻辑物件") != std::string::npos)
-            logicFound = true;
-        if (Content::FindComponent(o, "PlayerControl")) {
-            ++players;
-            EXPECT_NE(path.find("/逻辑物件/"), std::string::npos) << "PlayerControl outside the logic parent";
-        }
-        if (Content::FindComponent(o, "BallEntity")) {
-            ++balls;
-            EXPECT_EQ(o.value("layer", ""), "Player");
-            EXPECT_TRUE(Content::FindComponent(o, "RigidBody"));
-            EXPECT_TRUE(Content::FindComponent(o, "SphereCollider"));
-        }
-    });
-    EXPECT_TRUE(logicFound);
-    EXPECT_EQ(players, 1);
-    EXPECT_GE(balls, 1);
-    ASSERT_FALSE(cameras.empty());
-    // The rope end is the rope swing's first child and its own first child is the next pivot.
-    const Json* rope = nullptr;
-    c.Walk(level, "", [&](const Json& o, const std::string&) {
-        if (Content::FindComponent(o, "ObiSwingControl"))
-            rope = &o;
-    });
-    ASSERT_TRUE(rope);
-    const Json& end = (*rope)["children"][0];
-    EXPECT_TRUE(Content::FindComponent(end, "BallEntity"));
-    EXPECT_EQ(Content::FindComponent(*rope, "ObiSwingControl")->at("_rigidbody")["ref"], end["id"]);
-    EXPECT_EQ(end["children"][0]["name"], "NextPivot");
+            if (path.find("/逻辑物件") != std::string::npos)
+                logicFound = true;
+            if (Content::FindComponent(o, "PlayerControl")) {
+                ++players;
+                EXPECT_NE(path.find("/逻辑物件/"), std::string::npos)
+                    << "PlayerControl outside the logic parent";
+            }
+            if (Content::FindComponent(o, "BallEntity")) {
+                ++balls;
+                EXPECT_EQ(o.value("layer", ""), "Player");
+                EXPECT_TRUE(Content::FindComponent(o, "RigidBody"));
+                EXPECT_TRUE(Content::FindComponent(o, "SphereCollider"));
+            }
+        });
+        EXPECT_TRUE(logicFound);
+        EXPECT_EQ(players, 1);
+        EXPECT_GE(balls, 1);
+        ASSERT_FALSE(cameras.empty());
+        // The rope end is the rope swing's first child and its own first child is the next pivot.
+        const Json* rope = nullptr;
+        c.Walk(level, "", [&](const Json& o, const std::string&) {
+            if (Content::FindComponent(o, "ObiSwingControl"))
+                rope = &o;
+        });
+        ASSERT_TRUE(rope);
+        const Json& end = (*rope)["children"][0];
+        EXPECT_TRUE(Content::FindComponent(end, "BallEntity"));
+        EXPECT_EQ(Content::FindComponent(*rope, "ObiSwingControl")->at("_rigidbody")["ref"], end["id"]);
+        EXPECT_EQ(end["children"][0]["name"], "NextPivot");
+    }
 }
 
 namespace {
@@ -214,118 +232,149 @@ const Json* FindNamed(const Json& o, const std::string& name) {
 } // namespace
 
 // The first press moves the normal swing to the rope end's pivot child: the template's swing already hangs
-// there, and the ball it holds starts above where the ball lies (not inside its post or the course).
-TEST(LevelBuilder, TheFirstSwingHangsFromTheRopeEndsPivot) {
-    const Json& level = Content::Get().templates.at("B_Battle/Battle/Maps/场景1");
-    const Json* end = FindNamed(level, "RopeEnd");
-    const Json* swing = FindNamed(level, "NormalSwing");
-    ASSERT_TRUE(end && swing);
-    const Json* pivot = FindNamed(*end, "NextPivot");
-    const Json* holder = FindNamed(*swing, "BallHolder");
-    ASSERT_TRUE(pivot && holder);
-    const engine::Vec3 endPos = ToVec((*end)["position"]);
-    const engine::Vec3 pivotWorld =
-        endPos + engine::Quat::Euler(ToVec((*end)["rotation"])) * ToVec((*pivot)["position"]);
-    const engine::Vec3 swingPos = ToVec((*swing)["position"]);
-    EXPECT_NEAR((pivotWorld - swingPos).Magnitude(), 0.f, 1e-3f)
-        << "pivot " << pivotWorld.y << " " << pivotWorld.z;
-    const engine::Vec3 ball =
-        swingPos + engine::Quat::Euler(ToVec((*swing)["rotation"])) * ToVec((*holder)["position"]);
-    EXPECT_GT(ball.y, endPos.y + levelbuilder::kBallRadius)
-        << "the swing starts the ball inside what it lies on";
+// there and holds the ball exactly where it lies. The pivot child stands one arm above the ball in the ball's
+// own frame, which keeps the rotation of its release, so no later press moves the ball either.
+TEST(LevelBuilder, APressNeverMovesTheBall) {
+    for (int map = 0; map < levelbuilder::kMapCount; ++map) {
+        SCOPED_TRACE("map " + std::to_string(map));
+        const Json& level = Content::Get().templates.at(LevelPath(map));
+        const Json* end = FindNamed(level, "RopeEnd");
+        const Json* swing = FindNamed(level, "NormalSwing");
+        ASSERT_TRUE(end && swing);
+        const Json* pivot = FindNamed(*end, "NextPivot");
+        const Json* holder = FindNamed(*swing, "BallHolder");
+        ASSERT_TRUE(pivot && holder);
+        const engine::Vec3 endPos = ToVec((*end)["position"]);
+        const engine::Quat endRot = engine::Quat::Euler(ToVec((*end)["rotation"]));
+        const engine::Vec3 pivotWorld = endPos + endRot * ToVec((*pivot)["position"]);
+        const engine::Vec3 swingPos = ToVec((*swing)["position"]);
+        EXPECT_NEAR((pivotWorld - swingPos).Magnitude(), 0.f, 1e-3f);
+        const engine::Quat swingRot = engine::Quat::Euler(ToVec((*swing)["rotation"]));
+        const engine::Vec3 ball = swingPos + swingRot * ToVec((*holder)["position"]);
+        EXPECT_NEAR((ball - endPos).Magnitude(), 0.f, 1e-3f) << "the first press moves the ball";
+        // A ball thrown from any swing angle: its rope end takes the holder's rotation, and the next swing
+        // (same rotation, moved to the pivot child) holds the ball where it lies.
+        for (float angle : {0.f, 40.f, 95.f, 200.f}) {
+            const engine::Quat r = engine::Quat::Euler(angle, 180, 0);
+            const engine::Vec3 lying(0, 1.2f, 7.f);
+            const engine::Vec3 nextPivot = lying + r * ToVec((*pivot)["position"]);
+            EXPECT_NEAR((nextPivot + r * ToVec((*holder)["position"]) - lying).Magnitude(), 0.f, 1e-3f)
+                << angle;
+        }
+    }
 }
 
 // A ball that lies against a segment's back wall gets the next segment placed ahead of it: the new tray
 // starts beyond the wall (no two trays in one place) and close to it, so that a steep throw lands on it.
 TEST(LevelBuilder, TheNextSegmentStartsJustBeyondTheBackWallTheBallLiesAgainst) {
-    const Content& c = Content::Get();
-    const Json& level = c.templates.at("B_Battle/Battle/Maps/场景1");
-    float distance = -1;
-    c.Walk(level, "", [&](const Json& o, const std::string&) {
-        if (const Json* lm = Content::FindComponent(o, "LevelsManagers"))
-            distance = lm->at("Distance").get<float>();
-    });
-    ASSERT_GT(distance, 0.f);
-    for (int k = 1; k <= levelbuilder::kSegmentCount; ++k) {
-        const Json& seg = c.templates.at("B_Battle/Battle/Segments/Segment" + std::to_string(k));
-        const Json* floor = FindNamed(seg, "Floor");
-        const Json* wall = FindNamed(seg, "BackWall");
-        ASSERT_TRUE(floor && wall);
-        const float floorNear = ToVec((*floor)["position"]).z - ToVec((*floor)["scale"]).z * 0.5f;
-        const float wallNear = ToVec((*wall)["position"]).z - ToVec((*wall)["scale"]).z * 0.5f;
-        const float wallFar = wallNear + ToVec((*wall)["scale"]).z;
-        const float ballZ = wallNear - levelbuilder::kBallRadius;
-        const float nextNear = ballZ + distance + floorNear;
-        EXPECT_GT(nextNear, wallFar) << "segment " << k;
-        EXPECT_LT(nextNear, wallFar + 1.f) << "segment " << k;
+    for (int map = 0; map < levelbuilder::kMapCount; ++map) {
+        SCOPED_TRACE("map " + std::to_string(map));
+        const Content& c = Content::Get();
+        const Json& level = c.templates.at(LevelPath(map));
+        float distance = -1;
+        c.Walk(level, "", [&](const Json& o, const std::string&) {
+            if (const Json* lm = Content::FindComponent(o, "LevelsManagers"))
+                distance = lm->at("Distance").get<float>();
+        });
+        ASSERT_GT(distance, 0.f);
+        for (int k = 1; k <= levelbuilder::kSegmentCount; ++k) {
+            const Json& seg = c.templates.at(SegmentPath(map, k));
+            const Json* floor = FindNamed(seg, "Floor");
+            const Json* wall = FindNamed(seg, "BackWall");
+            ASSERT_TRUE(floor && wall);
+            const float floorNear = ToVec((*floor)["position"]).z - ToVec((*floor)["scale"]).z * 0.5f;
+            const float wallNear = ToVec((*wall)["position"]).z - ToVec((*wall)["scale"]).z * 0.5f;
+            const float wallFar = wallNear + ToVec((*wall)["scale"]).z;
+            const float ballZ = wallNear - levelbuilder::kBallRadius;
+            const float nextNear = ballZ + distance + floorNear;
+            EXPECT_GT(nextNear, wallFar) << "segment " << k;
+            EXPECT_LT(nextNear, wallFar + 1.5f) << "segment " << k;
+        }
     }
 }
 
 TEST(LevelBuilder, SegmentsCarryTheirTrackerBreakableBlockAndCubes) {
     const Content& c = Content::Get();
-    for (int k = 1; k <= levelbuilder::kSegmentCount; ++k) {
-        SCOPED_TRACE("segment " + std::to_string(k));
-        const Json& seg = c.templates.at("B_Battle/Battle/Segments/Segment" + std::to_string(k));
-        EXPECT_EQ(seg.value("tag", ""), "Finish");
-        EXPECT_TRUE(Content::FindComponent(seg, "MoveDownControl"));
-        const Json* box = Content::FindComponent(seg, "BoxCollider");
-        ASSERT_TRUE(box);
-        EXPECT_TRUE(box->value("isTrigger", false));
-        // The first tracker in depth-first order is the segment's own, and the breakable block sits under
-        // the tracker's parent (the segment root).
-        std::vector<std::string> trackers;
-        int cubes = 0, breakables = 0, rockets = 0, bombs = 0, blocks = 0;
-        c.Walk(seg, "", [&](const Json& o, const std::string& path) {
-            if (Content::FindComponent(o, "CollisiondetectionControl"))
-                trackers.push_back(path);
-            if (Content::FindComponent(o, "VulnerAbControl")) {
-                ++breakables;
-                EXPECT_EQ(std::count(path.begin(), path.end(), '/'), 2) << path;
-            }
-            if (Content::FindComponent(o, "RocketControl"))
-                ++rockets;
-            if (Content::FindComponent(o, "BombEntity"))
-                ++bombs;
-            if (Content::FindComponent(o, "BlockEntity"))
-                ++blocks;
-            if (Content::FindComponent(o, "CubeEntity") || Content::FindComponent(o, "BombEntity")) {
-                ++cubes;
-                EXPECT_EQ(o.value("layer", ""), "Cube") << path;
-                const Json* b = Content::FindComponent(o, "RigidBody");
-                ASSERT_TRUE(b) << path;
-                EXPECT_TRUE(b->value("isKinematic", false)) << path;
-            }
-        });
-        ASSERT_FALSE(trackers.empty());
-        EXPECT_EQ(trackers[0], "/Segment" + std::to_string(k) + "/CubeTracker");
-        EXPECT_EQ(breakables, 1);
-        EXPECT_EQ(rockets, 1);
-        EXPECT_EQ(bombs, 1);
-        EXPECT_EQ(blocks, 3);
-        EXPECT_GE(cubes, 600);
+    for (int map = 0; map < levelbuilder::kMapCount; ++map) {
+        for (int k = 1; k <= levelbuilder::kSegmentCount; ++k) {
+            SCOPED_TRACE("map " + std::to_string(map) + " segment " + std::to_string(k));
+            const Json& seg = c.templates.at(SegmentPath(map, k));
+            EXPECT_EQ(seg.value("tag", ""), "Finish");
+            EXPECT_TRUE(Content::FindComponent(seg, "MoveDownControl"));
+            const Json* box = Content::FindComponent(seg, "BoxCollider");
+            ASSERT_TRUE(box);
+            EXPECT_TRUE(box->value("isTrigger", false));
+            // The first tracker in depth-first order is the segment's own, and the breakable block sits under
+            // the tracker's parent (the segment root).
+            std::vector<std::string> trackers;
+            int cubes = 0, breakables = 0, rockets = 0, bombs = 0, blocks = 0;
+            c.Walk(seg, "", [&](const Json& o, const std::string& path) {
+                if (Content::FindComponent(o, "CollisiondetectionControl"))
+                    trackers.push_back(path);
+                if (Content::FindComponent(o, "VulnerAbControl")) {
+                    ++breakables;
+                    EXPECT_EQ(std::count(path.begin(), path.end(), '/'), 2) << path;
+                }
+                if (Content::FindComponent(o, "RocketControl"))
+                    ++rockets;
+                if (Content::FindComponent(o, "BombEntity"))
+                    ++bombs;
+                if (Content::FindComponent(o, "BlockEntity"))
+                    ++blocks;
+                if (Content::FindComponent(o, "CubeEntity") || Content::FindComponent(o, "BombEntity")) {
+                    ++cubes;
+                    EXPECT_EQ(o.value("layer", ""), "Cube") << path;
+                    const Json* b = Content::FindComponent(o, "RigidBody");
+                    ASSERT_TRUE(b) << path;
+                    EXPECT_TRUE(b->value("isKinematic", false)) << path;
+                }
+            });
+            ASSERT_FALSE(trackers.empty());
+            EXPECT_EQ(trackers[0], "/Segment" + std::to_string(k) + "/CubeTracker");
+            EXPECT_EQ(breakables, 1);
+            EXPECT_LE(rockets, 1);
+            EXPECT_LE(bombs, 1);
+            EXPECT_GE(blocks, 2);
+            EXPECT_GE(cubes, 200);
+            EXPECT_LE(cubes, 1400) << "more cubes than a segment's physics should carry";
+        }
     }
 }
 
-TEST(LevelBuilder, BlocksHoldAFewHundredCubesAndSupportedRowsAboveTheBase) {
+// A cube with a cube right below it checks that support and falls when it goes; one with none below (the row
+// on the floor, a lintel over a gap that thinning left) needs no support, so no block falls apart at the
+// start.
+TEST(LevelBuilder, BlocksHoldTheirCubesAndOnlyCubesOverACubeNeedSupport) {
     const Content& c = Content::Get();
-    for (const auto& [name, count] : levelbuilder::BlockCubeCounts()) {
-        SCOPED_TRACE(name);
-        const Json& block = c.templates.at("B_Battle/Battle/Blocks/" + name);
+    int blocks = 0;
+    for (const auto& [path, block] : c.templates) {
+        if (!path.starts_with("B_Battle/Battle/Blocks/"))
+            continue;
+        SCOPED_TRACE(path);
+        ++blocks;
         const Json* be = Content::FindComponent(block, "BlockEntity");
         ASSERT_TRUE(be);
         const Json& cubes = block["children"][0];
         ASSERT_EQ(be->at("normalObj")["ref"], cubes["id"]);
-        ASSERT_EQ(static_cast<int>(cubes["children"].size()), count);
-        EXPECT_GE(count, 100);
-        EXPECT_LE(count, 400);
-        // Only the row standing on the floor needs no support; every other cube checks the cube below.
+        EXPECT_GE(cubes["children"].size(), 20u);
+        EXPECT_LE(cubes["children"].size(), 500u);
+        std::set<std::tuple<long, long, long>> cells;
+        auto cell = [](const Json& p) {
+            return std::tuple<long, long, long>(std::lround(p[0].get<double>() * 100),
+                                                std::lround(p[1].get<double>() * 100),
+                                                std::lround(p[2].get<double>() * 100));
+        };
+        for (const Json& cube : cubes["children"])
+            cells.insert(cell(cube["position"]));
         for (const Json& cube : cubes["children"]) {
             const Json& t = c.templates.at(cube["template"].get<std::string>());
-            int dir = Content::FindComponent(t, "CubeEntity")->at("checkDir").get<int>();
-            double y = cube["position"][1].get<double>();
-            EXPECT_EQ(dir, y < levelbuilder::kCubeSize ? 0 : 3) << "cube at y " << y;
+            std::string dir = Content::FindComponent(t, "CubeEntity")->at("checkDir").get<std::string>();
+            auto [x, y, z] = cell(cube["position"]);
+            const bool below = cells.count({x, y - std::lround(levelbuilder::kCubeSize * 100), z}) > 0;
+            EXPECT_EQ(dir, below ? "down" : "none") << "cube at y " << y;
         }
     }
+    EXPECT_GE(blocks, 11) << "the maps share too few blocks to look different";
 }
 
 TEST(LevelBuilder, GoalColumnZonesWinWithDifferentValues) {

@@ -8,6 +8,11 @@
 using namespace engine;
 
 namespace {
+enum class TplMode { Off = 0, Fast = 2 };
+}
+HOP_ENUM_NAMES(TplMode, {"Off", 0}, {"Fast", 2});
+
+namespace {
 class TplThing : public Component {
     HOP_COMPONENT(TplThing, Component)
   public:
@@ -17,6 +22,7 @@ class TplThing : public Component {
     std::vector<Ref<SceneObject>> list;
     Color color;
     std::shared_ptr<Template> part;
+    TplMode mode = TplMode::Off;
     void Reflect(FieldVisitor& v) override {
         Super::Reflect(v);
         v.Field("value", value);
@@ -25,6 +31,7 @@ class TplThing : public Component {
         v.Field("list", list);
         v.Field("color", color);
         v.Field("part", part);
+        v.Field("mode", mode);
     }
 };
 HOP_REGISTER(TplThing)
@@ -92,6 +99,8 @@ TEST_F(TemplateTest, BrokenTemplatesGiveNullAndOneLineNamingFilePlaceAndProblem)
         {"{ \"colour\": 1 }", "/colour", "unknown member"},
         {"{ \"components\": [ { \"type\": \"TplThing\", \"part\": \"T/Missing\" } ] }", "/components/0/part",
          "no template"},
+        {"{ \"components\": [ { \"type\": \"TplThing\", \"mode\": \"Slow\" } ] }", "/components/0/mode",
+         "unknown value \"Slow\" (one of Off, Fast)"},
         {"{ \"children\": [ { \"position\": [1e400, 0, 0] } ] }", "1e400", "number overflow"},
     };
     for (const Case& c : cases) {
@@ -150,6 +159,20 @@ TEST_F(TemplateTest, DumpWritesFieldsAndReferencePaths) {
     EXPECT_EQ(d["components"][0]["peer"]["ref"], "Whole/Part#TplThing");
     EXPECT_EQ(d["components"][0]["part"], "T/Part");
     EXPECT_EQ(d["children"][0]["layer"], 8);
+}
+
+// Enumerations with stored names load from the name or the number, and dump as the name.
+TEST_F(TemplateTest, EnumFieldsAreStoredByName) {
+    for (const char* value : {"\"Fast\"", "2"}) {
+        auto t = Template::Parse(std::string("{ \"components\": [ { \"type\": \"TplThing\", \"mode\": ") +
+                                     value + " } ] }",
+                                 "T/Mode.prefab", &store);
+        ASSERT_TRUE(t) << value;
+        SceneObject* o = Instantiate(t);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->Get<TplThing>()->mode, TplMode::Fast) << value;
+        EXPECT_EQ(DumpTree(*o)["components"][0]["mode"], "Fast");
+    }
 }
 
 #include "engine/ui/Image.h"

@@ -6,7 +6,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
-#include "tools/SoundSynthesis.h"
+#include "tools/SoundSynth/SoundSynthesis.h"
 
 namespace {
 

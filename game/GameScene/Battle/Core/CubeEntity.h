@@ -42,3 +42,5 @@ class CubeEntity : public ViewEntity {
     engine::Ref<BlockEntity> m_Block;
     Callback m_OnBehit;
 };
+
+HOP_ENUM_NAMES(CubeEntity::CheckDir, {"none", 0}, {"up", 1}, {"right", 2}, {"down", 3}, {"left", 4});

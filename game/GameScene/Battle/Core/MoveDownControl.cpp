@@ -1,11 +1,14 @@
 #include "GameScene/Battle/Core/MoveDownControl.h"
 
+#include <algorithm>
+
 #include "GameScene/Battle/Core/BattleServices.h"
 #include "GameScene/Battle/Core/CollisiondetectionControl.h"
 #include "GameScene/Battle/Core/HoppingBattleController.h"
 #include "GameScene/Battle/Core/PlayerControl.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 
 HOP_REGISTER(MoveDownControl)
@@ -73,7 +76,7 @@ void MoveDownControl::OnFrame() {
             engine::Transform& t = next->GetTransform();
             t.SetPosition(engine::Vec3::MoveTowards(t.Position(), engine::Vec3(0, 1, swingpos), step));
             float z;
-            if (RopeEndZ(z) && t.Position() == engine::Vec3(0, 1, z + Distance))
+            if (RopeEndZ(z) && t.Position() == engine::Vec3(0, 1, NextSegmentZ(z)))
                 isrise = false;
         } else {
             isrise = false;
@@ -85,6 +88,33 @@ void MoveDownControl::OnFrame() {
     }
 }
 
+namespace {
+// The z extent of a segment's landing volume (the trigger box on its root), relative to the root.
+bool LandingSpan(const engine::SceneObject& segment, float& nearZ, float& farZ) {
+    for (engine::BoxCollider* box : segment.GetAll<engine::BoxCollider>()) {
+        if (!box->IsTrigger())
+            continue;
+        const float half = box->Size().z * 0.5f * segment.GetTransform().LocalScale().z;
+        nearZ = box->Center().z - half;
+        farZ = box->Center().z + half;
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+float MoveDownControl::NextSegmentZ(float ropeEndZ) const {
+    float z = ropeEndZ + Distance;
+    // A ball that lies short of this segment's far end would get the next segment overlapping this one, and
+    // a hop of a few tenths would reach it: rapid tapping then walks the ball through stacked segments. The
+    // next segment therefore never starts before this one ends.
+    const engine::SceneObject* next = nextlevel.Get();
+    float ownNear, ownFar, nextNear, nextFar;
+    if (next && LandingSpan(*Owner(), ownNear, ownFar) && LandingSpan(*next, nextNear, nextFar))
+        z = std::max(z, GetTransform().Position().z + ownFar - nextNear);
+    return z;
+}
+
 void MoveDownControl::InstanNectLevel() {
     engine::SceneObject* next = nextlevel.Get();
     if (!next || !Isproduce || !Isdown || !IsFirst)
@@ -92,8 +122,8 @@ void MoveDownControl::InstanNectLevel() {
     IsFirst = false;
     float z = 0;
     RopeEndZ(z);
-    next->GetTransform().SetPosition(engine::Vec3(0, 0.88f, z + Distance));
+    swingpos = NextSegmentZ(z);
+    next->GetTransform().SetPosition(engine::Vec3(0, 0.88f, swingpos));
     isrise = true;
-    swingpos = z + Distance;
     next->SetActive(true);
 }

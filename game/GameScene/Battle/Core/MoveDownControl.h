@@ -28,6 +28,9 @@ class MoveDownControl : public ViewEntity {
 
   private:
     void InstanNectLevel();
+    // Where the next segment's root goes for a rope end at `ropeEndZ`: `Distance` ahead of it, and never
+    // overlapping this segment's landing volume.
+    float NextSegmentZ(float ropeEndZ) const;
     bool RopeEndZ(float& z);
     HoppingBattleController* hopping();
 

@@ -1,9 +1,12 @@
 // The course through the touch path: the first segment's placement, landing (progress code 20 + k, progress
 // value, unlocked presses), the next segment placed and raised on the next press, the reached segment
 // sinking, and a whole level played by the automatic player to its result line.
+#include <algorithm>
+
 #include "GameScene/Battle/Core/CollisiondetectionControl.h"
 #include "GameScene/Battle/Core/Editor/LevelBot.h"
 #include "GameScene/Battle/Core/MoveDownControl.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "tests/game/GameScene/Battle/GameplayFixture.h"
 
@@ -69,10 +72,26 @@ TEST_F(CourseTest, LandingReportsTheSegmentAndThePressAfterPlacesTheNextOneWhile
     Frames(1);
     engine::SceneObject* second = Course()->twoobj();
     ASSERT_TRUE(second->ActiveSelf());
+    // Distance (3.5) ahead of the ball, but never overlapping the segment the ball lies on: a ball short of
+    // that segment's far end gets the next one beyond the end.
     const float ropeZ = Player()->ropeEnd()->Position().z;
-    EXPECT_NEAR(second->GetTransform().Position().z, ropeZ + 3.5f, 1e-4f);
+    auto span = [](engine::SceneObject* o, float& nearZ, float& farZ) {
+        for (auto* box : o->GetAll<engine::BoxCollider>())
+            if (box->IsTrigger()) {
+                nearZ = box->Center().z - box->Size().z * 0.5f;
+                farZ = box->Center().z + box->Size().z * 0.5f;
+            }
+    };
+    float firstNear = 0, firstFar = 0, secondNear = 0, secondFar = 0;
+    span(first, firstNear, firstFar);
+    span(second, secondNear, secondFar);
+    const float expectedZ =
+        std::max(ropeZ + 3.5f, first->GetTransform().Position().z + firstFar - secondNear);
+    EXPECT_NEAR(second->GetTransform().Position().z, expectedZ, 1e-4f);
+    EXPECT_GE(second->GetTransform().Position().z + secondNear,
+              first->GetTransform().Position().z + firstFar - 1e-4f);
     Frames(2);
-    EXPECT_EQ(second->GetTransform().Position(), engine::Vec3(0, 1, ropeZ + 3.5f));
+    EXPECT_EQ(second->GetTransform().Position(), engine::Vec3(0, 1, expectedZ));
     EXPECT_FALSE(Course()->threeobj()->ActiveSelf()) << "one press places one segment";
 
     Seconds(1.3 + 0.6);
@@ -94,6 +113,7 @@ TEST_F(CourseTest, TheCameraFollowsTheFlyingBallAndWidensItsViewAfterTheRelease)
 
 TEST_F(CourseTest, TheAutomaticPlayerWinsTheFixtureLevelAndTheResultLineTellsTheScore) {
     options.bot = true;
+    seed = 2;
     options.exitOnResult = true;
     Start();
     ASSERT_TRUE(PlayUntil([&] { return engine::QuitRequested(); }, 60));

@@ -34,6 +34,7 @@ class LevelTest : public ::testing::Test {
     engine::ResourceStore store{GameplayResources()};
     std::unique_ptr<engine::HeadlessRunner> runner;
     GameOptions options;
+    unsigned long long seed = 1; // the automatic player's
     engine::Vec2 finger{540, 800};
 
     void SetUp() override {
@@ -54,7 +55,7 @@ class LevelTest : public ::testing::Test {
         data.level = level;
         data.mapData = std::make_shared<BattleMapData>();
         data.mapData->mapId = mapId;
-        ASSERT_TRUE(LevelRunner::SetUp(Scene(), options, data));
+        ASSERT_TRUE(LevelRunner::SetUp(Scene(), options, data, seed));
         Frames(1);
         ASSERT_NE(Controller(), nullptr);
         while (!Controller()->GameStarted())

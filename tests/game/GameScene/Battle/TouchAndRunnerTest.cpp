@@ -115,15 +115,28 @@ TEST_F(LevelTest, ARestartBringsUpAnUntouchedCopyAndKeepsOneInReserve) {
     EXPECT_TRUE(Ball()->gaming()) << "the new run starts from the template's state";
 }
 
-TEST_F(LevelTest, ATemplateWithoutAPlayerControlIsRefusedWithOneLine) {
-    BattleData data;
-    data.level = 2;
-    data.mapData = std::make_shared<BattleMapData>();
-    data.mapData->mapId = 2;
-    engine::LogCapture log;
-    EXPECT_FALSE(LevelRunner::SetUp(Scene(), options, data));
-    ASSERT_EQ(log.Count(engine::LogLevel::Error), 1) << log.All();
-    EXPECT_TRUE(log.Contains("has no PlayerControl under its logic items parent")) << log.All();
+// A map whose template lacks a part, or is missing, is refused with one error line; no other level is
+// played in its place.
+TEST_F(LevelTest, ABrokenOrMissingTemplateIsRefusedWithOneLine) {
+    struct Case {
+        int mapId;
+        const char* line;
+    };
+    const Case cases[] = {
+        {2, "has no PlayerControl under its logic items parent"},
+        {3, "level 3: cannot load the level template B_Battle/Battle/Maps/场景3"},
+    };
+    for (const Case& c : cases) {
+        BattleData data;
+        data.level = c.mapId;
+        data.mapData = std::make_shared<BattleMapData>();
+        data.mapData->mapId = c.mapId;
+        engine::LogCapture log;
+        EXPECT_FALSE(LevelRunner::SetUp(Scene(), options, data));
+        ASSERT_EQ(log.Count(engine::LogLevel::Error), 1) << log.All();
+        EXPECT_TRUE(log.Contains(c.line)) << log.All();
+        EXPECT_EQ(Scene().Find<HoppingBattleController>(), nullptr);
+    }
 }
 
 TEST(LevelRunner, NamesTheFirstMissingPartOfALevelTemplate) {

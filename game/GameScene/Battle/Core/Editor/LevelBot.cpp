@@ -17,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -27,6 +28,8 @@ HOP_REGISTER(LevelBot)
 namespace {
 constexpr float kStillSpeed = 0.6f;   // metres per second that count as having landed
 constexpr double kStillTime = 0.2;    // seconds of that before the bot presses
+constexpr float kRollingSpeed = 3.0f; // a ball rolling on a tray this slowly is pressed after kRollingTime
+constexpr double kRollingTime = 0.4;
 constexpr double kMaxExtraHold = 1.5; // seconds the bot waits past its hold for a good point
 constexpr double kResultLook = 1.2;   // seconds the bot looks at a result screen before pressing
 constexpr double kStartRetry = 3.0;
@@ -39,9 +42,10 @@ engine::Vec2 PressPoint() {
 } // namespace
 
 double LevelBot::ChooseHold(float gap, double unit) {
-    // About 0.9 s for the usual gap of a segment ahead, a little more when it looks farther.
-    double base = 0.9 + 0.12 * (std::clamp(gap, 2.f, 8.f) - 3.5);
-    return std::clamp(base + (unit - 0.5) * 0.6, 0.5, 2.0);
+    // Long enough for the tray the ball lies on to sink out of the throw's way (it sinks 1.3 s after the ball
+    // lands), a little more when the next landing looks farther.
+    double base = 1.2 + 0.12 * (std::clamp(gap, 2.f, 8.f) - 3.5);
+    return std::clamp(base + (unit - 0.5) * 0.4, 1.0, 2.2);
 }
 
 bool LevelBot::GoodReleasePoint() {
@@ -55,10 +59,9 @@ bool LevelBot::GoodReleasePoint() {
     float r = offset.Magnitude();
     if (r < 1e-4f)
         return true;
-    // Rising on the front of the circle, between about 30 degrees past the bottom and level with the pivot,
-    // and no lower than where the ball lay (the circle starts where the ball landed).
-    engine::Vec3 p = ball->GetTransform().Position();
-    return offset.z > 0.5f * r && offset.y < 0 && p.y >= m_PressPos.y - 0.02f;
+    // Rising on the front of the circle, between about 60 degrees past the bottom and level with the pivot:
+    // the throw leaves at 30 to 45 degrees, clear of the edge of the next tray.
+    return offset.z > 0.85f * r && offset.y < 0;
 }
 
 double LevelBot::Unit() {
@@ -94,6 +97,14 @@ bool LevelBot::VisibleBall(engine::Vec3& position) {
         return false;
     position = ball->GetTransform().Position();
     return true;
+}
+
+bool LevelBot::InLandingVolume(engine::Vec3 ball) {
+    for (MoveDownControl* m : GetScene().FindAll<MoveDownControl>())
+        for (engine::BoxCollider* box : m->Owner()->GetAll<engine::BoxCollider>())
+            if (box->IsTrigger() && box->ContainsPoint(ball))
+                return true;
+    return false;
 }
 
 float LevelBot::GapAhead(engine::Vec3 ball) {
@@ -257,13 +268,21 @@ void LevelBot::OnFrame() {
     case Phase::Flying: {
         if (!visible)
             return;
-        if (speed > kStillSpeed) {
-            m_StillSince = -1;
+        if (speed > kRollingSpeed) {
+            m_StillSince = m_SlowSince = -1;
             return;
         }
-        if (m_StillSince < 0)
+        if (!InLandingVolume(p))
+            m_SlowSince = -1;
+        else if (m_SlowSince < 0)
+            m_SlowSince = now;
+        if (speed > kStillSpeed)
+            m_StillSince = -1;
+        else if (m_StillSince < 0)
             m_StillSince = now;
-        if (now - m_StillSince < kStillTime)
+        // Landed: still for a moment, or rolling slowly for a little longer (its tray sinks soon).
+        const bool still = m_StillSince >= 0 && now - m_StillSince >= kStillTime;
+        if (!still && (m_SlowSince < 0 || now - m_SlowSince < kRollingTime))
             return;
         m_Hold = fixedHold >= 0 ? fixedHold : ChooseHold(GapAhead(p), Unit());
         m_PressPos = p;
@@ -280,7 +299,7 @@ void LevelBot::OnFrame() {
             return;
         input.Queue(engine::InputEvent::Up(PressPoint()));
         m_Phase = Phase::Flying;
-        m_StillSince = -1;
+        m_StillSince = m_SlowSince = -1;
         m_HasLast = false;
         return;
     }

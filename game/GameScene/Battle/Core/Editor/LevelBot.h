@@ -1,8 +1,9 @@
 #pragma once
 // An automatic player: presses, holds and releases through the same input path as a finger (the input
-// service's queue, then the UI event system and the touch surface). It presses once the ball has landed and
-// slowed down, holds at least a time chosen from the gap it sees ahead (with a seeded variation), and then
-// lets go when it sees the ball rising at the front of its circle. A fixed hold releases after exactly that.
+// service's queue, then the UI event system and the touch pad). It presses once the ball has landed and
+// slowed down, holds at least a time chosen from the gap it sees ahead (with a seeded variation) and long
+// enough for the tray under the ball to sink, and then lets go when it sees the ball rising at the front of
+// its circle. A fixed hold releases after exactly that.
 // In the app it also starts play by holding on the HUD (whose start hold is the first swing's press), and on
 // the result screen it presses next after a win and again after a loss, at the button's place on screen.
 #include <cstdint>
@@ -43,6 +44,8 @@ class LevelBot : public engine::Component {
     // Whether the swinging ball is in the front, rising part of its circle.
     bool GoodReleasePoint();
     float GapAhead(engine::Vec3 ball);
+    // Whether the ball is inside a segment's landing volume (it rolls on a tray rather than flies).
+    bool InLandingVolume(engine::Vec3 ball);
     double Unit();
 
     Phase m_Phase = Phase::Waiting;
@@ -52,6 +55,7 @@ class LevelBot : public engine::Component {
     engine::Vec3 m_PressPos;
     bool m_HasLast = false;
     double m_StillSince = -1;
+    double m_SlowSince = -1;
     double m_PhaseStart = 0;
     double m_Hold = 0;
     int m_Presses = 0;

@@ -51,11 +51,7 @@ void LevelRunner::AddToApp(engine::Scene& scene, const GameOptions& options, uns
 }
 
 std::string LevelRunner::TemplatePathFor(int mapId) {
-    engine::ResourceStore* store = engine::ResourceStore::Current();
-    std::string path = StripPrefab(Battle3DScene::GetMapTemplatePath(mapId));
-    if (store && !store->Locate(engine::Template::kAssetKind, path).empty())
-        return path;
-    return StripPrefab(Battle3DScene::GetMapTemplatePath(1));
+    return StripPrefab(Battle3DScene::GetMapTemplatePath(mapId));
 }
 
 std::string LevelRunner::CheckTemplate(const engine::SceneObject& root) {

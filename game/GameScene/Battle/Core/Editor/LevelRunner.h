@@ -23,9 +23,9 @@ class LevelRunner : public engine::Component {
     int results() const { return m_Results; }
     const std::string& lastLine() const { return m_LastLine; }
 
-    // Plays the level of `data` (its map's template, map 1's when that one is missing) in an engine of its
-    // own until quit, the frame limit, or the result with --exit-on-result. Returns the exit code (1 when the
-    // template is unusable).
+    // Plays the level of `data` (its map's template) in an engine of its own until quit, the frame limit, or
+    // the result with --exit-on-result. Returns the exit code (1 after one error line when the template is
+    // missing or unusable).
     static int RunLevel(const engine::AppOptions& options, const GameOptions& game, const BattleData& data);
     // Builds the run into a live scene: the level with its harness, the test UI, the runner and, when asked,
     // the automatic player (which draws from `seed`). False after one error line when the template is
@@ -33,7 +33,7 @@ class LevelRunner : public engine::Component {
     // display that hosts the level).
     static bool SetUp(engine::Scene& scene, const GameOptions& options, const BattleData& data,
                       unsigned long long seed = 1, engine::SceneObject* parent = nullptr);
-    // The level template for a map id: its resource path, falling back to map 1's.
+    // The level template's resource path for a map id.
     static std::string TemplatePathFor(int mapId);
     // One error line naming what a level template lacks, or empty when it has what a battle needs.
     static std::string CheckTemplate(const engine::SceneObject& root);

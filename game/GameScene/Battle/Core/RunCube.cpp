@@ -1,0 +1,3 @@
+#include "GameScene/Battle/Core/RunCube.h"
+
+HOP_REGISTER(RunCube)

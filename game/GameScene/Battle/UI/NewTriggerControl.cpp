@@ -1,0 +1,67 @@
+#include "GameScene/Battle/UI/NewTriggerControl.h"
+
+#include "GameScene/Battle/Core/HoppingBattleController.h"
+#include "GameScene/Battle/Core/PlayerControl.h"
+#include "GameScene/Battle/UI/NewPeopelControl.h"
+#include "GameScene/Battle/UI/NewnorControl.h"
+#include "GameScene/Battle/UI/NewobiControl.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+
+HOP_REGISTER(NewTriggerControl)
+HOP_REGISTER(NewTriggerControl2)
+HOP_REGISTER(NewhandControl)
+HOP_METHOD(NewTriggerControl, wait)
+
+namespace {
+constexpr int kBallLayer = 9; // the layer of the ball's collider that the tutorial volumes react to
+}
+
+void NewTriggerControl::Reflect(engine::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("_newplayercontrol", _newplayercontrol);
+}
+
+void NewTriggerControl::OnTriggerEntered(engine::Collider& other) {
+    if (other.Layer() == kBallLayer)
+        InvokeMethod("wait", 0.2f);
+}
+
+void NewTriggerControl::wait() {
+    NewPeopelControl* driver = _newplayercontrol.Get();
+    if (driver)
+        driver->chinckdownSyn();
+    Owner()->SetActive(false);
+    if (driver)
+        driver->IsAgain = true;
+}
+
+void NewTriggerControl2::Reflect(engine::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("_newpeopleControl", _newpeopleControl);
+}
+
+void NewTriggerControl2::OnTriggerLeft(engine::Collider& other) {
+    if (other.Layer() == kBallLayer)
+        if (NewPeopelControl* driver = _newpeopleControl.Get())
+            driver->IsGuoQiang = true;
+}
+
+void NewhandControl::Reflect(engine::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("_playerControl", _playerControl);
+}
+
+void NewhandControl::OnFirstFrame() {
+    if (PlayerControl* pc = _playerControl.Get())
+        pc->Newhandcontrol = false;
+    _hoppingbattlecontrol = Owner()->GetInAncestors<HoppingBattleController>();
+}
+
+void NewhandControl::OnFrame() {
+    HoppingBattleController* c = _hoppingbattlecontrol.Get();
+    if (c && c->GameStarted() && engine::Input::Current().PointerWentDown())
+        if (PlayerControl* pc = _playerControl.Get())
+            pc->Newhandcontrol = true;
+}
