@@ -337,8 +337,7 @@ void PhysicsWorld::Impl::ParkFallen() {
     Park(toPark);
 }
 
-// ---- the system
-// --------------------------------------------------------------------------------------------
+// ---- the system ----------------------------------------------------------------------------------
 
 PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
     return scene.EnsureSystem<PhysicsWorld>();
@@ -511,8 +510,7 @@ void PhysicsWorld::OnPhysicsStep(Scene&, float step) {
     m->Deliver();
 }
 
-// ---- queries
-// -----------------------------------------------------------------------------------------------
+// ---- queries -------------------------------------------------------------------------------------
 
 namespace {
 struct ClosestHit final : btCollisionWorld::ClosestRayResultCallback {
