@@ -10,11 +10,13 @@
 
 #include "GameCommon/SceneCommon/Result/ResultUIDisplayController.h"
 #include "GameScene/Battle/Core/Editor/LevelRunner.h"
+#include "GameScene/Battle/Core/HoppingBattleController.h"
 #include "GameScene/Battle/UI/HoppingBattleMainUI.h"
 #include "GameScene/Game/BattleFlow.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Engine.h"
 #include "engine/platform/HeadlessRunner.h"
 #include "engine/prefs/PreferencesStore.h"
@@ -41,6 +43,7 @@ void BM_TwentyBattles(benchmark::State& state) {
         engine::ResourceStore store(std::string(HOPPING_SOURCE_DIR) + "/assets/Resources");
         engine::ResourceStore::SetCurrent(&store);
         auto prefs = std::make_unique<engine::PreferencesStore>(dir);
+        engine::Device::SetDataFolder(dir.string()); // the event log goes there too
         engine::PreferencesStore::SetCurrent(prefs.get());
         engine::Random::Seed(1);
         HoppingBattleMainUI::ResetTuning();
@@ -69,6 +72,16 @@ void BM_TwentyBattles(benchmark::State& state) {
                 }
             }
         }
+        std::string stuck;
+        {
+            engine::Scene& sc = runner->GetScene();
+            auto* c = sc.Find<HoppingBattleController>();
+            auto* r = sc.Find<ResultUIDisplayController>();
+            stuck = "results=" + std::to_string(counter ? counter->results() : -1) + " controller=" +
+                    (c ? std::to_string(c->state()) + " level " + std::to_string(c->mapId) : "none") +
+                    " result=" + (r ? (r->answered() ? "answered" : "open") : "none") +
+                    " hud=" + (sc.Find<HoppingBattleMainUI>() ? "yes" : "no");
+        }
         state.counters["battles"] = sampled;
         state.counters["rss_after_2_kb"] = static_cast<double>(rss2);
         state.counters["rss_after_20_kb"] = static_cast<double>(rss20);
@@ -82,7 +95,7 @@ void BM_TwentyBattles(benchmark::State& state) {
         engine::ResourceStore::SetCurrent(nullptr);
         std::filesystem::remove_all(dir);
         if (sampled < 20)
-            state.SkipWithError("fewer than twenty battles ended");
+            state.SkipWithError(("fewer than twenty battles ended: " + stuck).c_str());
     }
 }
 BENCHMARK(BM_TwentyBattles)->Unit(benchmark::kSecond)->Iterations(1);

@@ -1,14 +1,20 @@
-// Level benchmarks: one headless frame (logic and physics) of a level while cubes are flying, and a whole
-// level played by the automatic player, with its speed against real time as the counter "speedup".
+// Level benchmarks: one headless frame (logic and physics) of a level while cubes are flying, with what the
+// world held at the measured frames (means over them), and a whole level played by the automatic player, with
+// its speed against real time as the counter "speedup", its slowest frames in thread time after the first
+// ("worst_frame_ms", "p99_frame_ms") and the first, which builds the level's physics ("first_frame_ms").
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
+#include <vector>
 
 #include "GameScene/Battle/Core/CubeEntity.h"
 #include "GameScene/Battle/Core/Editor/LevelRunner.h"
 #include "GameScene/Battle/Core/HoppingBattleController.h"
+#include "GameScene/Game/GameOptions.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -34,6 +40,7 @@ struct LevelRun {
     bool ok = false;
 
     explicit LevelRun(int level, unsigned long long seed) {
+        engine::Engine::ApplyLayers(HoppingConfig()); // as the game's start does
         engine::ResourceStore::SetCurrent(&store);
         engine::Random::Seed(seed);
         runner = std::make_unique<engine::HeadlessRunner>(1080, 1920);
@@ -75,6 +82,7 @@ void BM_LevelFrame(benchmark::State& state) {
     };
     warm();
     long long frames = 0;
+    double flying = 0, objects = 0, pairs = 0;
     for (auto _ : state) {
         if (run->Ended()) {
             state.PauseTiming();
@@ -84,32 +92,62 @@ void BM_LevelFrame(benchmark::State& state) {
         }
         run->runner->Frame();
         ++frames;
+        // What this frame worked on, read untimed.
+        state.PauseTiming();
+        engine::PhysicsWorld& world = engine::PhysicsWorld::Of(run->runner->GetScene());
+        flying += run->FlyingCubes();
+        objects += static_cast<double>(world.ObjectCount());
+        pairs += static_cast<double>(world.TouchingPairCount());
+        state.ResumeTiming();
     }
-    state.counters["cubes_flying"] = run->FlyingCubes();
-    state.counters["physics_objects"] =
-        static_cast<double>(engine::PhysicsWorld::Of(run->runner->GetScene()).ObjectCount());
-    state.counters["touching_pairs"] =
-        static_cast<double>(engine::PhysicsWorld::Of(run->runner->GetScene()).TouchingPairCount());
+    const double n = frames > 0 ? static_cast<double>(frames) : 1.0;
+    state.counters["cubes_flying"] = flying / n;
+    state.counters["physics_objects"] = objects / n;
+    state.counters["touching_pairs"] = pairs / n;
 }
 BENCHMARK(BM_LevelFrame)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The CPU time of this thread: on a shared machine a frame's wall time also counts the time the thread waited
+// for a core, which says nothing about the frame.
+double ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void BM_LevelPlaythrough(benchmark::State& state) {
     engine::LogCapture quiet;
-    double gameSeconds = 0, wallSeconds = 0;
+    double gameSeconds = 0, wallSeconds = 0, firstMs = 0;
     unsigned long long seed = 1;
+    std::vector<double> frameMs; // thread time of every frame after the first
     for (auto _ : state) {
         LevelRun run(static_cast<int>(state.range(0)), seed++);
         if (!run.ok) {
             state.SkipWithError("the level could not be set up");
             return;
         }
-        auto begin = std::chrono::steady_clock::now();
-        for (int i = 0; i < 60 * 600 && !run.Ended(); ++i)
+        using Clock = std::chrono::steady_clock;
+        const auto begin = Clock::now();
+        for (int i = 0; i < 60 * 600 && !run.Ended(); ++i) {
+            const double before = ThreadMs();
             run.runner->Frame();
-        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            const double spent = ThreadMs() - before;
+            // The first frame builds the level's physics world: part of loading it, reported apart.
+            if (i == 0)
+                firstMs = std::max(firstMs, spent);
+            else
+                frameMs.push_back(spent);
+        }
+        wallSeconds += std::chrono::duration<double>(Clock::now() - begin).count();
         gameSeconds += engine::Time::Now();
     }
     state.counters["speedup"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+    state.counters["first_frame_ms"] = firstMs;
+    if (!frameMs.empty()) {
+        std::sort(frameMs.begin(), frameMs.end());
+        state.counters["worst_frame_ms"] = frameMs.back();
+        state.counters["p99_frame_ms"] = frameMs[frameMs.size() * 99 / 100];
+    }
 }
 BENCHMARK(BM_LevelPlaythrough)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 

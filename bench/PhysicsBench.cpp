@@ -1,8 +1,14 @@
 // One physics step of a block scene: kinematic trigger cubes in a grid, each with a kinematic trigger probe
 // reaching half into the cube below, some of them released to fall, and a ball flying through. The engine
 // version goes through scene objects, components and contact notifications; the raw version builds the same
-// bodies and filters with Bullet directly. Both rebuild the scene every kStepsPerScene steps (untimed).
-// Two layouts: a large block of 3,000 cubes, and one level segment (about 800 touching cubes, 100 falling).
+// bodies and filters with Bullet directly, and skips the pairs of two objects that cannot move and did not
+// move, as any Bullet program with thousands of resting kinematic objects does: it is the floor the engine is
+// held to. Both rebuild the scene every kStepsPerScene steps (untimed). Two layouts: a large block of 3,000
+// cubes, and one level segment (about 800 touching cubes, 100 falling).
+//
+// The peer scene is one that other engines can run as well: 3,000 kinematic trigger cubes of 0.09 in a grid
+// of 20 x 10 x 15 (x, y, z), the bottom layer of 300 dynamic and solid on the ground, every cube with its
+// trigger probe.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <malloc.h>
@@ -12,12 +18,14 @@
 #include <memory>
 #include <vector>
 
+#include "GameScene/Game/GameOptions.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/platform/Engine.h"
 
 using namespace engine;
 
@@ -99,6 +107,7 @@ class BenchBall : public Component {
 HOP_REGISTER(BenchBall)
 
 void BuildEngineScene(Scene& scene, const Layout& layout) {
+    Engine::ApplyLayers(HoppingConfig()); // the game's "Cube" and "Player"
     const int cubes = layout.Count();
     const float size = layout.cube;
     scene.GetClock().fixedStep = kStep;
@@ -172,12 +181,88 @@ void BM_PhysicsStep_Engine(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep_Engine)->Arg(kBlock.Count())->Arg(kSegment.Count())->Unit(benchmark::kMicrosecond);
 
+// ---- the peer scene
+// ----------------------------------------------------------------------------------------
+
+constexpr float kPeerCube = 0.09f;
+constexpr int kPeerX = 20, kPeerY = 10, kPeerZ = 15;
+
+void BuildPeerScene(Scene& scene) {
+    Engine::ApplyLayers(HoppingConfig());
+    scene.GetClock().fixedStep = kStep;
+    const int cubeLayer = Layers::NameToLayer("Cube");
+    SceneObject* ground = scene.CreateObject("ground");
+    ground->GetTransform().SetPosition({0.9f, -0.5f, 0.65f});
+    ground->GetTransform().SetLocalScale({20, 1, 20});
+    ground->Add<BoxCollider>();
+    for (int y = 0; y < kPeerY; ++y)
+        for (int z = 0; z < kPeerZ; ++z)
+            for (int x = 0; x < kPeerX; ++x) {
+                const bool dynamic = y == 0;
+                SceneObject* cube = scene.CreateObject("cube");
+                cube->SetLayer(cubeLayer);
+                cube->GetTransform().SetPosition({x * kPeerCube, (y + 0.5f) * kPeerCube, z * kPeerCube});
+                cube->GetTransform().SetLocalScale(Vec3::One() * kPeerCube);
+                cube->Add<BoxCollider>()->SetTrigger(!dynamic);
+                cube->Add<RigidBody>()->SetKinematic(!dynamic);
+                SceneObject* probe = scene.CreateObject("DownChecker", cube);
+                probe->GetTransform().SetLocalPosition({0, -0.5f, 0});
+                probe->Add<BenchProbe>();
+                probe->Add<RigidBody>()->SetKinematic(true);
+                auto* box = probe->Add<BoxCollider>();
+                box->SetSize({0.9f, 0.5f, 1});
+                box->SetTrigger(true);
+            }
+}
+
+void BM_PeerScene(benchmark::State& state) {
+    const int cubes = kPeerX * kPeerY * kPeerZ;
+    std::unique_ptr<Scene> scene;
+    HeapMark mark;
+    double total = 0;
+    int steps = kStepsPerScene;
+    for (auto _ : state) {
+        if (steps == kStepsPerScene) {
+            state.PauseTiming();
+            scene.reset();
+            mark = HeapMark{};
+            scene = std::make_unique<Scene>();
+            BuildPeerScene(*scene);
+            scene->Frame(kStep); // the probes find their cubes
+            steps = 0;
+            state.ResumeTiming();
+        }
+        scene->Frame(kStep);
+        if (++steps == 1)
+            total = mark.Total();
+    }
+    PhysicsWorld& world = PhysicsWorld::Of(*scene);
+    state.counters["bytes_per_cube"] = total / cubes;
+    state.counters["pairs"] = static_cast<double>(world.TouchingPairCount());
+    state.counters["objects"] = static_cast<double>(world.ObjectCount());
+}
+BENCHMARK(BM_PeerScene)->Arg(kPeerX* kPeerY* kPeerZ)->Unit(benchmark::kMicrosecond);
+
 // ---- the same scene on Bullet alone ---------------------------------------------------------------------
 
 // Configured as the engine configures Bullet: no broadphase widening beyond a small margin for moving boxes,
 // contact thresholds relative to size.
 struct RawDispatcher final : btCollisionDispatcher {
-    using btCollisionDispatcher::btCollisionDispatcher;
+    int step = 0; // objects moved by the program carry the step in their second user index
+    explicit RawDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        setNearCallback(&Near);
+    }
+    static bool Still(const btCollisionObject* o, int step) {
+        return (o->isStaticOrKinematicObject() && o->getUserIndex2() != step) || !o->isActive();
+    }
+    static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+        auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const int step = static_cast<RawDispatcher&>(d).step;
+        if (Still(o0, step) && Still(o1, step))
+            return;
+        defaultNearCallback(pair, d, info);
+    }
     btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override {
         btPersistentManifold* m = btCollisionDispatcher::getNewManifold(b0, b1);
         m->setContactBreakingThreshold(std::min(b0->getCollisionShape()->getContactBreakingThreshold(0.02f),
@@ -198,6 +283,7 @@ struct RawScene {
     float cubeSize = 0.09f;
 
     void Step() {
+        ++dispatcher.step;
         world.stepSimulation(kStep, 0);
         // A probe is a child of its cube: it follows a falling cube from the next step on.
         const btTransform below(btQuaternion::getIdentity(), btVector3(0, -0.5f * cubeSize, 0));
@@ -206,6 +292,7 @@ struct RawScene {
                 continue;
             btTransform t = cube->getWorldTransform() * below;
             probe->setWorldTransform(t);
+            probe->setUserIndex2(dispatcher.step + 1); // moved for the next step
             probe->activate(true);
             world.updateSingleAabb(probe);
         }
@@ -224,6 +311,7 @@ struct RawScene {
         btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, shape, btVector3(0, 0, 0));
         info.m_startWorldTransform.setOrigin(pos);
         auto* rb = new btRigidBody(info);
+        rb->setUserIndex2(dispatcher.step); // new: tested in the coming step
         objects.emplace_back(rb);
         Configure(rb, kinematic, trigger);
         world.addRigidBody(rb, 1 << layer, -1);

@@ -67,9 +67,23 @@ inline Json Img(const std::string& color, const char* sprite = nullptr, bool sli
         c["imageType"] = 1;
     return c;
 }
-inline Json Txt(const std::string& text, int size, const std::string& color) {
-    return {{"type", "Text"}, {"text", text},   {"fontSize", size},
+// A label in one of the theme's fonts: FontBold for numbers, titles and button labels, FontBody for body
+// text (Chinese comes from the fonts' CJK fallback).
+inline Json Txt(const std::string& text, int size, const std::string& color, const char* font) {
+    return {{"type", "Text"}, {"text", text},   {"font", font},          {"fontSize", size},
             {"color", color}, {"alignment", 4}, {"raycastTarget", false}};
+}
+// White text on an open backdrop (the sky, the 3D scene): ringed in ink.
+inline Json Outlined(Json txt) {
+    txt["outlineColor"] = Hex(UITheme::TextOutlineColor);
+    txt["outlineWidth"] = Num(UITheme::TextOutline);
+    return txt;
+}
+// White text on a coloured button: a soft ink shadow below and to the right.
+inline Json Shadowed(Json txt) {
+    txt["shadowColor"] = Hex(UITheme::TextShadowColor);
+    txt["shadowOffset"] = V(UITheme::TextOutline, -UITheme::TextOutline);
+    return txt;
 }
 inline Json Obj(const std::string& name, Json comps, Json children = Json::array(),
                 const std::string& id = "") {
@@ -139,8 +153,8 @@ inline Json LoadingBar(float alpha) {
             {Obj("Fill",
                  {Rect(V(0, 0), V(0.07f, 1), V(0, 0), V(0, 0)), Img(Hex(Leaf, alpha), Sprites::Bar, true)},
                  Json::array(), "fill")});
-    Json pct = Obj("Percent", {Bottom(40, 80, 0), Txt("7.0%", ButtonSize, Hex(Ink, alpha))}, Json::array(),
-                   "percent");
+    Json pct = Obj("Percent", {Bottom(40, 80, 0), Txt("7.0%", ButtonSize, Hex(Ink, alpha), FontBold)},
+                   Json::array(), "percent");
     return Obj(
         "Slider",
         {Centred(0, -420, 760, 150),
@@ -168,7 +182,8 @@ inline Json Button(const std::string& name, const std::string& label, engine::Co
           {"onClick",
            Json::array({{{"target", Ref("root")}, {"component", "NoticePanel"}, {"method", method}}})}},
          {{"type", "ButtonSFX"}}},
-        {Obj("Label", {Full(), Txt(label, ButtonSize, Hex(Paper))}, Json::array(), labelId)});
+        {Obj("Label", {Full(), Shadowed(Txt(label, ButtonSize, Hex(Paper), FontBold))}, Json::array(),
+             labelId)});
 }
 
 inline std::vector<File> Build() {
@@ -207,11 +222,14 @@ inline std::vector<File> Build() {
     // Fake loading screen between the splash and the first level.
     files.push_back(
         {"UI/Prefabs/Common/FakeSceneLoadingAnim.prefab",
-         Text(Obj(
-             "FakeSceneLoadingAnim", CanvasParts(Json::array({Full()}), 50),
-             {Sky(1, true), Logo(1, 260),
-              Obj("Ball", {Centred(0, -120, 160, 160), Img(Hex(Paper), Sprites::SplashBall)}), LoadingBar(1),
-              Obj("Hint", {Bottom(160, 60, 2 * SafeMargin), Txt("Loading...", BodySize, Hex(Paper))})}))});
+         Text(Obj("FakeSceneLoadingAnim", CanvasParts(Json::array({Full()}), 50),
+                  {Sky(1, true), Logo(1, 260),
+                   Obj("Ball", {Centred(0, -170, 160, 160),
+                                Img(Hex(Paper), Sprites::SplashBall),
+                                {{"type", "BouncingBall"}, {"height", 110}}}),
+                   LoadingBar(1),
+                   Obj("Hint", {Bottom(160, 60, 2 * SafeMargin),
+                                Outlined(Txt("Loading...", BodySize, Hex(Paper), FontBody))})}))});
 
     // Launch panel: the sky, the splash image (the game's name) fading in and out, and the ball.
     Json launch = CanvasParts(Json::array({Full()}), 10);
@@ -220,13 +238,16 @@ inline std::vector<File> Build() {
                       {"launchImages", Json::array({{{"sprite", Sprites::Logo}, {"showTime", 1.2}}})}});
     files.push_back(
         {"UI/Prefabs/Launch/LaunchPanel.prefab",
-         Text(Obj("LaunchPanel", launch,
-                  {Sky(1, true),
-                   Obj("Splash", {Centred(0, 200, 820, 250), Img(Hex(Paper, 0), Sprites::Logo)},
-                       Json::array(), "splash"),
-                   Obj("Ball", {Centred(0, -200, 200, 200), Img(Hex(Paper), Sprites::SplashBall)}),
-                   Obj("Footer", {Bottom(120, 60, 2 * SafeMargin),
-                                  Txt("Swing, throw, smash!", BodySize, Hex(Paper))})}))});
+         Text(
+             Obj("LaunchPanel", launch,
+                 {Sky(1, true),
+                  Obj("Splash", {Centred(0, 200, 820, 250), Img(Hex(Paper, 0), Sprites::Logo)}, Json::array(),
+                      "splash"),
+                  Obj("Ball", {Centred(0, -300, 200, 200),
+                               Img(Hex(Paper), Sprites::SplashBall),
+                               {{"type", "BouncingBall"}, {"height", 180}}}),
+                  Obj("Footer", {Bottom(120, 60, 2 * SafeMargin),
+                                 Outlined(Txt("Swing, throw, smash!", BodySize, Hex(Paper), FontBody))})}))});
 
     // Notice panel: a white card with a title, a message, an optional icon and one or two buttons.
     const float cardW = ReferenceWidth - 4 * SafeMargin, cardH = 700;
@@ -255,10 +276,11 @@ inline std::vector<File> Build() {
          Obj("Face", {Full(), Img(Hex(Paper), Sprites::Panel, true, true)}),
          Obj("Title",
              {Rect(V(0, 1), V(1, 1), V(0, -100), V(-2 * PanelPadding, 110)),
-              Txt("Message", NumberSize, Hex(Ink))},
+              Txt("Message", NumberSize, Hex(Ink), FontBold)},
              Json::array(), "title"),
          Obj("Message",
-             {Rect(V(0, 0), V(1, 1), V(0, 40), V(-2 * PanelPadding, -380)), Txt("", BodySize, Hex(Ink))},
+             {Rect(V(0, 0), V(1, 1), V(0, 40), V(-2 * PanelPadding, -380)),
+              Txt("", BodySize, Hex(Ink), FontBody)},
              Json::array(), "content"),
          Obj("IconFrame", {Rect(V(0.5f, 1), V(0.5f, 1), V(0, 0), V(160, 160))},
              {Obj("Icon", {Full(), Img(Hex(Paper))}, Json::array(), "icon")}),

@@ -210,6 +210,21 @@ inline Json BattleMainUIPrefab(const Builder& b) {
 
     B::Add(root, DebugPanel(b));
 
+    // The floating numbers over the level, made from an inactive number under their own parent.
+    Json infos = B::Object("NumInfos", B::Stretch(), "numInfoParent");
+    Json num =
+        B::Label("NumInfo", B::At(0.5f, 0.5f, 0, 0, 300, 90), "+1", NumberSize, Leaf, 4, "numInfoPref");
+    B::Component(num, Json{{"type", "NumInfo"},
+                           {"numText", Json{{"ref", "numInfoPref"}}},
+                           {"addColor", Hex(Leaf)},
+                           {"minusColor", Hex(Coral)}});
+    B::Inactive(num);
+    B::Add(infos, num);
+    B::Component(infos, Json{{"type", "BattleUIWidgetInfoController"},
+                             {"numInfoParent", Json{{"ref", "numInfoParent"}}},
+                             {"numInfoPref", Json{{"ref", "numInfoPref"}}}});
+    B::Add(root, infos);
+
     // Capture mode's overlays, all hidden.
     Json mask = b.Image("MaskandText", B::Stretch(), WithAlpha(Ink, 0.25f), nullptr, "MaskandText");
     B::Inactive(mask);

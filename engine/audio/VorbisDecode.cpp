@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <csetjmp>
 #include <cstring>
 #include <unordered_set>
 
@@ -19,12 +20,15 @@ namespace {
 // Every block the decoder allocates is tracked while it decodes: its setup leaks what it allocated on some
 // error paths of damaged streams, and whatever is still held when a decode ends is freed here.
 std::unordered_set<void*>* g_Held = nullptr;
-// No block of a clip is larger: a size field of a damaged stream asks for gigabytes, which fails the decode.
-constexpr size_t kLargestBlock = size_t(256) << 20;
+// A size field of a damaged stream can ask for gigabytes (or, overflowed, for a "negative" size). The decoder
+// does not survive every such failure (it frees a comment list it never got), so a request beyond any clip's
+// needs ends the whole decode at once; everything it held is tracked and freed.
+constexpr size_t kLargestBlock = size_t(64) << 20;
+std::jmp_buf* g_Abort = nullptr;
 
 void* TrackedMalloc(size_t size) {
-    if (size > kLargestBlock)
-        return nullptr;
+    if (size > kLargestBlock && g_Abort)
+        std::longjmp(*g_Abort, 1);
     void* p = ::malloc(size);
     if (p && g_Held)
         g_Held->insert(p);
@@ -32,8 +36,8 @@ void* TrackedMalloc(size_t size) {
 }
 
 void* TrackedRealloc(void* old, size_t size) {
-    if (size > kLargestBlock)
-        return nullptr;
+    if (size > kLargestBlock && g_Abort)
+        std::longjmp(*g_Abort, 1);
     void* p = ::realloc(old, size);
     if (p && g_Held) {
         g_Held->erase(old);
@@ -127,10 +131,17 @@ bool DecodeVorbis(const uint8_t* data, size_t size, std::vector<int16_t>& sample
     if (size > static_cast<size_t>(INT_MAX) || !CommentLengthsFit(data, size))
         return false;
     std::unordered_set<void*> held;
-    g_Held = &held;
+    std::jmp_buf abort;
     short* out = nullptr;
-    int ch = 0, rate = 0;
-    const int frames = stb_vorbis_decode_memory(data, static_cast<int>(size), &ch, &rate, &out);
+    int ch = 0, rate = 0, frames = -1;
+    g_Held = &held;
+    g_Abort = &abort;
+    // The decoder is C code without destructors, so leaving it by a long jump skips nothing but its frames.
+    if (setjmp(abort) == 0)
+        frames = stb_vorbis_decode_memory(data, static_cast<int>(size), &ch, &rate, &out);
+    else
+        out = nullptr; // held, and freed below
+    g_Abort = nullptr;
     g_Held = nullptr;
     held.erase(out);
     for (void* p : held)

@@ -51,7 +51,10 @@ bool BoxCollider::ContainsPoint(Vec3 worldPoint) const {
 }
 
 btCollisionShape* BoxCollider::CreateShape(Vec3 scale, bool) const {
-    Vec3 h = Vec3::Scale(m_Size, scale) * 0.5f;
+    // A hair smaller than the box itself, so that boxes that merely meet face to face (cubes laid out in a
+    // grid) make no broadphase pair: they can never overlap enough to report anyway.
+    constexpr float kInset = 1e-5f;
+    Vec3 h = Vec3::Scale(m_Size, scale) * 0.5f - Vec3::One() * kInset;
     h = Vec3::Max(h, {1e-4f, 1e-4f, 1e-4f});
     auto* box = new btBoxShape(ToBt(h));
     // Small boxes keep a margin well inside their half size, so corners stay sharp.

@@ -29,6 +29,7 @@ struct PhysicsObject {
     int layer = 0;
     int listIndex = -1;       // slot in the world's list, -1 when not in the world
     int dirtyIndex = -1;      // slot in the world's list of objects to build, -1 when built
+    int parkedIndex = -1;     // slot in the world's list of bodies out of play, -1 when simulated
     bool ownsResponse = true; // false: every collider in it is a trigger
     // The last placement sync: the step it was for, and the rigid move it made (new * old^-1). Objects
     // that moved by the same rigid move (a block carried by its sinking segment) keep their pair states.

@@ -4,185 +4,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletHooks.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
+#include "engine/physics/PairIndex.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/Rope.h"
+#include "engine/physics/SharedShapes.h"
 
 namespace engine {
 
 namespace {
-// A new pair counts once the shapes interpenetrate by this much (faces that merely meet do not count); a
-// touching pair stays touching until the shapes are this far apart, so resting contacts do not flicker.
-constexpr float kEnterDistance = -1e-4f;
-constexpr float kKeepDistance = 0.005f;
+using namespace hooks;
+
 constexpr float kPlaceholderRadius = 0.05f;
-// Contact points are kept up to this share of a shape's size apart (Bullet's usual relative rule).
-constexpr float kBreakingFactor = 0.02f;
-
-PhysicsObject* ObjectOf(const btCollisionObject* o) {
-    return static_cast<PhysicsObject*>(o->getUserPointer());
-}
-
-bool HasShape(const PhysicsObject& po) {
-    return po.collider || !po.children.empty();
-}
-
-// Which Bullet pairs are worth testing at all: layers that collide, never two parts of one body, never a
-// body's placeholder shape. Pairs of solids that cannot move are tested but not reported, so switching a
-// body between kinematic and dynamic needs no refiltering.
-struct PairFilter final : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
-        auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        const PhysicsObject* a = ObjectOf(o0);
-        const PhysicsObject* b = ObjectOf(o1);
-        if (!a || !b || !HasShape(*a) || !HasShape(*b))
-            return false;
-        if (a->body && a->body == b->body)
-            return false;
-        return Layers::Collides(a->layer, b->layer);
-    }
-};
-
-// An object that cannot have changed how it overlaps anything since the last contact search: it was neither
-// moved nor changed for this step (the step is kept in the Bullet object's second user index, read for every
-// pair), and it is not a dynamic body in motion. Objects the world does not know (rope segments) never count
-// as still.
-bool Still(const btCollisionObject* o, uint32_t step) {
-    if (!o->getUserPointer() || o->getUserIndex2() == static_cast<int>(step))
-        return false;
-    return o->isStaticOrKinematicObject() || !o->isActive();
-}
-
-// A static or kinematic object whose only change for this step is a rigid move (no shape, flag or layer
-// change), and that move.
-const PhysicsObject* RigidMove(const btCollisionObject* o, uint32_t step) {
-    const PhysicsObject* po = static_cast<const PhysicsObject*>(o->getUserPointer());
-    if (!po || !o->isStaticOrKinematicObject() || po->movedStep != step || po->otherChangeStep == step)
-        return nullptr;
-    return po;
-}
-
-bool SameMove(const PhysicsObject& a, const PhysicsObject& b) {
-    return (a.moveShift - b.moveShift).SqrMagnitude() < 1e-10f &&
-           Quat::Dot(a.moveTurn, b.moveTurn) > 1.f - 1e-7f;
-}
-
-// Whether a Bullet pair keeps last step's contact state without being tested: both sides asleep (Bullet's own
-// rule), both still, or both carried by the same rigid move (their relative placement is unchanged). This is
-// what lets thousands of resting trigger cubes, also inside a moving segment, cost next to nothing.
-bool PairKeepsState(const btCollisionObject* o0, const btCollisionObject* o1, uint32_t step) {
-    if ((!o0->isActive() && !o1->isActive()) || (Still(o0, step) && Still(o1, step)))
-        return true;
-    const PhysicsObject* m0 = RigidMove(o0, step);
-    const PhysicsObject* m1 = m0 ? RigidMove(o1, step) : nullptr;
-    return m1 && SameMove(*m0, *m1);
-}
-
-// Whether the bounds of a pair overlap deeply enough, on every axis, for the shapes to be able to enter.
-bool BoundsAllowEntry(const btBroadphasePair& pair) {
-    const btBroadphaseProxy* p0 = pair.m_pProxy0;
-    const btBroadphaseProxy* p1 = pair.m_pProxy1;
-    const btScalar depth = -0.5f * kEnterDistance;
-    for (int axis = 0; axis < 3; ++axis) {
-        const btScalar overlap = std::min(p0->m_aabbMax[axis], p1->m_aabbMax[axis]) -
-                                 std::max(p0->m_aabbMin[axis], p1->m_aabbMin[axis]);
-        if (overlap < depth)
-            return false;
-    }
-    return true;
-}
-
-// Gives each new contact manifold a breaking threshold relative to the two shapes' sizes, leaves out of the
-// narrowphase the pairs that keep their state (their manifolds stay as they were), and lists the manifolds of
-// the pairs it tested, for the contact search.
-//
-// A pair with a trigger side never has its contact points solved, so Bullet's persistent points would only go
-// stale: a box passing through a trigger keeps "penetrating" points until the broadphase drops the pair. Such
-// pairs start each test from an empty manifold, so a trigger pair touches exactly while the shapes overlap.
-// A trigger pair that is not touching and whose bounds overlap too little for an entry (cubes that only meet
-// face to face) needs no test at all.
-struct ContactDispatcher final : btCollisionDispatcher {
-    uint32_t step = 0;
-    btManifoldArray manifolds;
-    std::vector<btPersistentManifold*> tested;
-
-    explicit ContactDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
-        setNearCallback(&NearCallback);
-    }
-    btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override {
-        btPersistentManifold* m = btCollisionDispatcher::getNewManifold(b0, b1);
-        m->setContactBreakingThreshold(
-            std::min(b0->getCollisionShape()->getContactBreakingThreshold(kBreakingFactor),
-                     b1->getCollisionShape()->getContactBreakingThreshold(kBreakingFactor)));
-        return m;
-    }
-    // Empties the manifolds of a trigger pair; true when they held a touching point.
-    bool ClearTriggerPair(btBroadphasePair& pair) {
-        bool touching = false;
-        if (!pair.m_algorithm)
-            return false;
-        manifolds.resize(0);
-        pair.m_algorithm->getAllContactManifolds(manifolds);
-        for (int i = 0; i < manifolds.size(); ++i) {
-            btPersistentManifold* m = manifolds[i];
-            for (int j = 0; j < m->getNumContacts(); ++j)
-                touching = touching || m->getContactPoint(j).getDistance() < kKeepDistance;
-            m->clearManifold();
-        }
-        return touching;
-    }
-    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
-        auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-        auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        auto& self = static_cast<ContactDispatcher&>(d);
-        if (PairKeepsState(o0, o1, self.step))
-            return;
-        if (!o0->hasContactResponse() || !o1->hasContactResponse()) {
-            const bool touching = self.ClearTriggerPair(pair);
-            if (!touching && !BoundsAllowEntry(pair))
-                return;
-        }
-        defaultNearCallback(pair, d, info);
-        if (!pair.m_algorithm)
-            return;
-        self.manifolds.resize(0);
-        pair.m_algorithm->getAllContactManifolds(self.manifolds);
-        for (int i = 0; i < self.manifolds.size(); ++i)
-            if (self.manifolds[i]->getNumContacts() > 0)
-                self.tested.push_back(self.manifolds[i]);
-    }
-};
-
-// The Bullet world, with bounds refreshed each simulation step only for the bodies Bullet moves itself: the
-// physics world refreshes a static or kinematic object's bounds when it syncs a move, so thousands of resting
-// trigger cubes cost nothing here.
-struct SimulationWorld final : btDiscreteDynamicsWorld {
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    void updateAabbs() override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* b = m_nonStaticRigidBodies[i];
-            if (!b->isKinematicObject() && b->isActive())
-                updateSingleAabb(b);
-        }
-    }
-};
-
-void DestroyShape(btCollisionShape* s) {
-    if (!s)
-        return;
-    if (s->isCompound()) {
-        auto* c = static_cast<btCompoundShape*>(s);
-        for (int i = 0; i < c->getNumChildShapes(); ++i)
-            delete c->getChildShape(i);
-    }
-    delete s;
-}
 
 Vec3 Abs(Vec3 v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
@@ -193,85 +33,14 @@ btTransform ShapeWorld(const Collider& c) {
     return ToBt(t.TransformPoint(c.Center()), t.Rotation());
 }
 
-// Maps a pair key (two registration serials, never 0) to a slot of the dense pair list: open addressing with
-// linear probing, so the lookups done for every touching manifold each step stay cheap.
-class PairIndex {
-  public:
-    int Find(uint64_t key) const {
-        if (m_Keys.empty())
-            return -1;
-        for (size_t i = Home(key);; i = (i + 1) & m_Mask) {
-            if (m_Keys[i] == key)
-                return static_cast<int>(m_Values[i]);
-            if (m_Keys[i] == 0)
-                return -1;
-        }
-    }
-    void Insert(uint64_t key, uint32_t value) {
-        if ((m_Count + 1) * 2 > m_Keys.size())
-            Grow();
-        size_t i = Home(key);
-        while (m_Keys[i] != 0)
-            i = (i + 1) & m_Mask;
-        m_Keys[i] = key;
-        m_Values[i] = value;
-        ++m_Count;
-    }
-    void Set(uint64_t key, uint32_t value) {
-        for (size_t i = Home(key); m_Keys[i] != 0; i = (i + 1) & m_Mask)
-            if (m_Keys[i] == key) {
-                m_Values[i] = value;
-                return;
-            }
-    }
-    void Erase(uint64_t key) {
-        size_t i = Home(key);
-        while (m_Keys[i] != key) {
-            if (m_Keys[i] == 0)
-                return;
-            i = (i + 1) & m_Mask;
-        }
-        // Backward shift: pull later entries of the probe run into the hole.
-        for (size_t j = i;;) {
-            m_Keys[i] = 0;
-            for (;;) {
-                j = (j + 1) & m_Mask;
-                if (m_Keys[j] == 0) {
-                    --m_Count;
-                    return;
-                }
-                size_t h = Home(m_Keys[j]);
-                bool stays = i <= j ? (i < h && h <= j) : (i < h || h <= j);
-                if (!stays)
-                    break;
-            }
-            m_Keys[i] = m_Keys[j];
-            m_Values[i] = m_Values[j];
-            i = j;
-        }
-    }
-
-  private:
-    size_t Home(uint64_t key) const {
-        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & m_Mask;
-    }
-    void Grow() {
-        std::vector<uint64_t> keys = std::move(m_Keys);
-        std::vector<uint32_t> values = std::move(m_Values);
-        size_t size = keys.empty() ? 1024 : keys.size() * 2;
-        m_Keys.assign(size, 0);
-        m_Values.assign(size, 0);
-        m_Mask = size - 1;
-        m_Count = 0;
-        for (size_t i = 0; i < keys.size(); ++i)
-            if (keys[i])
-                Insert(keys[i], values[i]);
-    }
-    std::vector<uint64_t> m_Keys;
-    std::vector<uint32_t> m_Values;
-    size_t m_Mask = 0;
-    size_t m_Count = 0;
-};
+// Bullet's default pools hold 4,096 contact manifolds and pair algorithms (over 4 MB) for every world;
+// trigger pairs of boxes need neither, so a world starts smaller and grows on demand.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+    return info;
+}
 
 // Converts the engine's drag (velocity shrinks by 1 / (1 + drag * dt) per step) into Bullet's damping.
 float DampingFor(float drag, float dt) {
@@ -299,9 +68,10 @@ struct PhysicsWorld::Impl {
         Vec3 normal; // pointing towards a
     };
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     ContactDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    PairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
     SimulationWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -313,6 +83,14 @@ struct PhysicsWorld::Impl {
 
     std::vector<PhysicsObject*> objects;
     std::vector<PhysicsObject*> dirty;
+    // Bullet objects released since the last step, with their shapes: they leave the world together.
+    std::vector<btCollisionObject*> leaving;
+    std::vector<btCollisionShape*> leavingShapes;
+    // Dynamic bodies below the out-of-play height: out of Bullet's world, flying on by themselves.
+    std::vector<PhysicsObject*> parked;
+    std::vector<PhysicsObject*> toPark; // found below it in this step
+    std::vector<PhysicsObject*> sunk;   // objects that follow their transforms, moved below it
+    float outOfPlayHeight = -std::numeric_limits<float>::infinity();
     std::vector<Pending> pending;
     std::vector<RigidBody*> bodies;
     std::vector<Rope*> ropes;
@@ -342,6 +120,9 @@ struct PhysicsWorld::Impl {
         // 0.05 gives each moving 0.1 cube over a hundred neighbour pairs to test; twice the distance at which
         // a touching pair lets go is enough to keep every pair that can still report.
         gDbvtMargin = 2.f * kKeepDistance;
+        // Objects that move or appear are paired in one tree-against-tree pass per step rather than one tree
+        // query each: a segment switched on or moved is a thousand objects at once.
+        broadphase.m_deferedcollide = true;
         matrixVersion = Layers::MatrixVersion();
     }
 
@@ -368,6 +149,8 @@ struct PhysicsWorld::Impl {
         objects[i]->listIndex = static_cast<int>(i);
         objects.pop_back();
         po.listIndex = -1;
+        if (Unlink(po))
+            return; // parked: not in Bullet's world
         if (auto* rb = AsBody(po.object))
             world.removeRigidBody(rb);
         else
@@ -391,12 +174,119 @@ struct PhysicsWorld::Impl {
         po.dirtyIndex = -1;
     }
 
+    // Forgets the object; its Bullet object leaves the world with the others released before the next step
+    // (no step or query runs in between).
     void Release(PhysicsObject& po) {
         Unmark(po);
-        Remove(po);
-        delete po.object;
-        DestroyShape(po.shape);
+        if (po.listIndex >= 0 && po.parkedIndex >= 0)
+            Remove(po); // parked: not in Bullet's world, so it goes at once
+        if (po.listIndex >= 0) {
+            const size_t i = static_cast<size_t>(po.listIndex);
+            objects[i] = objects.back();
+            objects[i]->listIndex = static_cast<int>(i);
+            objects.pop_back();
+            po.object->setUserPointer(nullptr);
+            leaving.push_back(po.object);
+            leavingShapes.push_back(po.shape);
+        } else {
+            delete po.object;
+            DestroyShape(po.shape);
+        }
         po = PhysicsObject{};
+    }
+
+    void RemoveLeaving() {
+        if (leaving.empty())
+            return;
+        world.RemoveBatch(leaving, pairCache);
+        for (btCollisionObject* o : leaving)
+            delete o;
+        for (btCollisionShape* sh : leavingShapes)
+            DestroyShape(sh);
+        leaving.clear();
+        leavingShapes.clear();
+        if (leaving.capacity() > 4096) {
+            std::vector<btCollisionObject*>().swap(leaving);
+            std::vector<btCollisionShape*>().swap(leavingShapes);
+        }
+    }
+
+    ~Impl() { RemoveLeaving(); }
+
+    // ---- bodies out of play
+    // ----------------------------------------------------------------------------------
+
+    // Takes a parked object off the parked list; false when it was not parked.
+    bool Unlink(PhysicsObject& po) {
+        if (po.parkedIndex < 0)
+            return false;
+        const size_t i = static_cast<size_t>(po.parkedIndex);
+        parked[i] = parked.back();
+        parked[i]->parkedIndex = static_cast<int>(i);
+        parked.pop_back();
+        po.parkedIndex = -1;
+        return true;
+    }
+
+    // The objects found below the out-of-play height leave Bullet's world, and their contacts end without a
+    // notification, as for a deactivated collider. Runs after the contact search, which reads their pairs.
+    void ParkFallen() { Park(toPark); }
+
+    void Park(std::vector<PhysicsObject*>& list) {
+        if (list.empty())
+            return;
+        std::vector<btCollisionObject*> batch;
+        for (PhysicsObject* po : list) {
+            po->parkedIndex = static_cast<int>(parked.size());
+            parked.push_back(po);
+            batch.push_back(po->object);
+        }
+        list.clear();
+        world.RemoveBatch(batch, pairCache);
+        auto isParked = [](const Ref<Collider>& r) {
+            const Collider* c = r.Get();
+            const PhysicsObject* po = c ? ObjectHolding(*c) : nullptr;
+            return po && po->parkedIndex >= 0;
+        };
+        for (size_t i = pairs.size(); i-- > 0;)
+            if (isParked(pairs[i].a) || isParked(pairs[i].b))
+                ErasePair(i);
+    }
+
+    // A parked object that is switched, rebuilt or moved back above the out-of-play height comes back into
+    // the simulation.
+    void Unpark(PhysicsObject& po) {
+        if (!Unlink(po))
+            return;
+        if (auto* rb = AsBody(po.object)) {
+            rb->clearForces();
+            world.addRigidBody(rb, 1, -1);
+        } else {
+            world.addCollisionObject(po.object, 1, -1);
+        }
+        po.object->activate(true);
+        Changed(po);
+    }
+
+    // Parked bodies fly on under their gravity and damping, touching nothing: what they would do in the
+    // simulation with nothing left below them.
+    void FlyParked(float h) {
+        for (PhysicsObject* po : parked) {
+            auto* rb = AsBody(po->object);
+            if (!rb || rb->isStaticOrKinematicObject())
+                continue; // follows its transform
+            btVector3 v = (rb->getLinearVelocity() + rb->getGravity() * h) * rb->getLinearFactor();
+            btVector3 w = rb->getAngularVelocity() * rb->getAngularFactor();
+            v *= btPow(btScalar(1) - rb->getLinearDamping(), h);
+            w *= btPow(btScalar(1) - rb->getAngularDamping(), h);
+            btTransform next;
+            btTransformUtil::integrateTransform(rb->getWorldTransform(), v, w, h, next);
+            rb->setLinearVelocity(v);
+            rb->setAngularVelocity(w);
+            rb->setWorldTransform(next);
+            rb->setInterpolationWorldTransform(next);
+            rb->clearForces();
+        }
     }
 
     static PhysicsObject* ObjectHolding(const Collider& c) {
@@ -453,7 +343,7 @@ struct PhysicsWorld::Impl {
     void BuildOwn(Collider& c) {
         PhysicsObject& po = *c.m_Own;
         Vec3 scale = c.AbsoluteScale();
-        btCollisionShape* shape = c.CreateShape(scale, false);
+        btCollisionShape* shape = Shared(c.CreateShape(scale, false));
         InstallShape(po, shape);
         po.builtScale = scale;
         po.children.clear();
@@ -493,6 +383,7 @@ struct PhysicsWorld::Impl {
 
     void BuildBody(RigidBody& b) {
         PhysicsObject& po = b.m_Physics;
+        Unpark(po);
         auto* rb = AsBody(po.object);
         // A body that was simulated keeps its motion; one that was kinematic starts from what was set on it.
         const bool simulated = rb && !rb->isStaticOrKinematicObject();
@@ -529,7 +420,7 @@ struct PhysicsWorld::Impl {
         if (inShape.size() == 1) {
             Collider& c = *inShape[0];
             Vec3 scale = c.AbsoluteScale();
-            if ((shape = c.CreateShape(scale, dynamic))) {
+            if ((shape = Shared(c.CreateShape(scale, dynamic)))) {
                 po.collider = &c;
                 po.builtScale = scale;
                 po.offsetPos = rInv * (c.GetTransform().TransformPoint(c.Center()) - p);
@@ -563,6 +454,30 @@ struct PhysicsWorld::Impl {
         po.layer = b.Owner()->Layer();
 
         btTransform world0 = ToBt(p, r) * ToBt(po.offsetPos, po.offsetRot);
+        // A kinematic body of triggers alone (a cube not yet released, a probe) pushes nothing, so it needs
+        // no mass, velocity or solver state: a plain collision object, half the size, stands for it.
+        const bool plain = WantsPlain(b);
+        if (po.object && plain != !AsBody(po.object)) {
+            Retire(po);
+            rb = nullptr;
+        }
+        if (plain) {
+            if (!po.object)
+                po.object = new btCollisionObject();
+            po.object->setCollisionShape(po.shape);
+            po.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                         btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            po.object->setWorldTransform(world0);
+            po.object->setInterpolationWorldTransform(world0);
+            po.object->setUserPointer(&po);
+            po.syncedVersion = t.Version();
+            if (po.listIndex >= 0)
+                world.updateSingleAabb(po.object);
+            else
+                Add(po);
+            Changed(po);
+            return;
+        }
         if (!rb) {
             btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, po.shape, btVector3(0, 0, 0));
             info.m_startWorldTransform = world0;
@@ -582,6 +497,35 @@ struct PhysicsWorld::Impl {
             world.updateSingleAabb(rb);
         else
             Add(po);
+    }
+
+    bool WantsPlain(const RigidBody& b) const {
+        const PhysicsObject& po = b.m_Physics;
+        if (!b.m_IsKinematic || po.ownsResponse || !HasShape(po))
+            return false;
+        for (const Rope* r : ropes)
+            if (r->anchor.Get() == &b || r->end.Get() == &b)
+                return false; // a rope joint needs a rigid body
+        return true;
+    }
+
+    // Takes the object's Bullet object out (with the others that leave before the next step) so that another
+    // kind of object can take its place; the shape stays.
+    void Retire(PhysicsObject& po) {
+        if (po.listIndex >= 0 && po.parkedIndex < 0) {
+            const size_t i = static_cast<size_t>(po.listIndex);
+            objects[i] = objects.back();
+            objects[i]->listIndex = static_cast<int>(i);
+            objects.pop_back();
+            po.listIndex = -1;
+            po.object->setUserPointer(nullptr);
+            leaving.push_back(po.object);
+            leavingShapes.push_back(nullptr);
+        } else {
+            Remove(po); // parked, or not listed: not in Bullet's world
+            delete po.object;
+        }
+        po.object = nullptr;
     }
 
     void Flush() {
@@ -612,6 +556,7 @@ struct PhysicsWorld::Impl {
         if (!rb)
             return;
         PhysicsObject& po = b.m_Physics;
+        Unpark(po);
         const bool wasKinematic = rb->isKinematicObject();
         if (b.m_IsKinematic) {
             rb->setMassProps(0.f, btVector3(0, 0, 0));
@@ -741,6 +686,8 @@ struct PhysicsWorld::Impl {
         po->object->setCollisionFlags(flags);
         po->object->activate(true);
         Changed(*po);
+        if (IsBodyObject(*po) && WantsPlain(*po->body) != !AsBody(po->object))
+            MarkDirty(*po); // a kinematic body that became solid needs a rigid body, and back
     }
 
     void DoRefresh(RigidBody& b) {
@@ -748,7 +695,7 @@ struct PhysicsWorld::Impl {
             return;
         PhysicsObject& po = b.m_Physics;
         // Mesh colliders change shape between kinematic (concave) and dynamic (convex): rebuild those.
-        if (!po.object || po.dirtyIndex >= 0 || HasMesh(b))
+        if (!po.object || po.dirtyIndex >= 0 || HasMesh(b) || WantsPlain(b) != !AsBody(po.object))
             MarkDirty(po);
         else
             ApplySettings(b);
@@ -865,6 +812,7 @@ struct PhysicsWorld::Impl {
     // ---------------------------------------------------------
 
     void Sync() {
+        RemoveLeaving();
         Flush();
         if (Layers::MatrixVersion() != matrixVersion) {
             matrixVersion = Layers::MatrixVersion();
@@ -890,6 +838,25 @@ struct PhysicsWorld::Impl {
             }
             btTransform wt = isBody ? ToBt(t.Position(), t.Rotation()) * ToBt(po.offsetPos, po.offsetRot)
                                     : ShapeWorld(*po.collider);
+            // Below the out-of-play height an object is only placed (a parked body flies on from there); one
+            // that cannot move by itself leaves the simulation there (a sunk segment), and one moved back up
+            // returns.
+            if (po.parkedIndex >= 0 || std::isfinite(outOfPlayHeight)) {
+                btVector3 lo, hi;
+                po.object->getCollisionShape()->getAabb(wt, lo, hi);
+                const bool below = std::isfinite(outOfPlayHeight) && hi.y() < outOfPlayHeight;
+                const bool follows = !isBody || po.body->m_IsKinematic;
+                if (below && (po.parkedIndex >= 0 || follows)) {
+                    po.object->setWorldTransform(wt);
+                    if (auto* rb = AsBody(po.object))
+                        rb->setInterpolationWorldTransform(wt);
+                    po.syncedVersion = t.Version();
+                    if (po.parkedIndex < 0)
+                        sunk.push_back(&po);
+                    continue;
+                }
+                Unpark(po);
+            }
             const btTransform previous = po.object->getWorldTransform();
             po.object->setWorldTransform(wt);
             if (isBody) {
@@ -909,7 +876,9 @@ struct PhysicsWorld::Impl {
             Remove(*po);
             Add(*po);
         }
+        Park(sunk);
         Flush();
+        RemoveLeaving(); // what the builds released
     }
 
     void WriteBack() {
@@ -927,6 +896,9 @@ struct PhysicsWorld::Impl {
             Transform& tr = b->GetTransform();
             tr.SetPositionAndRotation(p, q);
             po.syncedVersion = tr.Version();
+            if (po.parkedIndex < 0 && po.listIndex >= 0 && po.object->getBroadphaseHandle() &&
+                po.object->getBroadphaseHandle()->m_aabbMax.y() < outOfPlayHeight)
+                toPark.push_back(&po);
         }
     }
 
@@ -937,7 +909,7 @@ struct PhysicsWorld::Impl {
 
     static const btCollisionObject* InWorld(const Collider& c) {
         const PhysicsObject* po = ObjectHolding(c);
-        return po && po->listIndex >= 0 ? po->object : nullptr;
+        return po && po->listIndex >= 0 && po->parkedIndex < 0 ? po->object : nullptr;
     }
 
     bool KeepsState(const Collider& a, const Collider& b) const {
@@ -1067,6 +1039,20 @@ struct PhysicsWorld::Impl {
                 Touch(c0s[s], c1s[s], m->getContactPoint(bests[s]));
         }
         tested.clear();
+        for (const ContactDispatcher::BoxTest& t : dispatcher.boxTests) {
+            const PhysicsObject* p0 = ObjectOf(t.o0);
+            const PhysicsObject* p1 = ObjectOf(t.o1);
+            if (!p0 || !p1 || !p0->collider || !p1->collider)
+                continue;
+            // Trigger notifications carry no point: the middle between the boxes stands for one.
+            const btVector3 a = t.o0->getWorldTransform().getOrigin();
+            const btVector3 b = t.o1->getWorldTransform().getOrigin();
+            const btVector3 mid = (a + b) * btScalar(0.5);
+            btVector3 normal = a - b;
+            normal = normal.length2() > 0 ? normal.normalized() : btVector3(0, 1, 0);
+            Touch(p0->collider, p1->collider, btManifoldPoint(mid, mid, normal, t.distance));
+        }
+        dispatcher.boxTests.clear();
         // Pairs not seen this step have separated, unless they were not tested (they keep their state).
         for (size_t i = pairs.size(); i-- > 0;) {
             Pair& p = pairs[i];
@@ -1237,7 +1223,20 @@ void PhysicsWorld::SetSubsteps(int n) {
 }
 
 size_t PhysicsWorld::ObjectCount() const {
-    return m->objects.size();
+    return m->objects.size() - m->parked.size();
+}
+size_t PhysicsWorld::OutOfPlayCount() const {
+    return m->parked.size();
+}
+float PhysicsWorld::OutOfPlayHeight() const {
+    return m->outOfPlayHeight;
+}
+void PhysicsWorld::SetOutOfPlayHeight(float height) {
+    if (std::isnan(height)) {
+        LogError("PhysicsWorld: refused an out-of-play height that is not a number");
+        return;
+    }
+    m->outOfPlayHeight = height;
 }
 size_t PhysicsWorld::TouchingPairCount() const {
     return m->pairs.size();
@@ -1286,6 +1285,10 @@ void PhysicsWorld::ClearPending(RigidBody& b) {
 void PhysicsWorld::Register(Rope& r) {
     if (std::find(m->ropes.begin(), m->ropes.end(), &r) == m->ropes.end())
         m->ropes.push_back(&r);
+    // Its bodies must be rigid bodies for its joints.
+    for (RigidBody* b : {r.anchor.Get(), r.end.Get()})
+        if (b && b->m_Serial && b->m_Physics.object && !AsBody(b->m_Physics.object))
+            m->MarkDirty(b->m_Physics);
 }
 void PhysicsWorld::Unregister(Rope& r) {
     r.Teardown();
@@ -1310,7 +1313,9 @@ void PhysicsWorld::OnPhysicsStep(Scene&, float step) {
     for (int i = 0; i < m->substeps; ++i) {
         m->ApplyPending(i + 1 == m->substeps);
         m->dispatcher.tested.clear();
+        m->dispatcher.boxTests.clear();
         m->world.stepSimulation(h, 0);
+        m->FlyParked(h);
         for (Rope* r : m->ropes)
             r->Tether();
     }
@@ -1320,6 +1325,7 @@ void PhysicsWorld::OnPhysicsStep(Scene&, float step) {
     for (Rope* r : m->ropes)
         r->ReadPoints();
     m->FindContacts();
+    m->ParkFallen();
     m->Deliver();
 }
 

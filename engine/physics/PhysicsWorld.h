@@ -16,6 +16,11 @@
 // - Colliders of one body keep the placement relative to it that they had when the body was last rebuilt
 //   (adding, removing or resizing a collider rebuilds it); re-parenting a collider under another body is
 //   not followed until it is disabled and enabled again.
+// - Below the out-of-play height (off unless the game sets one) nothing is in play: a dynamic body whose bounds
+//   fall wholly below it leaves Bullet's world and flies on under its gravity and drag, touching nothing, and
+//   a static or kinematic object carried wholly below it leaves as well; their contacts end without a leave
+//   notification, as for a deactivated collider. Switching or rebuilding one, or moving it back above the
+//   height, brings it back.
 // - Notifications go to the live components of the collider's object and, when different, of its body's
 //   object; never to destroyed objects. Changes that handlers make to the world (adding, removing, switching
 //   trigger or kinematic) are queued and applied when delivery ends.
@@ -56,6 +61,11 @@ class PhysicsWorld final : public SceneSystem {
 
     // Bullet objects in the world (bodies, static colliders, riding triggers; rope segments excluded).
     size_t ObjectCount() const;
+    // Below this height falling bodies are out of play (see above); minus infinity turns it off.
+    float OutOfPlayHeight() const;
+    void SetOutOfPlayHeight(float height);
+    // Bodies out of play, flying on outside Bullet's world.
+    size_t OutOfPlayCount() const;
     // Pairs currently touching.
     size_t TouchingPairCount() const;
 

@@ -45,7 +45,7 @@ class Device {
     // request after its next render; false when nothing can render (the request is then dropped with a log
     // line).
     static bool RequestScreenshot(const std::string& path);
-    // Installed by the app loop: performs a screenshot request.
+    // Installed by the engine: performs a screenshot request.
     using ScreenshotHandler = std::function<bool(const std::string& path)>;
     static void SetScreenshotHandler(ScreenshotHandler handler);
 };

@@ -21,6 +21,9 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/UiEventSystem.h"
+#ifdef HOPPING_WEB
+#include "engine/platform/web/BrowserLoop.h"
+#endif
 
 namespace engine {
 
@@ -148,7 +151,7 @@ bool Engine::OpenWindow() {
     }
     m_Renderer = std::make_unique<GlRenderer>();
     if (!m_Renderer->Ok()) {
-        LogError("App: the renderer could not start; drawing nothing");
+        LogError("Engine: the renderer could not start; drawing nothing");
         m_Renderer.reset();
     }
     Device::SetSleepTimeout(Device::SleepTimeout());
@@ -162,7 +165,7 @@ bool Engine::EnsureOffscreenRenderer() {
     if (!m_VideoStarted || !SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            LogError(std::string("App: no offscreen drawing: ") + SDL_GetError());
+            LogError(std::string("Engine: no offscreen drawing: ") + SDL_GetError());
             return false;
         }
         m_VideoStarted = true;
@@ -170,7 +173,7 @@ bool Engine::EnsureOffscreenRenderer() {
     std::string error;
     m_Window = Window::Open(m_Config.title, m_Options.width, m_Options.height, false, error);
     if (!m_Window) {
-        LogError("App: no offscreen drawing: " + error);
+        LogError("Engine: no offscreen drawing: " + error);
         return false;
     }
     m_Renderer = std::make_unique<GlRenderer>();
@@ -295,7 +298,9 @@ bool Engine::RunFrame() {
         if (m_Scene->QuitRequested())
             return false;
         if (m_Paused) {
+#ifndef HOPPING_WEB // the browser stops calling while the page is hidden; a page must never block
             SDL_WaitEventTimeout(nullptr, 100);
+#endif
             m_LastCounter = SDL_GetPerformanceCounter();
             return true;
         }
@@ -320,11 +325,13 @@ bool Engine::RunFrame() {
     TakeScreenshotRequests();
     if (!m_Headless && m_Window) {
         m_Window->Swap();
+#ifndef HOPPING_WEB // the browser paces the frames itself
         const int fps = m_Scene->GetClock().targetFrameRate > 0 ? m_Scene->GetClock().targetFrameRate : 60;
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - m_LastCounter) / freq;
         const double wait = 1.0 / fps - spent;
         if (wait > 0.001)
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+#endif
     }
     return !done();
 }
@@ -346,6 +353,9 @@ int Engine::Run(const std::function<void(Scene&)>& buildScene) {
     if (buildScene)
         buildScene(*m_Scene);
     m_LastCounter = SDL_GetPerformanceCounter();
+#ifdef HOPPING_WEB
+    RunInBrowser(*this);
+#endif
     while (RunFrame()) {
     }
     return Finish();

@@ -6,9 +6,16 @@ namespace engine {
 
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, bool visible,
                                      std::string& error) {
+#ifdef HOPPING_WEB
+    // OpenGL ES 3.0, which the browser gives as WebGL 2.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -26,7 +33,9 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         return nullptr;
     }
     SDL_GL_MakeCurrent(w, c);
+#ifndef HOPPING_WEB // the browser paces frames to the display itself
     SDL_GL_SetSwapInterval(1);
+#endif
     std::unique_ptr<Window> win(new Window());
     win->m_Window = w;
     win->m_Context = c;

@@ -20,6 +20,7 @@ namespace engine {
 namespace {
 PreferencesStore* g_Current = nullptr;
 PreferencesStore::FaultHook g_FaultHook;
+PreferencesStore::WrittenHook g_WrittenHook;
 
 std::vector<PreferencesStore*>& LiveStores() {
     static std::vector<PreferencesStore*> stores;
@@ -105,6 +106,10 @@ PreferencesStore& PreferencesStore::Current() {
 
 void PreferencesStore::SetCurrent(PreferencesStore* store) {
     g_Current = store;
+}
+
+void PreferencesStore::SetWrittenHook(WrittenHook hook) {
+    g_WrittenHook = std::move(hook);
 }
 
 void PreferencesStore::SetFaultHook(FaultHook hook) {
@@ -307,6 +312,8 @@ bool PreferencesStore::Flush() {
     }
     m_Pending = false;
     m_FailureLogged = false;
+    if (g_WrittenHook)
+        g_WrittenHook(m_File);
     return true;
 }
 

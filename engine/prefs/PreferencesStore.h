@@ -63,6 +63,11 @@ class PreferencesStore {
     using FaultHook = std::function<bool(PrefsWriteStep)>;
     static void SetFaultHook(FaultHook hook);
 
+    // Called after each write that replaced a store's file, with that file (the browser build copies the
+    // data folder to the browser's own storage then). An empty hook removes it.
+    using WrittenHook = std::function<void(const std::filesystem::path& file)>;
+    static void SetWrittenHook(WrittenHook hook);
+
   private:
     using Value = std::variant<int32_t, std::string>;
 

@@ -1,8 +1,12 @@
 #include "engine/render/GlRenderer.h"
 
+#ifdef HOPPING_WEB
+#include <GLES3/gl3.h>
+#else
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
+#endif
 
 #include <cstring>
 #include <string>
@@ -15,8 +19,7 @@
 namespace engine {
 
 namespace {
-const char* kMeshVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kMeshVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 iM0;
@@ -42,8 +45,7 @@ void main() {
 }
 )";
 
-const char* kMeshFs = R"(#version 330 core
-in vec3 vNormal;
+const char* kMeshFs = R"(in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
@@ -79,8 +81,7 @@ void main() {
 }
 )";
 
-const char* kSkyVs = R"(#version 330 core
-out vec2 vNdc;
+const char* kSkyVs = R"(out vec2 vNdc;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
     vNdc = p;
@@ -88,8 +89,7 @@ void main() {
 }
 )";
 
-const char* kSkyFs = R"(#version 330 core
-in vec2 vNdc;
+const char* kSkyFs = R"(in vec2 vNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uCamPos;
 uniform int uOrtho;
@@ -110,8 +110,7 @@ void main() {
 }
 )";
 
-const char* kOverlayVs = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
+const char* kOverlayVs = R"(layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
@@ -124,17 +123,25 @@ void main() {
 }
 )";
 
-const char* kOverlayFs = R"(#version 330 core
-in vec2 vUv;
+const char* kOverlayFs = R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 
+// The shaders are written once in the language common to desktop GLSL 3.30 and GLSL ES 3.00 (WebGL 2);
+// only the first lines differ.
+#ifdef HOPPING_WEB
+const char* kShaderHeader = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+const char* kShaderHeader = "#version 330 core\n";
+#endif
+
 GLuint Compile(GLenum kind, const char* src, const char* name) {
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* parts[2] = {kShaderHeader, src};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -224,6 +231,9 @@ GlRenderer::GlRenderer() {
 }
 
 GlRenderer::~GlRenderer() {
+    for (void*& f : m_Fences)
+        if (f)
+            glDeleteSync(static_cast<GLsync>(f));
     for (auto& [id, g] : m_Meshes) {
         glDeleteVertexArrays(1, &g.vao);
         glDeleteBuffers(1, &g.vbo);
@@ -481,8 +491,17 @@ void GlRenderer::EvictUnused() {
 }
 
 void GlRenderer::Draw(const FrameDrawList& frame) {
+    // At most kFramesInFlight frames wait in the driver: without a display to pace it (no vsync, an
+    // offscreen surface) nothing else stops a fast loop from queueing frames faster than they are drawn.
+    GLsync& slot = reinterpret_cast<GLsync&>(m_Fences[m_Frame % kFramesInFlight]);
+    if (slot) {
+        glClientWaitSync(slot, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull); // one second at most
+        glDeleteSync(slot);
+        slot = nullptr;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     DrawFrame(frame);
+    slot = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 bool GlRenderer::Capture(const FrameDrawList& frame, std::vector<uint8_t>& rgba) {

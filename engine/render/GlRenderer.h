@@ -56,6 +56,8 @@ class GlRenderer : public RenderBackend {
     std::unordered_map<unsigned, const Texture*> m_Textures;
     uint64_t m_Frame = 0;
     int m_DrawCalls = 0;
+    static constexpr int kFramesInFlight = 2;
+    void* m_Fences[kFramesInFlight] = {nullptr, nullptr}; // GLsync of the frames still being drawn
 };
 
 } // namespace engine

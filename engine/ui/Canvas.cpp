@@ -210,12 +210,22 @@ void Canvas::BuildOverlay(std::vector<OverlayBatch>& out) const {
         if (out.empty() || out.back().texture != mesh.texture)
             out.push_back({mesh.texture, {}});
         auto& verts = out.back().vertices;
+        const size_t first = verts.size();
         for (OverlayVertex v : mesh.vertices) {
             Vec2 p = e.toScreen.Apply({v.x, v.y});
             v.x = p.x;
             v.y = p.y;
             verts.push_back(v);
         }
+        if (mesh.pixelSnap)
+            for (size_t q = first; q + 6 <= verts.size(); q += 6) {
+                const float dx = std::round(verts[q].x) - verts[q].x,
+                            dy = std::round(verts[q].y) - verts[q].y;
+                for (size_t k = q; k < q + 6; ++k) {
+                    verts[k].x += dx;
+                    verts[k].y += dy;
+                }
+            }
     }
 }
 

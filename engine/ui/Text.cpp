@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/RectTransform.h"
@@ -27,6 +28,10 @@ void Text::Reflect(FieldVisitor& v) {
     v.Field("lineSpacing", lineSpacing);
     v.Field("horizontalOverflow", horizontalOverflow);
     v.Field("verticalOverflow", verticalOverflow);
+    v.Field("outlineColor", outlineColor);
+    v.Field("outlineWidth", outlineWidth);
+    v.Field("shadowColor", shadowColor);
+    v.Field("shadowOffset", shadowOffset);
 }
 
 std::vector<uint32_t> Text::DecodeUtf8(std::string_view s) {
@@ -170,13 +175,45 @@ void Text::Populate(UiMesh& mesh, const UiRect& rect, float ppu) {
         m_BuiltRect = rect;
     }
     mesh.texture = f->Atlas();
+    mesh.pixelSnap = true; // glyphs sampled texel for pixel stay sharp; thin stems would blur to half
     const float tw = static_cast<float>(mesh.texture->width), th = static_cast<float>(mesh.texture->height);
-    for (const Quad& q : m_Quads) {
-        // The atlas rows run from the top, so the quad's bottom edge samples the glyph's last row.
-        Vec2 uv0{static_cast<float>(q.ax) / tw, static_cast<float>(q.ay + q.ah) / th};
-        Vec2 uv1{static_cast<float>(q.ax + q.aw) / tw, static_cast<float>(q.ay) / th};
-        mesh.Quad(q.p0, q.p1, uv0, uv1, color);
+    auto copy = [&](Vec2 offset, Color c) {
+        for (const Quad& q : m_Quads) {
+            // The atlas rows run from the top, so the quad's bottom edge samples the glyph's last row.
+            Vec2 uv0{static_cast<float>(q.ax) / tw, static_cast<float>(q.ay + q.ah) / th};
+            Vec2 uv1{static_cast<float>(q.ax + q.aw) / tw, static_cast<float>(q.ay) / th};
+            mesh.Quad(q.p0 + offset, q.p1 + offset, uv0, uv1, c);
+        }
+    };
+    auto faded = [&](Color c) {
+        c.a *= color.a;
+        return c;
+    };
+    if (shadowColor.a > 0 && (shadowOffset.x != 0 || shadowOffset.y != 0))
+        copy(shadowOffset, faded(shadowColor));
+    if (outlineColor.a > 0 && outlineWidth > 0) {
+        const float d = outlineWidth, e = outlineWidth * 0.7071f;
+        const Vec2 ring[] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {e, e}, {-e, e}, {e, -e}, {-e, -e}};
+        for (Vec2 o : ring)
+            copy(o, faded(outlineColor));
     }
+    copy({0, 0}, color);
+}
+
+UiRect Text::InkBounds(float ppu) {
+    UiMesh mesh;
+    RectTransform* rt = GetRectTransform();
+    if (!rt)
+        return {};
+    Populate(mesh, rt->Rect(), ppu);
+    if (m_Quads.empty())
+        return {};
+    Vec2 lo = m_Quads.front().p0, hi = m_Quads.front().p1;
+    for (const Quad& q : m_Quads) {
+        lo = {std::min(lo.x, q.p0.x), std::min(lo.y, q.p0.y)};
+        hi = {std::max(hi.x, q.p1.x), std::max(hi.y, q.p1.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
 int Text::LineCount(float ppu) {

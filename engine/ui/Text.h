@@ -34,11 +34,21 @@ class Text : public Graphic {
     float lineSpacing = 1;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Overflow;
+    // A ring of the outline colour around every glyph, `outlineWidth` canvas units wide, and a copy of the
+    // text in the shadow colour moved by `shadowOffset`, both drawn under the text; their alphas are scaled
+    // by the text's own, so they fade with it. A zero width or a transparent colour draws nothing.
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 0;
+    Color shadowColor{0, 0, 0, 0};
+    Vec2 shadowOffset{0, 0};
 
     const std::string& GetText() const { return text; }
     void SetText(std::string t) { text = std::move(t); }
     // Lines after wrapping at the rectangle's current width (for tests and layout code).
     int LineCount(float pixelsPerUnit = 1);
+    // The box of the glyphs as laid out for the rectangle's current size, own space (empty when nothing is
+    // drawn); for tests and layout code that check that text fits.
+    UiRect InkBounds(float pixelsPerUnit = 1);
 
     static std::vector<uint32_t> DecodeUtf8(std::string_view s);
 

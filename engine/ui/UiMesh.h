@@ -11,10 +11,14 @@ namespace engine {
 struct UiMesh {
     std::shared_ptr<Texture> texture;
     std::vector<OverlayVertex> vertices; // three per triangle
+    // The mesh is made of axis-aligned quads (six vertices each) that the canvas moves onto whole window
+    // pixels, each by its own bottom-left corner.
+    bool pixelSnap = false;
 
     void Clear() {
         texture.reset();
         vertices.clear();
+        pixelSnap = false;
     }
     void Triangle(Vec2 p0, Vec2 t0, Vec2 p1, Vec2 t1, Vec2 p2, Vec2 t2, Color c) {
         vertices.push_back({p0.x, p0.y, t0.x, t0.y, c});

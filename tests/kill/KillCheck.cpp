@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
     }
     if (!doc["LocalUserData"].is_string())
         return Fault("LocalUserData is not a string");
-    const nlohmann::json record = nlohmann::json::parse(doc["LocalUserData"].get<std::string>(), nullptr, false);
+    const nlohmann::json record =
+        nlohmann::json::parse(doc["LocalUserData"].get<std::string>(), nullptr, false);
     if (record.is_discarded() || !record.is_object())
         return Fault("LocalUserData is not a whole record");
     auto number = [&](const char* key) -> long long {

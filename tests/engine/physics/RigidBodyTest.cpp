@@ -51,6 +51,49 @@ TEST_F(PhysicsTest, DynamicBodiesFallAndWriteTheirPoseBack) {
     EXPECT_LT(o->Get<RigidBody>()->Velocity().y, -9.f);
 }
 
+TEST_F(PhysicsTest, ObjectsBelowTheOutOfPlayHeightLeaveTheSimulationUntilMovedBack) {
+    World().SetOutOfPlayHeight(-2.f);
+    SceneObject* zone = Make("zone", Kind::Static, {0, -20, 0}, true);
+    zone->GetTransform().SetLocalScale({10, 36, 10}); // from -38 to -2
+    SceneObject* floor = Make("floor", Kind::Static, {0, -12, 0}, false);
+    floor->GetTransform().SetLocalScale({10, 1, 10});
+    SceneObject* box = Make("box", Kind::Dynamic, {0, 0, 0}, false, false, true);
+    SceneObject* twin = Make("twin", Kind::Dynamic, {3, 0, 0}, false, false, true);
+    Frames(60);
+    EXPECT_EQ(World().OutOfPlayCount(), 2u);
+    EXPECT_EQ(Count("zone trigger+ box"), 1) << Log();
+    // It flies on as it would fall: through the floor far below, without leaving the zone.
+    Frames(60);
+    EXPECT_NEAR(box->GetTransform().Position().y, -0.5f * 9.81f * 4.f, 0.5f);
+    EXPECT_LT(box->Get<RigidBody>()->Velocity().y, -19.f);
+    EXPECT_EQ(Count("zone trigger- box"), 0) << Log();
+    EXPECT_EQ(Count("box hit+ floor"), 0) << Log();
+    // Put back into play, it is simulated again and meets the zone anew.
+    box->GetTransform().SetPosition({0, -1, 0});
+    box->Get<RigidBody>()->SetVelocity({});
+    Frames(1);
+    EXPECT_EQ(World().OutOfPlayCount(), 1u);
+    Frames(40);
+    EXPECT_EQ(Count("zone trigger+ box"), 2) << Log();
+    // A kinematic switch also brings a body back, and it stays where it was.
+    twin->Get<RigidBody>()->SetKinematic(true);
+    const Vec3 at = twin->GetTransform().Position();
+    Frames(5);
+    EXPECT_EQ(twin->GetTransform().Position(), at);
+    EXPECT_EQ(World().OutOfPlayCount(), 1u);
+    // What cannot move by itself leaves the simulation where it is carried below the height, and returns
+    // when carried back up.
+    SceneObject* plate = Make("plate", Kind::Kinematic, {0, 5, 0}, true);
+    Frames(1);
+    const size_t inWorld = World().ObjectCount();
+    plate->GetTransform().SetPosition({0, -3, 0});
+    Frames(1);
+    EXPECT_EQ(World().ObjectCount(), inWorld - 1);
+    plate->GetTransform().SetPosition({0, 5, 0});
+    Frames(1);
+    EXPECT_EQ(World().ObjectCount(), inWorld);
+}
+
 struct FreezeCase {
     const char* name;
     void (*freeze)(RigidBody&);

@@ -279,3 +279,29 @@ TEST(EngineTest, WindowFocusPausesAndResumes) {
     EXPECT_EQ(seen, (std::vector<bool>{true, false}));
     Device::SetDataFolder("");
 }
+
+TEST(EngineTest, WindowEventsReachInputInWindowPixels) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    AppOptions o;
+    o.width = 64;
+    o.height = 64;
+    o.dataDir = TempDir("events");
+    Engine engine(o, GameConfig{});
+    engine.Start();
+    ASSERT_FALSE(engine.Headless());
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 10;
+    e.button.y = 4;
+    SDL_PushEvent(&e);
+    ASSERT_TRUE(engine.RunFrame());
+    const Input& input = Input::Of(engine.GetScene());
+    EXPECT_TRUE(input.PointerWentDown());
+    const Screen& screen = engine.GetScreen();
+    // Bottom-left pixels of the drawable, whatever its scale to the window.
+    EXPECT_NEAR(input.PointerPosition().y / static_cast<float>(screen.Height()), 1.f - 4.f / 64.f, 0.02f);
+    EXPECT_NEAR(input.PointerPosition().x / static_cast<float>(screen.Width()), 10.f / 64.f, 0.02f);
+    engine.Finish();
+    Device::SetDataFolder("");
+}

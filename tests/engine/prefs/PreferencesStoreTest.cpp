@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -30,6 +31,7 @@ struct PreferencesStoreTest : ::testing::Test {
     }
     void TearDown() override {
         PreferencesStore::SetFaultHook({});
+        PreferencesStore::SetWrittenHook({});
         fs::remove_all(dir);
     }
     static std::string Read(const fs::path& p) {
@@ -138,6 +140,35 @@ TEST_F(PreferencesStoreTest, UnchangedValuesCauseNoWrite) {
     EXPECT_TRUE(store.HasPendingChanges());
     ASSERT_TRUE(store.Flush());
     EXPECT_TRUE(PreferencesStore(dir).Keys().empty());
+}
+
+// The browser build copies the file to the browser's storage after each write: the hook must see every
+// write that replaced the file, with the file complete, and nothing else.
+TEST_F(PreferencesStoreTest, WrittenHookSeesEveryCompletedWriteOnly) {
+    std::vector<std::string> seen;
+    PreferencesStore::SetWrittenHook([&](const fs::path& f) { seen.push_back(Read(f)); });
+    PreferencesStore store(dir);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_TRUE(seen.empty()) << "nothing pending, nothing written";
+    store.SetInt("coin", 5);
+    ASSERT_TRUE(store.Flush());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find("\"coin\": 5"), std::string::npos) << seen[0];
+
+    PreferencesStore::SetFaultHook([](PrefsWriteStep s) { return s != PrefsWriteStep::Rename; });
+    store.SetInt("coin", 6);
+    LogCapture log;
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(seen.size(), 1u) << "a failed write is not reported as written";
+    PreferencesStore::SetFaultHook({});
+    ASSERT_TRUE(store.Flush());
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[1].find("\"coin\": 6"), std::string::npos) << seen[1];
+
+    PreferencesStore memoryOnly;
+    memoryOnly.SetInt("x", 1);
+    EXPECT_TRUE(memoryOnly.Flush());
+    EXPECT_EQ(seen.size(), 2u) << "a memory-only store writes no file";
 }
 
 TEST_F(PreferencesStoreTest, InterruptedWriteLeavesThePreviousFileIntact) {

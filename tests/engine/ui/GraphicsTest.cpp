@@ -282,3 +282,47 @@ TEST_F(UiFixture, OverlayListsAreInDrawOrderAndInWindowPixels) {
     EXPECT_FLOAT_EQ(minY, 455);
     EXPECT_FLOAT_EQ(maxY, 505);
 }
+
+// A label's outline and shadow are copies of its glyphs under it, in their own colours scaled by the label's
+// alpha (so they fade with it); the canvas puts every glyph on whole window pixels however the label lies.
+TEST_F(UiFixture, TextOutlineAndShadowFadeWithTheLabelAndGlyphsLandOnWholePixels) {
+    Text* text = MakeElement<Text>("t", canvas->Owner(), {0.37f, -0.61f}, {600, 200});
+    text->font = TestFont();
+    text->text = "Cancel";
+    text->fontSize = 48;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->color = {1, 1, 1, 0.5f};
+    UiMesh plain;
+    text->Populate(plain, text->GetRectTransform()->Rect(), 1);
+    const size_t n = plain.vertices.size();
+    ASSERT_GT(n, 0u);
+    text->outlineColor = {0, 0, 0, 1};
+    text->outlineWidth = 4;
+    text->shadowColor = {0, 0, 0, 0.4f};
+    text->shadowOffset = {4, -4};
+    UiMesh mesh;
+    text->Populate(mesh, text->GetRectTransform()->Rect(), 1);
+    ASSERT_EQ(mesh.vertices.size(), 10 * n); // shadow, eight outline copies, the text
+    EXPECT_FLOAT_EQ(mesh.vertices[0].color.a, 0.2f);
+    EXPECT_FLOAT_EQ(mesh.vertices[0].x, plain.vertices[0].x + 4);
+    EXPECT_FLOAT_EQ(mesh.vertices[n].color.a, 0.5f);
+    EXPECT_FLOAT_EQ(mesh.vertices[9 * n].color.r, 1);
+    EXPECT_FLOAT_EQ(mesh.vertices[9 * n].x, plain.vertices[0].x);
+    text->outlineWidth = 0;
+    text->shadowColor.a = 0;
+    text->Populate(mesh = {}, text->GetRectTransform()->Rect(), 1);
+    EXPECT_EQ(mesh.vertices.size(), n);
+
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1920, 1080}, std::pair{1536, 2048}}) {
+        scene.GetScreen().SetSize(w, h);
+        const std::vector<OverlayList>& lists =
+            scene.EnsureSystem<RenderWorld>().BuildFrame(scene).overlayLists;
+        ASSERT_EQ(lists.size(), 1u);
+        ASSERT_EQ(lists[0].batches.size(), 1u);
+        for (size_t q = 0; q < lists[0].batches[0].vertices.size(); q += 6) {
+            const OverlayVertex& v = lists[0].batches[0].vertices[q];
+            EXPECT_FLOAT_EQ(v.x, std::round(v.x)) << w << "x" << h;
+            EXPECT_FLOAT_EQ(v.y, std::round(v.y)) << w << "x" << h;
+        }
+    }
+}

@@ -51,6 +51,7 @@ DelayAction* DisplayControllerNav::delayAction() {
 }
 
 void DisplayControllerNav::OnDestroyed() {
+    m_Pending.clear();
     if (DisplayControllerSwitchAnimation* a = UIChangeAnimation.Get())
         GetScene().Destroy(a->Owner());
 }
@@ -111,8 +112,6 @@ DisplayController* DisplayControllerNav::LoadDisplay(const engine::TypeInfo& typ
     if (displayId.empty())
         displayId = type.name;
     engine::LogInfo("toload  displayId:" + displayId);
-    m_PlayAnim[displayId] = showAnim;
-    DisplayController* prePeek = GetPeek();
     DisplayController* dc = FindDisplay(type, &displayId);
     if (!dc) {
         if (!type.create || !type.IsA(DisplayController::StaticType())) {
@@ -123,16 +122,63 @@ DisplayController* DisplayControllerNav::LoadDisplay(const engine::TypeInfo& typ
         dc = static_cast<DisplayController*>(o->AddByType(type));
         dc->m_DisplayId = displayId;
         m_Displays.emplace_back(dc);
-        m_Stack.emplace_back(dc);
-    } else {
-        Remove(dc);
-        m_Stack.emplace_back(dc);
     }
+    if (m_Switching && m_SwitchWithAnim && !m_SwitchAnim) {
+        // The running switch waits on an animation that was destroyed: it can never finish.
+        engine::LogError("the switch to " + m_SwitchId + " lost its animation; it is given up");
+        m_Switching = false;
+    }
+    if (m_Switching || !m_Pending.empty()) {
+        engine::LogInfo("LoadDisplay " + displayId + " waits for the switch to " +
+                        (m_Switching ? m_SwitchId : m_Pending.back().id));
+        m_Pending.push_back({dc, displayId, showAnim, std::move(onInit), DeletePreUI});
+        return dc;
+    }
+    StartLoad(dc, displayId, showAnim, onInit, DeletePreUI);
+    return dc;
+}
+
+void DisplayControllerNav::StartLoad(DisplayController* dc, const std::string& id, bool showAnim,
+                                     const std::function<void(DisplayController*)>& onInit,
+                                     bool DeletePreUI) {
+    m_PlayAnim[id] = showAnim;
+    DisplayController* prePeek = GetPeek();
+    Remove(dc);
+    m_Stack.emplace_back(dc);
     dc->deletePreUI = DeletePreUI;
     if (onInit)
-        GameGuard("LoadDisplay onInit of " + displayId, [&] { onInit(dc); });
-    OnDCToActive({dc, prePeek, displayId});
-    return dc;
+        GameGuard("LoadDisplay onInit of " + id, [&] { onInit(dc); });
+    m_Switching = true;
+    m_SwitchId = id;
+    m_SwitchAnim = UIChangeAnimation;
+    m_SwitchWithAnim = PlaysAnim(id);
+    OnDCToActive({dc, prePeek, id, ++m_SwitchSerial});
+}
+
+void DisplayControllerNav::SwitchEnded() {
+    m_Switching = false;
+    m_SwitchAnim.Reset();
+    if (m_Pending.empty())
+        return;
+    // The next load starts at the scheduler's next check, once every hook of this switch has run (without an
+    // animation the previous display's did-hide still follows the loaded-end step).
+    engine::Ref<DisplayControllerNav> self(this);
+    if (DelayAction* d = delayAction())
+        d->DelayDoAction(0, [self] {
+            if (DisplayControllerNav* n = self.Get())
+                n->StartPending();
+        });
+    else
+        StartPending();
+}
+
+void DisplayControllerNav::StartPending() {
+    while (!m_Switching && !m_Pending.empty()) {
+        PendingLoad next = std::move(m_Pending.front());
+        m_Pending.erase(m_Pending.begin());
+        if (DisplayController* dc = next.dc.Get())
+            StartLoad(dc, next.id, next.showAnim, next.onInit, next.deletePreUI);
+    }
 }
 
 template <class F> void DisplayControllerNav::Later(F step) {
@@ -145,6 +191,8 @@ void DisplayControllerNav::OnDCToActive(const Switch& s) {
     if (dc && dc->delayDelete) {
         GameGuard(NameOf(dc) + " OnDelete", [&] { dc->OnDelete(); });
         dc->delayDelete = false;
+        // A later pending deletion waits its full time again, rather than what was left of this one.
+        dc->timer = 0;
     }
     engine::Ref<DisplayControllerNav> self(this);
     if (PlaysAnim(s.id)) {
@@ -198,8 +246,10 @@ void DisplayControllerNav::WillLoadStep(const Switch& s) {
         EngineGuard(NameOf(prePeek) + " WillHideDisplay", [&] { prePeek->WillHideDisplay(); });
         if (OnDisplayClose)
             EngineGuard("OnDisplayClose", [&] { OnDisplayClose(prePeek); });
-        if (s.prePeek)
+        if (s.prePeek) {
             prePeek->delayDelete = true;
+            prePeek->timer = 0;
+        }
     }
     engine::LogInfo("pwillLoadDisplay :" + NameOf(s.dc.Get()));
     if (DisplayController* d = s.dc.Get())
@@ -273,6 +323,8 @@ void DisplayControllerNav::OnLoadDCHideAnimEnd(const Switch& s) {
         // The switch is over: a review run keeps a picture of what it shows.
         ScreenShots::Take(dc->Type().name);
     }
+    if (m_Switching && s.serial == m_SwitchSerial)
+        SwitchEnded();
 }
 
 void DisplayControllerNav::GoBackToPreDC() {
@@ -291,6 +343,7 @@ void DisplayControllerNav::GoBackToPreDC() {
         if (OnDisplayClose)
             OnDisplayClose(dc);
         dc->delayDelete = true;
+        dc->timer = 0;
     } catch (...) {
     }
     engine::Ref<DisplayController> nextPeek(GetPeek());

@@ -7,6 +7,9 @@
 //   dc.WillLoadDisplay -> (join with the end of the in-loading phase) -> dc.DidLoadDisplay -> hide phase
 //   starts -> prePeek.DidHideDisplay -> hide phase ends -> dc.OnLoadedEndDisplay.
 // Every hook call is guarded: a failing hook is logged and the switch goes on.
+// The stack runs one switch at a time: a load asked for while a switch is under way gets its display at once
+// (created if new) but waits, in order, until every hook of that switch has run, so the switch flags
+// and the per-display animation choice of the running switch are never mixed with those of the next.
 #include <functional>
 #include <map>
 #include <memory>
@@ -63,6 +66,10 @@ class DisplayControllerNav : public engine::Component {
     std::vector<DisplayController*> Displays() const;
     std::vector<DisplayController*> Stack() const;
     DelayAction* delayAction();
+    // A switch is under way (from the load's to-active step to its loaded-end step).
+    bool switching() const { return m_Switching; }
+    // Loads waiting for the running switch to finish.
+    size_t pendingLoads() const { return m_Pending.size(); }
 
     void OnDestroyed() override;
 
@@ -72,8 +79,21 @@ class DisplayControllerNav : public engine::Component {
         engine::Ref<DisplayController> dc;
         engine::Ref<DisplayController> prePeek;
         std::string id;
+        unsigned serial = 0; // the load's number; 0 for the re-activation after going back
+    };
+    // A load that waits for the running switch.
+    struct PendingLoad {
+        engine::Ref<DisplayController> dc;
+        std::string id;
+        bool showAnim = true;
+        std::function<void(DisplayController*)> onInit;
+        bool deletePreUI = true;
     };
     bool PlaysAnim(const std::string& id) const;
+    void StartLoad(DisplayController* dc, const std::string& id, bool showAnim,
+                   const std::function<void(DisplayController*)>& onInit, bool DeletePreUI);
+    void SwitchEnded();
+    void StartPending();
     void OnDCToActive(const Switch& s);
     void OnShowAnimEnd(const Switch& s);
     void WillLoadStep(const Switch& s);
@@ -90,4 +110,11 @@ class DisplayControllerNav : public engine::Component {
     std::vector<engine::Ref<DisplayController>> m_Stack;
     std::map<std::string, bool> m_PlayAnim;
     engine::Ref<DelayAction> m_DelayAction;
+    bool m_Switching = false;
+    unsigned m_SwitchSerial = 0;
+    std::string m_SwitchId;
+    // The animation the running switch plays (none: it waits on no animation).
+    engine::Ref<DisplayControllerSwitchAnimation> m_SwitchAnim;
+    bool m_SwitchWithAnim = false;
+    std::vector<PendingLoad> m_Pending;
 };

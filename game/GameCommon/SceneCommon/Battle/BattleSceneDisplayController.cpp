@@ -88,12 +88,16 @@ void BattleSceneDisplayController::Create3DScene() {
     if (Battle3DScene* old = m_3DScene.Get())
         GetScene().DestroyNow(old->Owner());
     m_3DScene = nullptr;
-    // A map without its template is an error of its own; no other level is played in its place.
+    // A missing map file leaves no map id: the level is played on map 1's template, and the player is told. A
+    // map without its template is an error of its own: no other level is played in its place.
+    if (!m_Data.mapData)
+        Notify("Level " + std::to_string(m_Data.level) + " could not be read; map 1 is played instead.");
     const std::string path = Battle3DScene::GetMapTemplatePath(mapId());
     std::shared_ptr<engine::Template> source = LevelTemplate(path);
     if (!source) {
         GameDebug::LogError("level " + std::to_string(m_Data.level) + ": cannot load the level template " +
                             path);
+        Notify("Level " + std::to_string(m_Data.level) + " cannot be played. Please choose another level.");
         return;
     }
     engine::SceneObject* clone = GetScene().Clone(*source->Root(), Owner());
@@ -199,6 +203,11 @@ void BattleSceneDisplayController::ClearAll() {
         GetScene().DestroyNow(o);
     m_3DScene = nullptr;
     m_DisplayControllerNav = nullptr;
+}
+
+void BattleSceneDisplayController::Notify(const std::string& message) {
+    if (Game* g = Game::Instance())
+        g->ShowNoticePanel(message);
 }
 
 void BattleSceneDisplayController::PlayBattleMusic() {

@@ -3,6 +3,8 @@
 // game's battle controller and wires the two, opens the HUD on a stack of its own, records coins and stars
 // when the battle ends and opens the result screen. Hiding it destroys everything it built, so the next level
 // (loaded on the same display) starts from nothing.
+#include <string>
+
 #include "GameCommon/Common/DisplayController/DisplayController.h"
 #include "GameCommon/SceneCommon/Battle/BattleCore/Battle3DScene.h"
 #include "GameCommon/SceneCommon/Battle/BattleCore/BattleController.h"
@@ -44,6 +46,8 @@ class BattleSceneDisplayController : public DisplayController {
     void CreateUI();
     void ShowResult(const BattleResult& result);
     void Release();
+    // Tells the player what went wrong in the notice panel (the error line has been logged).
+    static void Notify(const std::string& message);
 
     engine::Ref<DisplayControllerNav> m_DisplayControllerNav;
     engine::Ref<BattleController> m_Controller;

@@ -69,6 +69,7 @@ void CubeEntity::OnFirstFrame() {
 }
 
 bool CubeEntity::ShouldRelease() {
+    RetireDetecterOnceReleased();
     BattleController* bc = battleController();
     if (!bc || !bc->GameStarted() || checkDir == CheckDir::none)
         return false;
@@ -77,6 +78,13 @@ bool CubeEntity::ShouldRelease() {
         return false;
     OverlapDetecter* det = m_Detecter.Get();
     return det && det->overlapCollidersCount() <= 1;
+}
+
+void CubeEntity::RetireDetecterOnceReleased() {
+    engine::RigidBody* r = m_Rigidbody.Get();
+    OverlapDetecter* det = m_Detecter.Get();
+    if (r && !r->IsKinematic() && det && det->Owner()->ActiveSelf())
+        det->Owner()->SetActive(false);
 }
 
 void CubeEntity::OnFrame() {

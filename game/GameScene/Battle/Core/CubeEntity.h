@@ -32,6 +32,9 @@ class CubeEntity : public ViewEntity {
   protected:
     // The support rule shared with subclasses: the cube may fall now.
     bool ShouldRelease();
+    // Only the release rule reads the probe, and a released cube never becomes kinematic again: from then on
+    // the probe would only ride the falling cube and test it against everything it passes, so it leaves.
+    void RetireDetecterOnceReleased();
 
     engine::Ref<OverlapDetecter> m_Detecter;
     engine::Ref<engine::RigidBody> m_Rigidbody;

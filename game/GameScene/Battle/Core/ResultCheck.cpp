@@ -1,5 +1,7 @@
 #include "GameScene/Battle/Core/ResultCheck.h"
 
+#include <cmath>
+
 #include "GameCommon/SceneCommon/Battle/BattleCore/Battle3DScene.h"
 #include "GameScene/Battle/Core/BallEntity.h"
 #include "GameScene/Battle/Core/BattleServices.h"
@@ -9,9 +11,15 @@
 #include "GameScene/Battle/Core/PointerControl.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
 HOP_REGISTER(ResultCheck)
+
+namespace {
+// How far into the losing zone a falling body is still simulated.
+constexpr float kOutOfPlayDepth = 1.f;
+} // namespace
 
 void ResultCheck::Reflect(engine::FieldVisitor& v) {
     Super::Reflect(v);
@@ -38,6 +46,15 @@ void ResultCheck::OnFirstFrame() {
         e->SetActive(false);
     if (engine::SceneObject* p = Point_Y.Get(); p && p->ActiveSelf())
         p->SetActive(false);
+    // A body that has fallen well into the lowest losing zone (the one below the course) is out of play: the
+    // physics world stops simulating it and it flies on untouched.
+    if (!win)
+        if (engine::Collider* zone = Owner()->Get<engine::Collider>()) {
+            engine::PhysicsWorld& world = engine::PhysicsWorld::Of(GetScene());
+            const float height = zone->GetBounds().Max().y - kOutOfPlayDepth;
+            if (std::isinf(world.OutOfPlayHeight()) || height < world.OutOfPlayHeight())
+                world.SetOutOfPlayHeight(height);
+        }
 }
 
 void ResultCheck::OnTriggerEntered(engine::Collider& other) {

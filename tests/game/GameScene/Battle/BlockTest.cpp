@@ -5,6 +5,7 @@
 #include "GameScene/Battle/Core/CubeEntity.h"
 #include "GameScene/Battle/Core/OverlapDetecter.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "tests/game/GameScene/Battle/MiniScene.h"
 
@@ -123,6 +124,14 @@ TEST_F(MiniSceneTest, CubesFallWhenTheyLoseTheirSupportButOnlyOncePlayHasStarted
     EXPECT_FALSE(kinematic("Lone"));
     EXPECT_TRUE(kinematic("Top")) << "its probe also reaches the cube below";
     EXPECT_TRUE(kinematic("Bottom"));
+    // Nothing reads the probe of a fallen cube: it leaves the physics world instead of riding along.
+    engine::PhysicsWorld& world = engine::PhysicsWorld::Of(Named("Lone")->GetScene());
+    const size_t before = world.ObjectCount();
+    Frames(1);
+    EXPECT_FALSE(Named("Lone")->Get<CubeEntity>()->detecter()->Owner()->ActiveSelf());
+    EXPECT_TRUE(Named("Top")->Get<CubeEntity>()->detecter()->Owner()->ActiveSelf());
+    Frames(1);
+    EXPECT_EQ(world.ObjectCount(), before - 1);
 }
 
 } // namespace gameplay_test

@@ -3,13 +3,18 @@
 // settings' confirm and back, the teardown of a level, and bad map data.
 #include "GameCommon/Common/Audio/AudioManager.h"
 #include "GameCommon/Common/DisplayController/DisplayControllerNav.h"
+#include "GameCommon/Common/View/UI/NoticePanel.h"
+#include "GameCommon/Common/View/UI/UITheme.h"
+#include "GameCommon/SceneCommon/Battle/BattleSceneUI/NumInfo.h"
 #include "GameCommon/SceneCommon/Battle/BattleSceneUI/SettingUI.h"
 #include "GameCommon/SceneCommon/Battle/MapList/MapListItem.h"
 #include "GameCommon/SceneCommon/Battle/MapList/MapListPanel.h"
 #include "GameCommon/SceneCommon/Result/ResultSceneUI.h"
 #include "GameCommon/SceneCommon/Result/ResultUIDisplayController.h"
 #include "GameCommon/SceneCommon/Result/Star.h"
+#include "GameScene/Battle/Core/PlayerControl.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -263,6 +268,43 @@ TEST_F(BattleScreensTest, AMapWithoutItsTemplateIsOneErrorLineAndNoOtherLevel) {
     EXPECT_EQ(d->battle3DScene(), nullptr) << "another level was played in its place";
 }
 
+TEST_F(BattleScreensTest, MissingMapDataPlaysOnMapOnesTemplateAndThePlayerIsTold) {
+    Launch(1);
+    engine::LogCapture log;
+    for (int mapId : {-1}) {
+        SCOPED_TRACE(mapId);
+        BattleData data;
+        data.level = 6;
+        if (mapId >= 0) {
+            data.mapData = std::make_shared<BattleMapData>();
+            data.mapData->mapId = mapId;
+        }
+        HoppingBattleController* before = Controller();
+        auto* d = BattleFlow::RootNav(Scene())->LoadDisplay<BattleSceneDisplayController>();
+        d->Init(data);
+        ASSERT_TRUE(WaitForLevel(6, before));
+        EXPECT_NE(Display()->battle3DScene(), nullptr);
+        {
+            // Unreadable map data: the player is told, and the message closes through its button.
+            NoticePanel* notice = Scene().Find<NoticePanel>();
+            ASSERT_NE(notice, nullptr);
+            EXPECT_TRUE(notice->isShowing());
+            Seconds(1);
+            for (engine::Button* b : notice->Owner()->GetAllInDescendants<engine::Button>(false))
+                if (b->onClick.bindings.size() && b->onClick.bindings[0].method == "OnClickConfirm") {
+                    Tap(b->Owner());
+                    break;
+                }
+            Seconds(1);
+            EXPECT_FALSE(notice->isShowing());
+        }
+        // Back to a normal level for the next case.
+        before = Controller();
+        Game::Instance()->LoadGame(1, true);
+        ASSERT_TRUE(WaitForLevel(1, before));
+    }
+}
+
 TEST_F(BattleScreensTest, ASecondLaunchContinuesFromTheStoredLevel) {
     Launch(3);
     EXPECT_EQ(User()->level(), 3);
@@ -288,6 +330,32 @@ TEST_F(BattleScreensTest, AStartBeforeTheOpeningCameraMoveEndsIsNotUndoneByTheHo
     EXPECT_TRUE(Controller()->GameStarted());
     EXPECT_TRUE(Hud()->Timu->Parent()->ActiveSelf()) << "the battle group stays";
     EXPECT_FALSE(Named(Hud()->Owner(), "HomeGroup")) << "the home group stays hidden";
+}
+
+} // namespace screens_test
+
+namespace screens_test {
+
+TEST_F(BattleScreensTest, FloatingNumbersShowTheirSignAndColourAndAreGoneAfterTwoSeconds) {
+    Launch(1);
+    engine::Transform* ball = &Controller()->playerControl()->GetTransform();
+    const struct {
+        int num;
+        const char* text;
+        engine::Color color;
+    } cases[] = {{-3, "-3", UITheme::Coral}, {3, "+3", UITheme::Leaf}};
+    for (const auto& c : cases) {
+        NumInfo* info = Hud()->AddNumInfo(c.num, ball, engine::Vec3(0, 100, 0), false, true, "+",
+                                          engine::Color(0, 0, 0, 0));
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->numText->GetText(), c.text);
+        EXPECT_EQ(info->numText->color, c.color);
+        engine::Ref<NumInfo> alive(info);
+        Seconds(1.9);
+        EXPECT_TRUE(alive) << c.text;
+        Seconds(0.2);
+        EXPECT_FALSE(alive) << c.text;
+    }
 }
 
 } // namespace screens_test

@@ -4,6 +4,7 @@
 #include "GameCommon/Common/DisplayController/DisplayController.h"
 #include "GameCommon/Common/DisplayController/DisplayControllerNav.h"
 #include "GameCommon/Common/Utility/DeviceInfo.h"
+#include "GameCommon/Common/View/UI/DeviceScalerMatch.h"
 #include "GameCommon/Common/View/UI/UIUtility.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
@@ -57,8 +58,8 @@ void UICommon::s_uiFXCamera(Camera* c) {
 }
 
 Camera* UICommon::CreateDefaultUICamera() {
-    return CreateUICamera(defaultUIWidth, defaultUIHeight, uiCameraLayer,
-                          Layers::GetMask({"UI"}), "UICamera");
+    return CreateUICamera(defaultUIWidth, defaultUIHeight, uiCameraLayer, Layers::GetMask({"UI"}),
+                          "UICamera");
 }
 
 Camera* UICommon::CreateDefaultUIFXCamera() {
@@ -146,6 +147,9 @@ void UICommon::InitCanvas(Canvas* canvas, Camera* worldCam, int screenWidth, int
     scaler->screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     scaler->referenceResolution = {static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
     scaler->matchWidthOrHeight = static_cast<float>(DeviceInfo::GetScalerMatch());
+    // The match is chosen again when the window changes shape (a phone turned, a desktop window resized).
+    if (!canvas->Owner()->Get<DeviceScalerMatch>())
+        canvas->Owner()->Add<DeviceScalerMatch>();
     if (!canvas->Owner()->Get<GraphicRaycaster>())
         canvas->Owner()->Add<GraphicRaycaster>();
 }
@@ -158,9 +162,8 @@ void UICommon::OnCreate() {
     InitCanvas(m_Canvas.Get(), s_uiCamera(), defaultUIWidth, defaultUIHeight);
     m_Canvas->SetSortingOrder(m_layer);
     if (SceneObject* second = SecondLayerUI.Get()) {
-        secondLayerUICamera =
-            CreateUICamera(defaultUIWidth, defaultUIHeight, secondUICameraLayer,
-                           Layers::GetMask({"UI"}), "SecondLayerUICamera");
+        secondLayerUICamera = CreateUICamera(defaultUIWidth, defaultUIHeight, secondUICameraLayer,
+                                             Layers::GetMask({"UI"}), "SecondLayerUICamera");
         SceneObject* so = GetScene().CreateObject("SecondLayer");
         m_SecondCanvas = so->Add<Canvas>();
         InitCanvas(m_SecondCanvas.Get(), secondLayerUICamera.Get(), defaultUIWidth, defaultUIHeight);

@@ -32,6 +32,10 @@ inline constexpr int NumberSize = 72;  // level, coins earned
 inline constexpr int ButtonSize = 48;
 inline constexpr int BodySize = 36; // body text and hints
 inline constexpr float TextOutline = 4;
+// White text on colour reads over the sky and the 3D scene: an ink ring of TextOutline where it lies on an
+// open backdrop, a soft ink shadow TextOutline down and right on buttons.
+inline constexpr engine::Color TextOutlineColor = Ink;
+inline constexpr engine::Color TextShadowColor{Ink.r, Ink.g, Ink.b, 0.45f};
 
 // Buttons.
 inline constexpr float PrimaryButtonHeight = 140;
@@ -47,7 +51,9 @@ inline constexpr float SlideDistance = 60;
 inline constexpr float StarInterval = 0.15f;
 inline constexpr float StarOvershoot = 1.2f;
 
-// Fonts (files beside the resource folder's parent, in assets/Fonts).
+// Fonts (files beside the resource folder's parent, in assets/Fonts), named so in templates ("font":
+// "DejaVuSans-Bold"): bold for numbers, titles and button labels, the plain face for body text. Both take
+// the characters they lack (Chinese) from the CJK face.
 inline constexpr const char* FontBold = "DejaVuSans-Bold";
 inline constexpr const char* FontBody = "DejaVuSans";
 inline constexpr const char* FontCjk = "DroidSansFallbackFull";

@@ -20,6 +20,7 @@ HOP_METHOD(BattleMainUI, ShowHome)
 void BattleMainUI::Reflect(engine::FieldVisitor& v) {
     Super::Reflect(v);
     v.Field("numController", numController);
+    v.Field("m_BattleWidgetInfoController", m_BattleWidgetInfoController);
     v.Field("userName", userName);
     v.Field("levelText", levelText);
     v.Field("battleObjs", battleObjs);
@@ -32,6 +33,8 @@ engine::Camera* BattleMainUI::uiCamera() const {
 
 void BattleMainUI::OnCreate() {
     Super::OnCreate();
+    if (!m_BattleWidgetInfoController)
+        m_BattleWidgetInfoController = GetInDescendants<BattleUIWidgetInfoController>(true);
     if (engine::Text* t = levelText.Get())
         t->SetText("");
 }
@@ -132,6 +135,12 @@ engine::Vec3 BattleMainUI::WorldPosToUICameraPos(engine::Vec3 worldPos, engine::
         return engine::Vec3(0, 0, 0);
     engine::Vec3 v = cam->WorldToViewportPoint(worldPos);
     return ui->ViewportToWorldPoint(v) + offset;
+}
+
+NumInfo* BattleMainUI::AddNumInfo(int showNum, engine::Transform* refer, engine::Vec3 targetUVPos,
+                                  bool follow, bool moveUp, const std::string& prex, engine::Color color) {
+    BattleUIWidgetInfoController* f = m_BattleWidgetInfoController.Get();
+    return f ? f->AddNumInfo(showNum, refer, targetUVPos, follow, moveUp, prex, color) : nullptr;
 }
 
 void BattleMainUI::OnFrame() {

@@ -7,6 +7,7 @@
 
 #include "GameCommon/Common/View/UI/UICommon.h"
 #include "GameCommon/SceneCommon/Battle/BattleCore/BattleController.h"
+#include "GameCommon/SceneCommon/Battle/BattleSceneUI/BattleUIWidgetInfoController.h"
 #include "GameCommon/SceneCommon/Battle/BattleSceneUI/IBattleMainUI.h"
 #include "GameCommon/SceneCommon/Battle/BattleSceneUI/NumController.h"
 #include "engine/math/Vec.h"
@@ -26,6 +27,7 @@ class BattleMainUI : public UICommon {
     HOP_COMPONENT(BattleMainUI, UICommon)
   public:
     engine::Ref<NumController> numController;
+    engine::Ref<BattleUIWidgetInfoController> m_BattleWidgetInfoController;
     engine::Ref<engine::Text> userName;
     engine::Ref<engine::Text> levelText;
     IBattleMainUI* uiListener = nullptr;
@@ -45,6 +47,9 @@ class BattleMainUI : public UICommon {
     void OnClickLevelList();
     void OnClickSetting();
     engine::Vec3 WorldPosToUICameraPos(engine::Vec3 worldPos, engine::Vec3 offset) const;
+    // A floating number over `refer`, or null when the panel has no number factory.
+    NumInfo* AddNumInfo(int showNum, engine::Transform* refer, engine::Vec3 targetUVPos, bool follow,
+                        bool moveUp, const std::string& prex, engine::Color color);
 
     void OnCreate() override;
     void OnFirstFrame() override;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GameCommon/Common/Utility/ScreenShots.h"
+#include "GameCommon/Common/View/UI/NoticePanel.h"
 #include "GameCommon/SceneCommon/Result/ResultSceneUI.h"
 #include "GameCommon/SceneCommon/Result/ResultUIDisplayController.h"
 #include "GameScene/Battle/Core/BallEntity.h"
@@ -30,7 +32,9 @@ constexpr float kRollingSpeed = 3.0f; // a ball rolling on a tray this slowly is
 constexpr double kRollingTime = 0.4;
 constexpr double kMaxExtraHold = 1.5; // seconds the bot waits past its hold for a good point
 constexpr double kResultLook = 1.2;   // seconds the bot looks at a result screen before pressing
-constexpr double kStartRetry = 3.0;   // seconds after which a hold that did not start play is let go
+constexpr double kStartRetry = 3.0;
+constexpr double kPlayShotAfter = 4.0; // seconds into play of the screenshot of the HUD in play   // seconds
+                                       // after which a hold that did not start play is let go
 engine::Vec2 PressPoint() {
     return engine::Vec2(static_cast<float>(engine::Device::ScreenWidth()) * 0.5f,
                         static_cast<float>(engine::Device::ScreenHeight()) * 0.4f);
@@ -69,6 +73,7 @@ HoppingBattleController* LevelBot::Controller() {
         m_Controller = GetScene().Find<HoppingBattleController>();
         // A new level: the bot starts over.
         if (m_Controller) {
+            m_PlayShot = false;
             m_Phase = Phase::Waiting;
             m_HasLast = false;
             m_StillSince = -1;
@@ -158,6 +163,10 @@ bool LevelBot::AnswerResult(double now) {
                 target = b;
     if (!target || !ScreenPointOf(*target->Owner(), m_ResultPoint))
         return true;
+    if (m_ResultPresses == m_ResultShots) {
+        ScreenShots::Take(display->data().win ? "Result-win" : "Result-loss");
+        ++m_ResultShots;
+    }
     input.Queue(engine::InputEvent::Down(m_ResultPoint));
     m_ResultDown = true;
     ++m_ResultPresses;
@@ -165,8 +174,40 @@ bool LevelBot::AnswerResult(double now) {
     return true;
 }
 
+bool LevelBot::AnswerNotice(double now) {
+    NoticePanel* notice = engine::Time::FrameCount() % 10 == 0 ? GetScene().Find<NoticePanel>()
+                                                               : dynamic_cast<NoticePanel*>(m_Notice.Get());
+    m_Notice = notice;
+    if (!notice || !notice->isShowing()) {
+        m_NoticeSince = -1;
+        return false;
+    }
+    engine::Input& input = engine::Input::Of(GetScene());
+    if (m_NoticeDown) {
+        input.Queue(engine::InputEvent::Up(m_NoticePoint));
+        m_NoticeDown = false;
+        return true;
+    }
+    if (m_NoticeSince < 0)
+        m_NoticeSince = now;
+    if (now - m_NoticeSince < kResultLook)
+        return true;
+    for (engine::Button* b : notice->Owner()->GetAllInDescendants<engine::Button>(false))
+        for (const auto& binding : b->onClick.bindings)
+            if (binding.method == "OnClickConfirm" && ScreenPointOf(*b->Owner(), m_NoticePoint)) {
+                input.Queue(engine::InputEvent::Down(m_NoticePoint));
+                m_NoticeDown = true;
+                m_NoticeSince = now + 1.0;
+                return true;
+            }
+    return true;
+}
+
 void LevelBot::OnFrame() {
     const double now = engine::Time::Now();
+    // A message box in the way is read and closed first.
+    if (AnswerNotice(now))
+        return;
     if (AnswerResult(now))
         return;
     HoppingBattleController* c = Controller();
@@ -196,6 +237,10 @@ void LevelBot::OnFrame() {
             m_Phase = Phase::Waiting;
         }
         return;
+    }
+    if (!m_PlayShot && c->time() > kPlayShotAfter) {
+        ScreenShots::Take("HUD-in-play");
+        m_PlayShot = true;
     }
     if (m_Phase == Phase::Starting) {
         engine::Vec3 ball;

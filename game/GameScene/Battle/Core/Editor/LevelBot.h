@@ -37,6 +37,8 @@ class LevelBot : public engine::Component {
     enum class Phase { Waiting, Starting, Holding, Flying };
     // Presses the result screen's button once it has been up a moment; true while a result screen is up.
     bool AnswerResult(double now);
+    // Presses the notice panel's confirm button once it has been up a moment; true while one is showing.
+    bool AnswerNotice(double now);
     HoppingBattleController* Controller();
     bool VisibleBall(engine::Vec3& position);
     // Whether the swinging ball is in the front, rising part of its circle.
@@ -58,6 +60,12 @@ class LevelBot : public engine::Component {
     double m_Hold = 0;
     int m_Presses = 0;
     int m_ResultPresses = 0;
+    int m_ResultShots = 0;
+    bool m_PlayShot = false;
+    engine::Ref<engine::Component> m_Notice;
+    double m_NoticeSince = -1;
+    bool m_NoticeDown = false;
+    engine::Vec2 m_NoticePoint;
     engine::Ref<engine::Component> m_Result;
     double m_ResultSince = -1;
     bool m_ResultDown = false;

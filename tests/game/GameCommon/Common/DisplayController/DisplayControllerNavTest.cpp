@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "NavFixture.h"
 #include "engine/core/Log.h"
 
@@ -85,6 +87,25 @@ TEST_F(NavFixture, ReloadingAPendingDisplayDeletesItAtOnceAndCancelsTheDeletion)
     EXPECT_EQ(nav->Displays().size(), 2u);
 }
 
+TEST_F(NavFixture, ALaterHidingWaitsTheFullDeletionTimeAfterACancelledOne) {
+    auto* a = nav->LoadDisplay<RecDisplay>("A", false, nullptr, true);
+    Frames(2);
+    nav->LoadDisplay<RecDisplay>("B", false, nullptr, true); // A's deletion starts
+    Seconds(0.3f);
+    nav->LoadDisplay<RecDisplay>("A", false, nullptr, true); // and is cancelled after 0.3 s
+    Frames(2);
+    Take();
+    nav->LoadDisplay<RecDisplay>("B", false, nullptr, true); // A hidden again
+    Seconds(0.35f);
+    V early = Take();
+    EXPECT_EQ(std::count(early.begin(), early.end(), "A.Delete"), 0)
+        << "deleted after what was left of 0.5 s";
+    Seconds(0.3f);
+    V later = Take();
+    EXPECT_EQ(std::count(later.begin(), later.end(), "A.Delete"), 1);
+    EXPECT_FALSE(a->delayDelete);
+}
+
 TEST_F(NavFixture, ReloadingTheTopDisplayRebuildsItInPlace) {
     nav->LoadDisplay<RecDisplay>("A", false, nullptr, true);
     Frames(2);
@@ -113,6 +134,7 @@ TEST_F(NavFixture, FindingIsByExactClassAndIdAndIndexOfAStrangerIsZero) {
     auto* a = nav->LoadDisplay<RecDisplay>("A", false, nullptr, true);
     auto* a2 = nav->LoadDisplay<RecDisplay>("A2", false, nullptr, true);
     auto* o = nav->LoadDisplay<OtherDisplay>("A", false, nullptr, true);
+    Frames(4); // one switch after the other
     EXPECT_NE(a, a2);
     EXPECT_NE(static_cast<DisplayController*>(o), a);
     EXPECT_EQ(nav->FindDisplay<RecDisplay>("A"), a);
@@ -121,6 +143,7 @@ TEST_F(NavFixture, FindingIsByExactClassAndIdAndIndexOfAStrangerIsZero) {
     nav->Remove(a);
     EXPECT_EQ(nav->GetIndex(a), 0);
     EXPECT_EQ(nav->GetIndex(o), 1);
+    EXPECT_EQ(nav->GetIndex(a2), 0);
     EXPECT_EQ(a->parentNav(), nav);
 }
 
@@ -157,4 +180,67 @@ TEST_F(NavFixture, DestroyingTheStackTakesItsAnimationAlong) {
     scene.Destroy(nav->Owner());
     Frames(1);
     EXPECT_FALSE(anim);
+}
+
+TEST_F(NavFixture, ALoadDuringASwitchWaitsUntilThatSwitchHasRunEveryHook) {
+    nav->LoadDisplay<RecDisplay>("A", false, nullptr, true);
+    Frames(2);
+    AddAnim(0.1f, 0.2f, 0.1f);
+    Take();
+    auto* b = nav->LoadDisplay<RecDisplay>("B", true, nullptr, true);
+    Seconds(0.15f); // B's show phase is over, its in-loading phase runs
+    bool cInit = false;
+    // C without the animation: its choice must not leak into B's switch, nor B's flags into C's.
+    auto* c = nav->LoadDisplay<RecDisplay>(
+        "C", false, [&](RecDisplay*) { cInit = true; }, true);
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(c, b);
+    EXPECT_FALSE(cInit);
+    EXPECT_TRUE(nav->switching());
+    EXPECT_EQ(nav->pendingLoads(), 1u);
+    EXPECT_EQ(nav->GetPeek(), b); // C is not on the stack before its load starts
+    Seconds(1.f);
+    EXPECT_TRUE(cInit);
+    EXPECT_EQ(Take(),
+              (V{"anim.show", "anim.showEnd", "anim.loading", "A.WillHide", "B.WillLoad", "anim.loadingEnd",
+                 "B.DidLoad", "anim.hide", "A.DidHide", "anim.hideEnd", "B.LoadedEnd", "B.WillHide",
+                 "C.WillLoad", "C.DidLoad", "C.LoadedEnd", "B.DidHide", "A.Delete", "B.Delete"}));
+    EXPECT_FALSE(nav->switching());
+    EXPECT_EQ(nav->Stack(), (std::vector<DisplayController*>{nav->FindDisplay<RecDisplay>("A"), b, c}));
+}
+
+TEST_F(NavFixture, LoadsAskedForInsideAHookRunInOrderAfterTheSwitch) {
+    AddAnim(0, 0.1f, 0);
+    nav->LoadDisplay<RecDisplay>("A", true, nullptr, true);
+    Frames(1);
+    // Asked for twice while A's in-loading phase runs: B then A again (a rebuild in place), in that order.
+    nav->LoadDisplay<RecDisplay>("B", true, nullptr, true);
+    nav->LoadDisplay<RecDisplay>("A", true, nullptr, true);
+    EXPECT_EQ(nav->pendingLoads(), 2u);
+    Seconds(1.f);
+    const V j = Take();
+    std::vector<std::string> loads; // the will-load and loaded-end hooks, in order
+    for (const std::string& h : j)
+        if (h.ends_with(".WillLoad") || h.ends_with(".LoadedEnd"))
+            loads.push_back(h);
+    EXPECT_EQ(loads,
+              (V{"A.WillLoad", "A.LoadedEnd", "B.WillLoad", "B.LoadedEnd", "A.WillLoad", "A.LoadedEnd"}));
+    EXPECT_EQ(std::count(j.begin(), j.end(), "anim.show"), 3);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "anim.hideEnd"), 3);
+    EXPECT_EQ(nav->GetPeek(), nav->FindDisplay<RecDisplay>("A"));
+    EXPECT_EQ(nav->pendingLoads(), 0u);
+}
+
+TEST_F(NavFixture, ASwitchWhoseAnimationWasDestroyedDoesNotHoldBackTheNextLoad) {
+    RecSwitchAnim* anim = AddAnim(0.1f, 0.5f, 0.1f);
+    nav->LoadDisplay<RecDisplay>("A", true, nullptr, true);
+    Seconds(0.2f);
+    scene.Destroy(anim->Owner());
+    Frames(1);
+    engine::LogCapture log;
+    nav->LoadDisplay<RecDisplay>("B", false, nullptr, true);
+    EXPECT_EQ(log.lines.size(), 2u) << log.All(); // "toload" and the line that gives the old switch up
+    Take();
+    Seconds(0.1f);
+    EXPECT_EQ(Take(), (V{"A.WillHide", "B.WillLoad", "B.DidLoad", "B.LoadedEnd", "A.DidHide"}));
 }

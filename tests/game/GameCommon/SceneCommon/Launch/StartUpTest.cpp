@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/AppCoreFixture.h"
+#include "game/GameCommon/Common/DisplayController/NavFixture.h"
 
 using namespace engine;
 
@@ -288,4 +289,22 @@ TEST_F(StartUpTest, TheActiveStackIsTheTopDisplaysOwnStackOrTheRoot) {
     EXPECT_EQ(game->GetActiveSceneNav(), Root());
     EXPECT_EQ(log.Count(LogLevel::Error), 2); // "activeScene == null!" twice
     EXPECT_EQ(log.lines[0].text, "activeScene == null!");
+}
+
+TEST_F(StartUpTest, ASecondLoadDuringARootSwitchWaitsBehindTheRealCover) {
+    Start();
+    Seconds(0.5f); // the launch display is up, the black cover is the root's animation
+    ASSERT_NE(Root()->UIChangeAnimation.Get(), nullptr);
+    navtest::Journal().clear();
+    auto* x = Root()->LoadDisplay<navtest::RecDisplay>("X", true, nullptr, true);
+    Frames(3); // the cover is fading in
+    auto* y = Root()->LoadDisplay<navtest::RecDisplay>("Y", true, nullptr, true);
+    EXPECT_EQ(Root()->GetPeek(), x);
+    Seconds(3.f);
+    const std::vector<std::string> hooks = navtest::Journal();
+    EXPECT_EQ(hooks,
+              (std::vector<std::string>{"X.WillLoad", "X.DidLoad", "X.LoadedEnd", "X.WillHide", "Y.WillLoad",
+                                        "Y.DidLoad", "X.DidHide", "X.Delete", "Y.LoadedEnd"}));
+    EXPECT_EQ(Root()->GetPeek(), y);
+    EXPECT_FALSE(Root()->switching());
 }

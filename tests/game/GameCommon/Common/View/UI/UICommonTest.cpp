@@ -125,6 +125,7 @@ TEST_F(UICommonTest, SortingOrderFollowsTheDisplaysPlaceOnItsStack) {
     nav->LoadDisplay<navtest::RecDisplay>("A", false, nullptr, true);
     nav->LoadDisplay<navtest::RecDisplay>("B", false, nullptr, true);
     auto* c = nav->LoadDisplay<navtest::RecDisplay>("C", false, nullptr, true);
+    Frames(4); // the three switches, one after the other
     TestPanel* p = MakePanel([](TestPanel&) {}, c->Owner());
     p->SetController(c);
     EXPECT_EQ(p->canvas()->SortingOrder(), 2);

@@ -1,0 +1,304 @@
+// The browser build in a real browser: serves build/web on loopback, opens it in headless Chromium as a
+// phone (portrait, high-DPI, touch), drives it through the remote-debugging protocol and checks that the
+// first frame draws within 10 s and fills the screen at device pixels, that taps throw the ball (the
+// picture changes as the native headless build's does for the same hold), that a touch reaches the page
+// once, that audio starts on the first tap, that a reload keeps the profile (IndexedDB) while the loading
+// bar shows the download, that a desktop screen gets a centred portrait view, and that no page error or
+// WebGL error happens. Prints the frame rate and saves screenshots (in-play.png among them) in OUT_DIR.
+// Usage: node --experimental-websocket browser_test.mjs WEB_DIR OUT_DIR [NATIVE_HOPPING]
+// Exit codes: 0 passed, 1 failed, 77 skipped (no web build, or no browser).
+import { spawn, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { changedShare, distinctColours, readPng } from './png.mjs';
+
+const [webDir, outDir, nativeHopping] = process.argv.slice(2).map((a) => a && path.resolve(a));
+const SKIP = 77;
+const failures = [];
+const nativeErrors = new Set(); // the error lines the native build prints for the same start
+const log = (...a) => console.log('browser-test:', ...a);
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const check = (ok, what) => { log(`${ok ? 'ok  ' : 'FAIL'} ${what}`); if (!ok) failures.push(what); return ok; };
+
+if (!webDir || !outDir) { console.error('usage: browser_test.mjs WEB_DIR OUT_DIR [NATIVE_HOPPING]'); process.exit(2); }
+if (!fs.existsSync(path.join(webDir, 'index.html')) || !fs.existsSync(path.join(webDir, 'index.wasm'))) {
+  log(`skipped: no web build in ${webDir} (make it with scripts/web)`);
+  process.exit(SKIP);
+}
+const chromium = process.env.HOPPING_CHROMIUM ||
+  ['chromium', 'chromium-browser', 'google-chrome'].map((n) => spawnSync('sh', ['-c', `command -v ${n}`]).stdout?.toString().trim()).find(Boolean);
+if (!chromium) { log('skipped: no chromium on PATH (or in HOPPING_CHROMIUM)'); process.exit(SKIP); }
+fs.mkdirSync(outDir, { recursive: true });
+
+// A static server for the page on loopback only.
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+const server = http.createServer((req, res) => {
+  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+  const file = path.join(webDir, path.normalize(name));
+  if (!file.startsWith(path.resolve(webDir)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    res.writeHead(404); res.end(); return;
+  }
+  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+  fs.createReadStream(file).pipe(res);
+});
+await new Promise((r) => server.listen(0, '127.0.0.1', r));
+const pageUrl = `http://127.0.0.1:${server.address().port}/index.html`;
+
+const profileDir = fs.mkdtempSync(path.join(os.tmpdir(), 'hopping-chromium-'));
+const args = ['--headless=new', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+  '--no-first-run', '--no-default-browser-check', '--disable-background-networking', '--disable-component-update',
+  '--disable-sync', '--disable-quic', '--disable-extensions', '--mute-audio', '--autoplay-policy=user-gesture-required',
+  `--user-data-dir=${profileDir}`, '--remote-debugging-port=0', '--window-size=390,844', 'about:blank'];
+if (process.getuid?.() === 0) args.unshift('--no-sandbox'); // Chromium refuses to start as root otherwise
+const browser = spawn(chromium, args, { stdio: ['ignore', 'ignore', 'pipe'] });
+let browserErr = '';
+browser.stderr.on('data', (d) => { browserErr += d; });
+
+let exitCode = 1;
+try {
+  exitCode = await run();
+} catch (e) {
+  check(false, `the test ran to its end (${e.stack || e})`);
+} finally {
+  const gone = new Promise((r) => browser.once('exit', r));
+  browser.kill('SIGKILL');
+  await Promise.race([gone, sleep(5000)]);
+  server.close();
+  try { fs.rmSync(profileDir, { recursive: true, force: true }); } catch { /* Chromium's helpers may linger */ }
+}
+if (failures.length) { log(`${failures.length} check(s) failed`); if (browserErr && process.env.VERBOSE) console.error(browserErr); }
+process.exit(failures.length ? 1 : exitCode);
+
+async function devtoolsPort() {
+  const file = path.join(profileDir, 'DevToolsActivePort');
+  for (let i = 0; i < 200; i++) {
+    if (fs.existsSync(file)) { const [port] = fs.readFileSync(file, 'utf8').split('\n'); if (port) return +port; }
+    if (browser.exitCode !== null) throw new Error(`chromium exited: ${browserErr.slice(-2000)}`);
+    await sleep(50);
+  }
+  throw new Error('chromium did not open its debugging port');
+}
+
+// One connection to the page's target; send() resolves with the result, events go to the listeners.
+async function connect(port) {
+  const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
+  const page = targets.find((t) => t.type === 'page');
+  const ws = new WebSocket(page.webSocketDebuggerUrl);
+  await new Promise((r, j) => { ws.onopen = r; ws.onerror = j; });
+  let id = 0;
+  const pending = new Map(), listeners = [];
+  ws.onmessage = (m) => {
+    const msg = JSON.parse(m.data);
+    if (msg.id && pending.has(msg.id)) {
+      const { resolve, reject } = pending.get(msg.id);
+      pending.delete(msg.id);
+      msg.error ? reject(new Error(`${msg.error.message}`)) : resolve(msg.result);
+    } else if (msg.method) listeners.forEach((l) => l(msg.method, msg.params));
+  };
+  return {
+    // Every call answers within 20 s, or fails the test instead of hanging it.
+    send: (method, params = {}) => new Promise((resolve, reject) => {
+      const mine = ++id;
+      const timer = setTimeout(() => { pending.delete(mine); reject(new Error(`${method}: no answer in 20 s`)); }, 20000);
+      pending.set(mine, { resolve: (v) => { clearTimeout(timer); resolve(v); }, reject: (e) => { clearTimeout(timer); reject(e); } });
+      ws.send(JSON.stringify({ id: mine, method, params }));
+    }),
+    on: (l) => listeners.push(l),
+    close: () => ws.close(),
+  };
+}
+
+async function run() {
+  const cdp = await connect(await devtoolsPort());
+  const consoleLines = [];
+  const problems = [];
+  const errorLines = [];
+  cdp.on((method, p) => {
+    if (method === 'Runtime.exceptionThrown') problems.push(`page error: ${p.exceptionDetails.exception?.description || p.exceptionDetails.text}`);
+    if (method === 'Runtime.consoleAPICalled') {
+      const text = p.args.map((a) => a.value ?? a.description ?? '').join(' ');
+      consoleLines.push(text);
+      // The game's own tagged lines ("[MSG:...]") are its designed error-severity output; other error lines
+      // fail unless the native build prints them too (they are then the game's, not the browser build's).
+      if ((p.type === 'error' || p.type === 'assert') && !text.startsWith('[MSG:')) errorLines.push(text);
+      if (/WebGL|GL_INVALID|GL error/i.test(text)) problems.push(`WebGL: ${text}`);
+    }
+    if (method === 'Log.entryAdded') {
+      const e = p.entry;
+      if (/WebGL|GL_INVALID|GL error/i.test(e.text) || (e.level === 'error' && e.source !== 'console-api'))
+        problems.push(`${e.source} ${e.level}: ${e.text}`);
+    }
+  });
+  await cdp.send('Runtime.enable');
+  await cdp.send('Log.enable');
+  await cdp.send('Page.enable');
+  // A phone held upright: 390 x 844 CSS pixels at two device pixels each, with touch.
+  await cdp.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 2, mobile: true });
+  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+  const evaluate = async (expression) => {
+    const r = await cdp.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
+    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+    return r.result.value;
+  };
+  const canvasShot = async (name) => {
+    const r = await cdp.send('Page.captureScreenshot', { format: 'png' });
+    const buf = Buffer.from(r.data, 'base64');
+    if (name) fs.writeFileSync(path.join(outDir, name), buf);
+    return readPng(buf);
+  };
+  const frames = () => evaluate('typeof Browser === "object" ? Browser.mainLoop.currentFrameNumber : 0');
+  const glError = () => evaluate('typeof GLctx === "object" && GLctx ? GLctx.getError() : -1');
+  const waitFor = async (expression, ms) => {
+    const end = Date.now() + ms;
+    while (Date.now() < end) { if (await evaluate(expression).catch(() => false)) return true; await sleep(100); }
+    return false;
+  };
+
+  // First visit: a new profile.
+  const started = Date.now();
+  await cdp.send('Page.navigate', { url: pageUrl });
+  const drew = await waitFor('document.getElementById("cover")?.classList.contains("gone") && Browser.mainLoop.currentFrameNumber > 0', 10000);
+  const firstFrameMs = Date.now() - started;
+  check(drew, `the first frame is drawn within 10 s (${drew ? firstFrameMs + ' ms' : 'not drawn'})`);
+  if (!drew) {
+    await canvasShot('not-drawn.png').catch(() => {});
+    for (const line of new Set(errorLines))
+    if (!nativeErrors.has(line.trim())) problems.push(`console error: ${line}`);
+  const distinct = [...new Set(problems)];
+  for (const p of distinct.slice(0, 10)) check(false, p);
+  if (distinct.length > 10) check(false, `and ${distinct.length - 10} more problems`);
+    log(`page said:\n  ${consoleLines.slice(-30).join('\n  ')}`);
+    return 1;
+  }
+  await sleep(400); // the cover's fade
+  const first = await canvasShot('first-frame.png');
+  if (process.env.VERBOSE) log(`page said:\n  ${consoleLines.join('\n  ')}`);
+  const colours = distinctColours(first);
+  check(colours >= 24, `the first frame is not blank (${colours} distinct colours)`);
+  const size = await evaluate('[Module.canvas.width, Module.canvas.height, devicePixelRatio, Module.canvas.clientWidth, Module.canvas.clientHeight]');
+  check(size[0] === size[3] * size[2] && size[1] === size[4] * size[2] && size[4] >= 800,
+        `the canvas fills the phone's screen at device pixels (${size[0]}x${size[1]} for ${size[3]}x${size[4]} CSS px at ${size[2]}x)`);
+  check((await glError()) === 0, 'no WebGL error after the first frame');
+
+  // Taps: a hold starts play and swings the ball, the release throws it. The picture must change the way
+  // the native headless build's does for the same hold, and much more than while nobody touches it.
+  // The launch screen first: the level is on screen a little after the game routes to it.
+  const routed = Date.now() + 15000;
+  while (!consoleLines.some((l) => l.includes('mapId:')) && Date.now() < routed) await sleep(100);
+  check(consoleLines.some((l) => l.includes('mapId:')), 'the game routes to a level');
+  await sleep(2500);
+  const idleA = await canvasShot('level.png');
+  await sleep(1000);
+  const idleB = await canvasShot();
+  const idle = changedShare(idleA, idleB);
+  await evaluate('window.__mouseDowns = 0, Module.canvas.addEventListener("mousedown", () => window.__mouseDowns++), true');
+  const audioState = 'Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"';
+  // Headless Chromium does not hold audio back for a gesture as a phone's browser does, so the test holds
+  // it back itself: the first tap must set it going.
+  await evaluate('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.suspend().then(() => true) : false');
+  const audioBefore = await evaluate(audioState);
+  const hold = 2.0, flight = 2.5;
+  const at = { x: 195, y: 600 };
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
+  await sleep(hold * 750);
+  await canvasShot('swinging.png');
+  await sleep(hold * 250);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await sleep(flight * 1000);
+  const thrown = await canvasShot('in-play.png');
+  const moved = changedShare(idleB, thrown);
+  check((await evaluate('window.__mouseDowns')) === 0, 'a touch reaches the page once (no mouse event made from it)');
+  const audioAfter = await evaluate(audioState);
+  check(audioBefore === 'suspended' && audioAfter === 'running',
+        `audio starts on the first tap (the audio context was ${audioBefore}, then ${audioAfter})`);
+  let native = null;
+  if (nativeHopping && fs.existsSync(nativeHopping)) native = nativeThrowChange(hold, flight, first.width, first.height);
+  const want = Math.max(0.03, 2 * idle, native === null ? 0 : 0.4 * native);
+  check(moved >= want, `the taps throw the ball: ${(100 * moved).toFixed(1)} % of the picture changed ` +
+        `(idle ${(100 * idle).toFixed(1)} %, native headless build ${native === null ? 'not run' : (100 * native).toFixed(1) + ' %'}; wanted ${(100 * want).toFixed(1)} %)`);
+
+  // The frame rate on this machine's software renderer, while the level plays.
+  const f0 = await frames(), t0 = Date.now();
+  await sleep(3000);
+  const fps = ((await frames()) - f0) / ((Date.now() - t0) / 1000);
+  log(`frame rate: ${fps.toFixed(1)} frames per second (SwiftShader, ${size[0]}x${size[1]})`);
+  check(fps > 0, 'frames keep running');
+  check((await glError()) === 0, 'no WebGL error while playing');
+
+  // The profile is in IndexedDB. Reload after making the stored profile's last day of play another day:
+  // the kept profile then counts its second day; a lost one would start again at day one.
+  const readProfile = `new Promise((resolve) => { const o = indexedDB.open('/save'); o.onerror = () => resolve(null);
+    o.onsuccess = () => { const db = o.result; if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(null); return; }
+      const g = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/prefs.json');
+      g.onsuccess = () => { db.close(); resolve(g.result ? new TextDecoder().decode(g.result.contents) : null); };
+      g.onerror = () => { db.close(); resolve(null); }; }; })`;
+  const saved = await waitFor(`${readProfile}.then((t) => !!t && JSON.parse(JSON.parse(t).LocalUserData).loginDays === 1)`, 5000);
+  check(saved, 'the new profile (day one of play) is saved in IndexedDB');
+  const day = await evaluate(`${readProfile}.then((t) => JSON.parse(t).LastLoginDay_Key)`).catch(() => 0);
+  await evaluate('Browser.mainLoop.pause(), true');
+  await evaluate(`new Promise((resolve) => { const o = indexedDB.open('/save'); o.onsuccess = () => { const db = o.result;
+    const s = db.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA'); const g = s.get('/save/prefs.json');
+    g.onsuccess = () => { const r = g.result; const p = JSON.parse(new TextDecoder().decode(r.contents));
+      p.LastLoginDay_Key = ${day === 1 ? 2 : 1}; r.contents = new TextEncoder().encode(JSON.stringify(p)); r.timestamp = new Date();
+      s.put(r, '/save/prefs.json').onsuccess = () => { db.close(); resolve(true); }; }; }; })`);
+  consoleLines.length = 0;
+  // The reload goes over a slow line, so that the loading bar can be seen filling.
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 20, downloadThroughput: 1.5e6, uploadThroughput: 1e6 });
+  await cdp.send('Page.reload', { ignoreCache: true });
+  const filling = await waitFor('(() => { const w = parseFloat(document.getElementById("fill").style.width); return w > 10 && w < 90; })()', 10000);
+  if (filling) await canvasShot('loading.png');
+  check(filling, 'the loading bar shows the download\'s progress');
+  const redrew = await waitFor('document.getElementById("cover")?.classList.contains("gone") && Browser.mainLoop.currentFrameNumber > 0', 20000);
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  check(redrew, 'the reloaded page draws again');
+  const kept = await waitFor(`${readProfile}.then((t) => !!t && JSON.parse(JSON.parse(t).LocalUserData).loginDays === 2)`, 5000);
+  check(kept, `a reload keeps the profile (it counts day two of play${consoleLines.some((l) => l.includes('+1:2')) ? ', and says so' : ''})`);
+  check((await glError()) === 0, 'no WebGL error after the reload');
+
+  // On a desktop screen the game is a centred portrait view, still at device pixels.
+  await cdp.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 800, deviceScaleFactor: 1, mobile: false });
+  await sleep(800);
+  const desk = await evaluate('(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height, Module.canvas.width, Module.canvas.height]; })()');
+  await canvasShot('desktop.png');
+  const [left, top, w, h, pw, ph] = desk;
+  check(Math.abs(w / h - 9 / 16) < 0.01 && Math.abs(left + w / 2 - 640) < 2 && top === 0 && h === 800 &&
+        pw === Math.round(w) && ph === Math.round(h),
+        `a desktop screen shows a centred portrait view (${w.toFixed(0)}x${h.toFixed(0)} at x ${left.toFixed(0)}, ${pw}x${ph} pixels)`);
+  check((await glError()) === 0, 'no WebGL error after the resize');
+
+  for (const line of new Set(errorLines))
+    if (!nativeErrors.has(line.trim())) problems.push(`console error: ${line}`);
+  const distinct = [...new Set(problems)];
+  for (const p of distinct.slice(0, 10)) check(false, p);
+  if (distinct.length > 10) check(false, `and ${distinct.length - 10} more problems`);
+  if (!problems.length) check(true, 'no page error, console error or WebGL error');
+  if (process.env.VERBOSE) log(`page said:\n  ${consoleLines.join('\n  ')}`);
+  cdp.close();
+  return 0;
+}
+
+// The native headless build with the same hold: the share of its picture that changes from the moment
+// before the press to the same time after the release.
+function nativeThrowChange(hold, flight, width, height) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'hopping-native-'));
+  try {
+    const shot = (name, extra) => {
+      const r = spawnSync(nativeHopping, ['--headless', '--size', `${width}x${height}`, '--data-dir', path.join(dir, name),
+        '--screenshot', path.join(dir, `${name}.png`), ...extra], { encoding: 'utf8', timeout: 120000,
+        env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' } });
+      if (r.status !== 0) throw new Error(`native build failed: ${r.stderr}`);
+      for (const line of r.stderr.split('\n')) if (line.trim()) nativeErrors.add(line.trim());
+      fs.copyFileSync(path.join(dir, `${name}.png`), path.join(outDir, `native-${name}.png`));
+      return readPng(fs.readFileSync(path.join(dir, `${name}.png`)));
+    };
+    // Five seconds in, the level is on screen and waits for a press.
+    const before = shot('before', ['--frames', '300']);
+    const after = shot('after', ['--bot-hold', String(hold), '--frames', String(Math.round(300 + 60 * (hold + flight)))]);
+    return changedShare(before, after);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
