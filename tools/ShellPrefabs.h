@@ -171,6 +171,13 @@ inline Json Sky(float alpha, bool raycast) {
                {Full(), Img(Hex(UITheme::Paper, alpha), UITheme::Sprites::SkyGradient, false, raycast)});
 }
 
+// The flat shadow of the splash ball on the ground, its centre `y` on the reference canvas.
+inline Json BallShadow(float y, float width, const std::string& id) {
+    return Obj("BallShadow",
+               {Centred(0, y, width, width * 0.22f), Img(Hex(UITheme::Shade), UITheme::Sprites::Circle)},
+               Json::array(), id);
+}
+
 inline Json Button(const std::string& name, const std::string& label, engine::Color color, const char* method,
                    const std::string& labelId, float width, float x) {
     using namespace UITheme;
@@ -223,10 +230,10 @@ inline std::vector<File> Build() {
     files.push_back(
         {"UI/Prefabs/Common/FakeSceneLoadingAnim.prefab",
          Text(Obj("FakeSceneLoadingAnim", CanvasParts(Json::array({Full()}), 50),
-                  {Sky(1, true), Logo(1, 260),
+                  {Sky(1, true), Logo(1, 260), BallShadow(-250, 130, "shadow"),
                    Obj("Ball", {Centred(0, -170, 160, 160),
                                 Img(Hex(Paper), Sprites::SplashBall),
-                                {{"type", "BouncingBall"}, {"height", 110}}}),
+                                {{"type", "BouncingBall"}, {"height", 110}, {"shadow", Ref("shadow")}}}),
                    LoadingBar(1),
                    Obj("Hint", {Bottom(160, 60, 2 * SafeMargin),
                                 Outlined(Txt("Loading...", BodySize, Hex(Paper), FontBody))})}))});
@@ -243,9 +250,10 @@ inline std::vector<File> Build() {
                  {Sky(1, true),
                   Obj("Splash", {Centred(0, 200, 820, 250), Img(Hex(Paper, 0), Sprites::Logo)}, Json::array(),
                       "splash"),
+                  BallShadow(-400, 160, "shadow"),
                   Obj("Ball", {Centred(0, -300, 200, 200),
                                Img(Hex(Paper), Sprites::SplashBall),
-                               {{"type", "BouncingBall"}, {"height", 180}}}),
+                               {{"type", "BouncingBall"}, {"height", 180}, {"shadow", Ref("shadow")}}}),
                   Obj("Footer", {Bottom(120, 60, 2 * SafeMargin),
                                  Outlined(Txt("Swing, throw, smash!", BodySize, Hex(Paper), FontBody))})}))});
 

@@ -179,7 +179,7 @@ inline Json BattleMainUIPrefab(const Builder& b) {
     B::Add(root, battle);
 
     // Home group: the hold-to-start ring and hint, near the bottom where the thumb is.
-    Json home = B::Object("HomeGroup", B::Row(0, 560, 600), "homeGroup");
+    Json home = B::Object("HomeGroup", B::Row(0, 680, 600), "homeGroup"); // clear of the hint cards
     B::Add(home,
            b.Image("RingBack", B::At(0.5f, 0.5f, 0, 80, 240, 240), WithAlpha(Paper, 0.45f), Sprites::Ring));
     B::Add(home, b.Filled("Ring", B::At(0.5f, 0.5f, 0, 80, 240, 240), Sun, Sprites::Ring, 2, 2, 0, "circle"));
@@ -445,7 +445,8 @@ inline Json SettingUIPrefab(const Builder& b) {
     Json root = B::Object("SettingUI", B::Stretch(), "root");
     Json card = b.Panel("Card", B::At(0.5f, 0.5f, 0, 0, 880, 1040), "card");
     B::Add(card, B::Label("Title", B::Row(1, -120, 130, PanelPadding), "Settings", HeadingSize, Ink));
-    B::Add(card, B::Label("Subtitle", B::Row(1, -215, 60, PanelPadding), "设置", BodySize, Mute));
+    B::Add(card,
+           B::Label("Subtitle", B::Row(1, -215, 60, PanelPadding), "设置", BodySize, WithAlpha(Ink, 0.6f)));
     B::Add(card,
            b.IconButton("CloseBtn", B::At(1, 1, -90, -90, 110, 110), Mute, Sprites::Close, "root", "GoBack"));
     struct RowDef {

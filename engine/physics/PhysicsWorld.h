@@ -16,7 +16,8 @@
 // - Colliders of one body keep the placement relative to it that they had when the body was last rebuilt
 //   (adding, removing or resizing a collider rebuilds it); re-parenting a collider under another body is
 //   not followed until it is disabled and enabled again.
-// - Below the out-of-play height (off unless the game sets one) nothing is in play: a dynamic body whose bounds
+// - Below the out-of-play height (off unless the game sets one) nothing is in play: a dynamic body whose
+// bounds
 //   fall wholly below it leaves Bullet's world and flies on under its gravity and drag, touching nothing, and
 //   a static or kinematic object carried wholly below it leaves as well; their contacts end without a leave
 //   notification, as for a deactivated collider. Switching or rebuilding one, or moving it back above the

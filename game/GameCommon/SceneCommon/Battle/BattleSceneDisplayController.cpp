@@ -88,16 +88,15 @@ void BattleSceneDisplayController::Create3DScene() {
     if (Battle3DScene* old = m_3DScene.Get())
         GetScene().DestroyNow(old->Owner());
     m_3DScene = nullptr;
-    // A missing map file leaves no map id: the level is played on map 1's template, and the player is told. A
-    // map without its template is an error of its own: no other level is played in its place.
-    if (!m_Data.mapData)
-        Notify("Level " + std::to_string(m_Data.level) + " could not be read; map 1 is played instead.");
+    // A map file that could not be read, or a map without its template, is an error of its own: the player is
+    // told, and no other level is played in its place.
+    const std::string level = std::to_string(m_Data.level);
     const std::string path = Battle3DScene::GetMapTemplatePath(mapId());
-    std::shared_ptr<engine::Template> source = LevelTemplate(path);
+    std::shared_ptr<engine::Template> source = m_Data.mapData ? LevelTemplate(path) : nullptr;
     if (!source) {
-        GameDebug::LogError("level " + std::to_string(m_Data.level) + ": cannot load the level template " +
-                            path);
-        Notify("Level " + std::to_string(m_Data.level) + " cannot be played. Please choose another level.");
+        GameDebug::LogError(m_Data.mapData ? "level " + level + ": cannot load the level template " + path
+                                           : "level " + level + ": its map file could not be read");
+        Notify("Level " + level + " cannot be played. Please choose another level.");
         return;
     }
     engine::SceneObject* clone = GetScene().Clone(*source->Root(), Owner());

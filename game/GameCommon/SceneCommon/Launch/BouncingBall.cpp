@@ -1,5 +1,6 @@
 #include "GameCommon/SceneCommon/Launch/BouncingBall.h"
 
+#include "GameCommon/Anim/TransformAnim.h"
 #include "GameCommon/Anim/UIAnim.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
@@ -17,6 +18,8 @@ void BouncingBall::Reflect(engine::FieldVisitor& v) {
     Super::Reflect(v);
     v.Field("height", height);
     v.Field("riseTime", riseTime);
+    v.Field("shadow", shadow);
+    v.Field("shadowScaleUp", shadowScaleUp);
 }
 
 UIAnim* BouncingBall::Anim() {
@@ -32,11 +35,22 @@ void BouncingBall::OnFirstFrame() {
     Rise();
 }
 
+void BouncingBall::ScaleShadow(float scale, float time) {
+    engine::SceneObject* s = shadow.Get();
+    if (!s)
+        return;
+    TransformAnim* a = s->Get<TransformAnim>();
+    if (!a)
+        a = s->Add<TransformAnim>();
+    a->ScaleTo(&s->GetTransform(), {scale, scale, 1}, time, nullptr, false);
+}
+
 void BouncingBall::Rise() {
     engine::RectTransform* rt = Owner()->GetExact<engine::RectTransform>();
     if (!rt)
         return;
     ++m_Hops;
+    ScaleShadow(shadowScaleUp, riseTime);
     engine::Ref<BouncingBall> self(this);
     Anim()->RectMove(
         rt, m_Ground + engine::Vec2{0, height}, riseTime,
@@ -53,6 +67,7 @@ void BouncingBall::Fall() {
         return;
     UIAnim* a = Anim();
     a->curve = FallCurve();
+    ScaleShadow(1, riseTime);
     engine::Ref<BouncingBall> self(this);
     a->RectMove(
         rt, m_Ground, riseTime,

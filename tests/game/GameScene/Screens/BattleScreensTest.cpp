@@ -252,54 +252,39 @@ TEST_F(BattleScreensTest, SettingsAreWrittenOnConfirmOnlyAndMusicFollowsAtOnce) 
     EXPECT_EQ(prefs->GetInt(GameSetting::BgMusicKey, 1), 0);
 }
 
-// A map whose template is missing is one error line and no level; map 1 is not played in its place.
-TEST_F(BattleScreensTest, AMapWithoutItsTemplateIsOneErrorLineAndNoOtherLevel) {
+// A map file that cannot be read, or a map whose template is missing, is one error line and the notice panel,
+// and no level: map 1 is not played in its place. The notice closes through its button and the next level
+// choice plays normally.
+TEST_F(BattleScreensTest, AMissingMapOrTemplateIsOneErrorLineAndANoticeAndNoOtherLevel) {
     Launch(1);
-    engine::LogCapture log;
-    BattleData data;
-    data.level = 6;
-    data.mapData = std::make_shared<BattleMapData>();
-    data.mapData->mapId = 99;
-    auto* d = BattleFlow::RootNav(Scene())->LoadDisplay<BattleSceneDisplayController>();
-    d->Init(data);
-    Seconds(2);
-    const std::string line = "level 6: cannot load the level template B_Battle/Battle/Maps/场景99.prefab";
-    EXPECT_TRUE(log.Contains(line)) << log.All();
-    EXPECT_EQ(d->battle3DScene(), nullptr) << "another level was played in its place";
-}
-
-TEST_F(BattleScreensTest, MissingMapDataPlaysOnMapOnesTemplateAndThePlayerIsTold) {
-    Launch(1);
-    engine::LogCapture log;
-    for (int mapId : {-1}) {
+    for (int mapId : {99, -1}) {
         SCOPED_TRACE(mapId);
+        engine::LogCapture log;
         BattleData data;
         data.level = 6;
         if (mapId >= 0) {
             data.mapData = std::make_shared<BattleMapData>();
             data.mapData->mapId = mapId;
         }
-        HoppingBattleController* before = Controller();
         auto* d = BattleFlow::RootNav(Scene())->LoadDisplay<BattleSceneDisplayController>();
         d->Init(data);
-        ASSERT_TRUE(WaitForLevel(6, before));
-        EXPECT_NE(Display()->battle3DScene(), nullptr);
-        {
-            // Unreadable map data: the player is told, and the message closes through its button.
-            NoticePanel* notice = Scene().Find<NoticePanel>();
-            ASSERT_NE(notice, nullptr);
-            EXPECT_TRUE(notice->isShowing());
-            Seconds(1);
-            for (engine::Button* b : notice->Owner()->GetAllInDescendants<engine::Button>(false))
-                if (b->onClick.bindings.size() && b->onClick.bindings[0].method == "OnClickConfirm") {
-                    Tap(b->Owner());
-                    break;
-                }
-            Seconds(1);
-            EXPECT_FALSE(notice->isShowing());
-        }
-        // Back to a normal level for the next case.
-        before = Controller();
+        Seconds(2);
+        const std::string line =
+            mapId >= 0 ? "level 6: cannot load the level template B_Battle/Battle/Maps/场景99.prefab"
+                       : "level 6: its map file could not be read";
+        EXPECT_TRUE(log.Contains(line)) << log.All();
+        EXPECT_EQ(d->battle3DScene(), nullptr) << "another level was played in its place";
+        NoticePanel* notice = Scene().Find<NoticePanel>();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->isShowing());
+        for (engine::Button* b : notice->Owner()->GetAllInDescendants<engine::Button>(false))
+            if (b->onClick.bindings.size() && b->onClick.bindings[0].method == "OnClickConfirm") {
+                Tap(b->Owner());
+                break;
+            }
+        Seconds(1);
+        EXPECT_FALSE(notice->isShowing());
+        HoppingBattleController* before = Controller();
         Game::Instance()->LoadGame(1, true);
         ASSERT_TRUE(WaitForLevel(1, before));
     }

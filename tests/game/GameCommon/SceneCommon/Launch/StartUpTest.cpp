@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "GameCommon/Anim/UIAnim.h"
 #include "GameCommon/Common/DisplayController/DisplayControllerNav.h"
 #include "GameCommon/Common/View/UI/NoticePanel.h"
 #include "GameCommon/Common/View/UI/SceneLoadingAnim.h"
+#include "GameCommon/SceneCommon/Launch/BouncingBall.h"
 #include "GameCommon/SceneCommon/Launch/LaunchPanel.h"
 #include "GameCommon/SceneCommon/Launch/LaunchSceneDisplayController.h"
 #include "GameScene/Game/HoppingGame.h"
@@ -307,4 +309,45 @@ TEST_F(StartUpTest, ASecondLoadDuringARootSwitchWaitsBehindTheRealCover) {
                                         "Y.DidLoad", "X.DidHide", "X.Delete", "Y.LoadedEnd"}));
     EXPECT_EQ(Root()->GetPeek(), y);
     EXPECT_FALSE(Root()->switching());
+}
+
+// The splash ball hops up by its height and falls back to where the template put it, again and again, by
+// moves of its own UI tween component; it goes with the launch panel.
+TEST_F(StartUpTest, TheSplashBallBouncesByItsOwnTweens) {
+    Start();
+    Frames(3);
+    auto* launch = Root()->FindDisplay<LaunchSceneDisplayController>();
+    ASSERT_NE(launch, nullptr);
+    ASSERT_NE(launch->panel(), nullptr);
+    auto* ball = launch->panel()->Owner()->GetInDescendants<BouncingBall>();
+    ASSERT_NE(ball, nullptr);
+    EXPECT_NE(ball->Owner()->Get<UIAnim>(), nullptr);
+    auto* rt = ball->Owner()->GetExact<RectTransform>();
+    const float ground = ball->ground().y;
+    float lowest = 1e9f, highest = -1e9f;
+    int landings = 0;
+    bool up = false;
+    for (int i = 0; i < 72; ++i) { // 1.2 s, within the splash
+        Frames(1);
+        const float y = rt->AnchoredPosition().y;
+        EXPECT_EQ(rt->AnchoredPosition().x, ball->ground().x);
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
+        if (y > ground + ball->height * 0.9f) {
+            up = true;
+            ASSERT_NE(ball->shadow.Get(), nullptr);
+            EXPECT_LT(ball->shadow->GetTransform().LocalScale().x, 0.8f); // the shadow shrinks below it
+        }
+        if (up && y < ground + 1) {
+            ++landings;
+            up = false;
+        }
+    }
+    EXPECT_NEAR(lowest, ground, 0.5f);
+    EXPECT_NEAR(highest, ground + ball->height, 0.5f);
+    EXPECT_GE(landings, 1);
+    EXPECT_GE(ball->hops(), 2);
+    Seconds(2.f); // the fake loading screen's ball takes over
+    ASSERT_NE(launch->fakeLoginLoadingAnim.Get(), nullptr);
+    EXPECT_NE(launch->fakeLoginLoadingAnim->GetInDescendants<BouncingBall>(), nullptr);
 }
