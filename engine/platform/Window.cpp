@@ -18,9 +18,9 @@
 #include <vector>
 
 namespace {
-// Leak-checked builds only: the GL driver keeps a few kilobytes of its start-up data for good, referenced from
-// its own globals, and is unloaded before the leak check, which then reports them (a bare SDL offscreen GL
-// program shows the same). Its libraries stay loaded to the end, so those blocks stay reachable; every
+// Leak-checked builds only: the GL driver keeps a few kilobytes of its start-up data for good, referenced
+// from its own globals, and is unloaded before the leak check, which then reports them (a bare SDL offscreen
+// GL program shows the same). Its libraries stay loaded to the end, so those blocks stay reachable; every
 // other leak is still reported.
 void KeepGlDriverLoaded() {
     std::vector<std::string> names;
