@@ -3,6 +3,8 @@
 // and the frame drawn through the real renderer (written as a review picture when a reviewer asks).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -24,6 +26,7 @@ struct Ink {
     const engine::SceneObject* object;
     engine::Vec2 lo, hi;       // the glyphs
     engine::Vec2 boxLo, boxHi; // the label's rectangle
+    engine::Color color;
 };
 
 inline std::vector<Ink> LabelsUnder(engine::SceneObject* root) {
@@ -39,7 +42,7 @@ inline std::vector<Ink> LabelsUnder(engine::SceneObject* root) {
         const engine::UiRect ink = t->InkBounds(c->ScaleFactor());
         const engine::UiRect box = rt->Rect();
         out.push_back({t->Owner()->Name() + " \"" + t->text + "\"", t->Owner(), m.Apply(ink.Min()),
-                       m.Apply(ink.Max()), m.Apply(box.Min()), m.Apply(box.Max())});
+                       m.Apply(ink.Max()), m.Apply(box.Min()), m.Apply(box.Max()), t->color});
     }
     return out;
 }
@@ -73,7 +76,7 @@ inline void ExpectWholeAndApart(const std::vector<Ink>& labels, int w, int h) {
     }
 }
 
-// Draws the scene's frame at w x h into `px` (RGBA, bottom row first) and, when HOPPING_REVIEW_DIR is set,
+// Draws the scene's frame at w x h into `px` (RGBA, top row first) and, when HOPPING_REVIEW_DIR is set,
 // writes it there as `<name>-<w>x<h>.png` for a reviewer.
 inline void Draw(OffscreenGl& context, engine::Scene& scene, int w, int h, const std::string& name,
                  std::vector<uint8_t>& px) {
@@ -86,9 +89,33 @@ inline void Draw(OffscreenGl& context, engine::Scene& scene, int w, int h, const
                          w, h, px);
 }
 
-// The pixel at window point (x, y), y down, of a frame read back by Draw.
+// The pixel of a frame read back by Draw at window point (x, y), y up from the bottom as overlay points.
 inline const uint8_t* PixelAt(const std::vector<uint8_t>& px, int w, int h, int x, int y) {
     return &px[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
+}
+
+// Every opaque label is drawn: somewhere inside its glyphs' box the frame `px` (as Draw reads it back) shows
+// the label's own colour. A label drawn with glyphs of a stale atlas, or not at all, fails this.
+inline void ExpectInkDrawn(const std::vector<Ink>& labels, const std::vector<uint8_t>& px, int w, int h) {
+    for (const Ink& l : labels) {
+        if (l.color.a < 1)
+            continue;
+        const int x0 = std::max(0, static_cast<int>(std::min(l.lo.x, l.hi.x)));
+        const int x1 = std::min(w - 1, static_cast<int>(std::max(l.lo.x, l.hi.x)));
+        const int y0 = std::max(0, static_cast<int>(std::min(l.lo.y, l.hi.y)));
+        const int y1 = std::min(h - 1, static_cast<int>(std::max(l.lo.y, l.hi.y)));
+        const float want[3] = {l.color.r * 255, l.color.g * 255, l.color.b * 255};
+        float best = 1e9f;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const uint8_t* p = PixelAt(px, w, h, x, y);
+                float d = 0;
+                for (int c = 0; c < 3; ++c)
+                    d = std::max(d, std::fabs(p[c] - want[c]));
+                best = std::min(best, d);
+            }
+        EXPECT_LT(best, 24) << l.name << " is not drawn in its colour";
+    }
 }
 
 } // namespace screen_check

@@ -45,6 +45,7 @@ struct BattleScreensDrawingTest : BattleScreensTest {
             });
         EXPECT_FALSE(labels.empty());
         ExpectWholeAndApart(labels, w, h);
+        screen_check::ExpectInkDrawn(labels, px, w, h);
     }
     // The window box of a panel's element, which must lie wholly inside the window.
     void ExpectOnScreen(engine::SceneObject* o) {

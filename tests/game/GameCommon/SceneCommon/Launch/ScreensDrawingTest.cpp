@@ -70,6 +70,7 @@ TEST_F(ScreensDrawingTest, NoticeOverTheLaunchScreenOnEveryWindowShape) {
         std::vector<Ink> card = LabelsUnder(p->Owner());
         EXPECT_EQ(card.size(), 4u); // title, message, cancel and confirm (the one-button row is hidden)
         ExpectWholeAndApart(card, w, h);
+        ExpectInkDrawn(card, px, w, h);
         ExpectWholeAndApart(LabelsUnder(scene->FindObject("LaunchPanel")), w, h);
     }
 }
