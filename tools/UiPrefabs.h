@@ -291,6 +291,8 @@ inline void OwnCanvas(Json& root, int sortingOrder) {
                             {"referenceResolution", {ReferenceWidth, ReferenceHeight}},
                             {"screenMatchMode", 0},
                             {"matchWidthOrHeight", 0}});
+    // The match follows the window's shape, as the HUD's does, so panels and HUD share one scale.
+    B::Component(root, Json{{"type", "DeviceScalerMatch"}});
     B::Component(root, Json{{"type", "GraphicRaycaster"}});
 }
 

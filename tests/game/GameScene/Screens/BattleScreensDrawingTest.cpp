@@ -46,6 +46,11 @@ struct BattleScreensDrawingTest : BattleScreensTest {
         EXPECT_FALSE(labels.empty());
         ExpectWholeAndApart(labels, w, h);
         screen_check::ExpectInkDrawn(labels, px, w, h);
+        // One scale for the whole screen: a panel's canvas is scaled as the HUD's below it.
+        auto* rt = root->GetExact<engine::RectTransform>();
+        ASSERT_NE(rt, nullptr);
+        EXPECT_FLOAT_EQ(rt->RootCanvas()->ScaleFactor(),
+                        Hud()->Owner()->GetExact<engine::RectTransform>()->RootCanvas()->ScaleFactor());
     }
     // The window box of a panel's element, which must lie wholly inside the window.
     void ExpectOnScreen(engine::SceneObject* o) {
