@@ -279,6 +279,13 @@ void LevelBot::OnFrame() {
     if (const NewPeopelControl* lesson = Lesson()) {
         const engine::SceneObject* guided = lesson->_NewnorObj.Get();
         const bool onGuided = guided && guided->ActiveInHierarchy();
+        // One screenshot of each hint as it first shows (with --shots).
+        const bool hints[4] = {lesson->introid1, lesson->introid2, lesson->introid3, lesson->introid4};
+        for (int k = 0; k < 4; ++k)
+            if (hints[k] && !(m_HintShots & (1 << k))) {
+                ScreenShots::Take("Lesson-hint" + std::to_string(k + 1));
+                m_HintShots |= 1 << k;
+            }
         if (m_Phase == Phase::Holding) {
             if (lesson->introid2 || lesson->introid4) {
                 input.Queue(engine::InputEvent::Up(PressPoint()));

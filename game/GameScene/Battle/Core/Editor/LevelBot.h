@@ -65,6 +65,7 @@ class LevelBot : public engine::Component {
     int m_ResultPresses = 0;
     int m_ResultShots = 0;
     bool m_PlayShot = false;
+    int m_HintShots = 0; // the lesson's hints already photographed, one bit each
     engine::Ref<engine::Component> m_Notice;
     double m_NoticeSince = -1;
     bool m_NoticeDown = false;
