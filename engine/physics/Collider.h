@@ -4,6 +4,7 @@
 // static and follows its transform. Registration with the physics world follows the enable hooks.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
@@ -59,6 +60,7 @@ class Collider : public Component {
     PhysicsWorld* m_World = nullptr;
     uint32_t m_Serial = 0;                // non-zero while registered; new on every registration
     std::unique_ptr<PhysicsObject> m_Own; // when static, or a trigger riding on a body of solid colliders
+    std::vector<uint64_t> m_PairKeys;     // its touching pairs in the world's table (while registered)
 };
 
 } // namespace engine

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -469,6 +470,60 @@ TEST_F(PhysicsTest, TriggerFlagSwitchesAtRunTime) {
 namespace physics_test {
 
 // Objects carried together by a moving parent keep their overlaps; one that moves on its own is re-tested.
+// One volume holding a row of cubes: each pair is kept, moved out or switched off on its own, and only the
+// pairs that changed speak, however the volume's list of pairs is reordered by the ones that end.
+TEST_F(PhysicsTest, AVolumeOfManyPairsReportsOnlyThePairsThatChanged) {
+    SceneObject* volume = Make("volume", Kind::Static, {0, 0, 0}, true);
+    volume->Get<BoxCollider>()->SetSize({12, 2, 2});
+    std::vector<SceneObject*> cubes;
+    for (int i = 0; i < 9; ++i)
+        cubes.push_back(Make("c" + std::to_string(i), Kind::Kinematic, {-5.2f + 1.3f * i, 0, 0}, false));
+    Frames(2);
+    ASSERT_EQ(World().TouchingPairCount(), 9u) << Log();
+    ASSERT_EQ(log.size(), 18u) << Log();
+
+    struct Step {
+        std::vector<int> out, off, on, back; // cubes moved out, collider switched off, on, moved back in
+        std::vector<std::string> expected;   // the whole log of the step
+        size_t pairs;
+    };
+    const Step steps[] = {
+        {{}, {}, {}, {}, {}, 9},
+        {{2}, {5}, {}, {}, {"c2 trigger- volume", "volume trigger- c2"}, 7},
+        {{0, 8},
+         {},
+         {},
+         {},
+         {"c0 trigger- volume", "c8 trigger- volume", "volume trigger- c0", "volume trigger- c8"},
+         5},
+        {{},
+         {},
+         {5},
+         {2},
+         {"c2 trigger+ volume", "c5 trigger+ volume", "volume trigger+ c2", "volume trigger+ c5"},
+         7},
+        {{4}, {1, 7}, {}, {}, {"c4 trigger- volume", "volume trigger- c4"}, 4},
+        {{}, {}, {}, {}, {}, 4},
+    };
+    for (size_t n = 0; n < std::size(steps); ++n) {
+        const Step& s = steps[n];
+        log.clear();
+        for (int i : s.out)
+            cubes[static_cast<size_t>(i)]->GetTransform().SetPosition({-5.2f + 1.3f * i, 10, 0});
+        for (int i : s.back)
+            cubes[static_cast<size_t>(i)]->GetTransform().SetPosition({-5.2f + 1.3f * i, 0, 0});
+        for (int i : s.off)
+            cubes[static_cast<size_t>(i)]->Get<BoxCollider>()->SetEnabled(false);
+        for (int i : s.on)
+            cubes[static_cast<size_t>(i)]->Get<BoxCollider>()->SetEnabled(true);
+        Frames(1);
+        std::vector<std::string> got = log;
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, s.expected) << "step " << n << "\n" << Log();
+        EXPECT_EQ(World().TouchingPairCount(), s.pairs) << "step " << n;
+    }
+}
+
 TEST_F(PhysicsTest, PairsCarriedByTheSameMoveKeepTheirStateAndOthersAreRetested) {
     SceneObject* segment = scene.CreateObject("segment");
     Make("a", Kind::Kinematic, {0, 0, 0}, true, false, false, segment);

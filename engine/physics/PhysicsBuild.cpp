@@ -1,0 +1,490 @@
+// Building Bullet bodies and shapes from rigid bodies and colliders, and keeping them registered.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/Rope.h"
+#include "engine/physics/SharedShapes.h"
+
+namespace engine {
+
+using namespace hooks;
+
+namespace {
+constexpr float kPlaceholderRadius = 0.05f;
+
+// Converts the engine's drag (velocity shrinks by 1 / (1 + drag * dt) per step) into Bullet's damping.
+float DampingFor(float drag, float dt) {
+    if (drag <= 0.f || dt <= 0.f)
+        return 0.f;
+    return std::clamp(1.f - std::pow(1.f + drag * dt, -1.f / dt), 0.f, 1.f);
+}
+} // namespace
+
+RigidBody* PhysicsWorld::Impl::LiveBodyOn(const SceneObject& o) {
+    for (auto& comp : o.Components())
+        if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->m_Serial)
+            return rb;
+    return nullptr;
+}
+
+RigidBody* PhysicsWorld::Impl::NearestBody(const Collider& c) {
+    for (const Transform* t = &c.GetTransform(); t; t = t->Parent())
+        if (RigidBody* rb = LiveBodyOn(t->Owner()))
+            return rb;
+    return nullptr;
+}
+
+// Installs a freshly built shape: swapped in place when Bullet's pair algorithms stay valid (a convex
+// shape of the same kind), otherwise by taking the object out of the world and back in.
+void PhysicsWorld::Impl::InstallShape(PhysicsObject& po, btCollisionShape* shape) {
+    btCollisionShape* old = po.shape;
+    const bool inPlace = po.listIndex >= 0 && old && shape && old->isConvex() && shape->isConvex() &&
+                         old->getShapeType() == shape->getShapeType();
+    if (!inPlace)
+        Remove(po);
+    po.shape = shape;
+    if (po.object)
+        po.object->setCollisionShape(shape);
+    DestroyShape(old);
+}
+
+// A collider's own object: static, or a trigger riding on `ridingOn` (a body whose other colliders are
+// solid).
+void PhysicsWorld::Impl::PrepareOwn(Collider& c, RigidBody* ridingOn) {
+    if (!c.m_Own)
+        c.m_Own = std::make_unique<PhysicsObject>();
+    PhysicsObject& po = *c.m_Own;
+    po.collider = &c;
+    po.body = ridingOn;
+    po.transform = &c.GetTransform();
+    MarkDirty(po);
+}
+
+void PhysicsWorld::Impl::BuildOwn(Collider& c) {
+    PhysicsObject& po = *c.m_Own;
+    Vec3 scale = c.AbsoluteScale();
+    btCollisionShape* shape = Shared(c.CreateShape(scale, false));
+    InstallShape(po, shape);
+    po.builtScale = scale;
+    po.children.clear();
+    po.layer = c.Owner()->Layer();
+    po.ownsResponse = !c.IsTrigger();
+    if (!po.shape) { // nothing to collide with (an empty mesh)
+        Remove(po);
+        return;
+    }
+    if (!po.object) {
+        po.object = new btCollisionObject();
+        po.object->setCollisionShape(po.shape);
+    }
+    int flags = po.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c.IsTrigger())
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    po.object->setCollisionFlags(flags);
+    if (po.body)
+        po.object->setActivationState(DISABLE_DEACTIVATION);
+    po.object->setWorldTransform(ShapeWorld(c));
+    po.object->setUserPointer(&po);
+    po.syncedVersion = c.GetTransform().Version();
+    if (po.listIndex >= 0)
+        world.updateSingleAabb(po.object);
+    else
+        Add(po);
+    po.object->activate(true);
+    Changed(po);
+}
+
+void PhysicsWorld::Impl::ReleaseOwn(Collider& c) {
+    if (!c.m_Own)
+        return;
+    Release(*c.m_Own);
+    c.m_Own.reset();
+}
+
+void PhysicsWorld::Impl::BuildBody(RigidBody& b) {
+    PhysicsObject& po = b.m_Physics;
+    Unpark(po);
+    auto* rb = AsBody(po.object);
+    // A body that was simulated keeps its motion; one that was kinematic starts from what was set on it.
+    const bool simulated = rb && !rb->isStaticOrKinematicObject();
+    Vec3 keepVelocity = simulated ? FromBt(rb->getLinearVelocity()) : b.m_Velocity;
+    Vec3 keepAngular = simulated ? FromBt(rb->getAngularVelocity()) : b.m_AngularVelocity;
+
+    bool anySolid = false, anyTrigger = false;
+    for (Collider* c : b.m_Colliders)
+        (c->IsTrigger() ? anyTrigger : anySolid) = true;
+    const bool mixed = anySolid && anyTrigger;
+    std::vector<Collider*> inShape;
+    for (Collider* c : b.m_Colliders) {
+        if (mixed && c->IsTrigger()) {
+            PrepareOwn(*c, &b);
+            BuildOwn(*c);
+            Unmark(*c->m_Own);
+        } else {
+            ReleaseOwn(*c);
+            inShape.push_back(c);
+        }
+    }
+
+    const bool dynamic = !b.m_IsKinematic;
+    const Transform& t = b.GetTransform();
+    const Vec3 p = t.Position();
+    const Quat r = t.Rotation();
+    const Quat rInv = r.Inverse();
+    po.offsetPos = {};
+    po.offsetRot = Quat::Identity();
+    po.builtScale = Abs(t.LossyScale());
+    po.collider = nullptr;
+    po.children.clear();
+    btCollisionShape* shape = nullptr;
+    if (inShape.size() == 1) {
+        Collider& c = *inShape[0];
+        Vec3 scale = c.AbsoluteScale();
+        if ((shape = Shared(c.CreateShape(scale, dynamic)))) {
+            po.collider = &c;
+            po.builtScale = scale;
+            po.offsetPos = rInv * (c.GetTransform().TransformPoint(c.Center()) - p);
+            po.offsetRot = (rInv * c.GetTransform().Rotation()).Normalized();
+        }
+    }
+    if (!shape && !inShape.empty()) {
+        auto* compound = new btCompoundShape(inShape.size() > 8);
+        for (Collider* c : inShape) {
+            btCollisionShape* s = c->CreateShape(c->AbsoluteScale(), dynamic);
+            if (!s)
+                continue;
+            Vec3 lp = rInv * (c->GetTransform().TransformPoint(c->Center()) - p);
+            Quat lr = (rInv * c->GetTransform().Rotation()).Normalized();
+            compound->addChildShape(ToBt(lp, lr), s);
+            po.children.push_back(c);
+        }
+        if (po.children.empty())
+            delete compound;
+        else
+            shape = compound;
+    }
+    // A body without colliders still moves; a small placeholder sphere gives it inertia and never
+    // collides.
+    if (!shape)
+        shape = new btSphereShape(kPlaceholderRadius);
+    InstallShape(po, shape);
+    po.ownsResponse = !HasShape(po) || anySolid;
+    po.body = &b;
+    po.transform = &t;
+    po.layer = b.Owner()->Layer();
+
+    btTransform world0 = ToBt(p, r) * ToBt(po.offsetPos, po.offsetRot);
+    // A kinematic body of triggers alone (a cube not yet released, a probe) pushes nothing, so it needs
+    // no mass, velocity or solver state: a plain collision object, half the size, stands for it.
+    const bool plain = WantsPlain(b);
+    if (po.object && plain != !AsBody(po.object)) {
+        Retire(po);
+        rb = nullptr;
+    }
+    if (plain) {
+        if (!po.object)
+            po.object = new btCollisionObject();
+        po.object->setCollisionShape(po.shape);
+        po.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        po.object->setWorldTransform(world0);
+        po.object->setInterpolationWorldTransform(world0);
+        po.object->setUserPointer(&po);
+        po.syncedVersion = t.Version();
+        if (po.listIndex >= 0)
+            world.updateSingleAabb(po.object);
+        else
+            Add(po);
+        Changed(po);
+        return;
+    }
+    if (!rb) {
+        btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, po.shape, btVector3(0, 0, 0));
+        info.m_startWorldTransform = world0;
+        rb = new btRigidBody(info);
+        po.object = rb;
+    }
+    rb->setWorldTransform(world0);
+    rb->setInterpolationWorldTransform(world0);
+    rb->setUserPointer(&po);
+    po.syncedVersion = t.Version();
+    ApplySettings(b);
+    if (dynamic) {
+        rb->setLinearVelocity(ToBt(Vec3::Scale(keepVelocity, LinearFactor(b))));
+        rb->setAngularVelocity(ToBt(Vec3::Scale(keepAngular, AngularFactor(b))));
+    }
+    if (po.listIndex >= 0)
+        world.updateSingleAabb(rb);
+    else
+        Add(po);
+}
+
+bool PhysicsWorld::Impl::WantsPlain(const RigidBody& b) const {
+    const PhysicsObject& po = b.m_Physics;
+    if (!b.m_IsKinematic || po.ownsResponse || !HasShape(po))
+        return false;
+    for (const Rope* r : ropes)
+        if (r->anchor.Get() == &b || r->end.Get() == &b)
+            return false; // a rope joint needs a rigid body
+    return true;
+}
+
+// Takes the object's Bullet object out (with the others that leave before the next step) so that another
+// kind of object can take its place; the shape stays.
+void PhysicsWorld::Impl::Retire(PhysicsObject& po) {
+    Note(po);
+    if (po.listIndex >= 0 && po.parkedIndex < 0) {
+        const size_t i = static_cast<size_t>(po.listIndex);
+        objects[i] = objects.back();
+        objects[i]->listIndex = static_cast<int>(i);
+        objects.pop_back();
+        po.listIndex = -1;
+        po.object->setUserPointer(nullptr);
+        leaving.push_back(po.object);
+        leavingShapes.push_back(nullptr);
+    } else {
+        Remove(po); // parked, or not listed: not in Bullet's world
+        delete po.object;
+    }
+    po.object = nullptr;
+}
+
+void PhysicsWorld::Impl::Flush() {
+    if (dirty.empty())
+        return;
+    while (!dirty.empty()) {
+        PhysicsObject* po = dirty.back();
+        Unmark(*po);
+        if (IsBodyObject(*po))
+            BuildBody(*po->body);
+        else if (po->collider)
+            BuildOwn(*po->collider);
+    }
+    if (dirty.capacity() > 4096)
+        std::vector<PhysicsObject*>().swap(dirty);
+}
+
+Vec3 PhysicsWorld::Impl::LinearFactor(const RigidBody& b) {
+    return {b.m_FreezePos[0] ? 0.f : 1.f, b.m_FreezePos[1] ? 0.f : 1.f, b.m_FreezePos[2] ? 0.f : 1.f};
+}
+
+Vec3 PhysicsWorld::Impl::AngularFactor(const RigidBody& b) {
+    return {b.m_FreezeRot[0] ? 0.f : 1.f, b.m_FreezeRot[1] ? 0.f : 1.f, b.m_FreezeRot[2] ? 0.f : 1.f};
+}
+
+// Pushes the body's settings into its Bullet body without touching its membership of the world.
+void PhysicsWorld::Impl::ApplySettings(RigidBody& b) {
+    auto* rb = AsBody(b.m_Physics.object);
+    if (!rb)
+        return;
+    PhysicsObject& po = b.m_Physics;
+    Unpark(po);
+    const bool wasKinematic = rb->isKinematicObject();
+    if (b.m_IsKinematic) {
+        rb->setMassProps(0.f, btVector3(0, 0, 0));
+        rb->setLinearVelocity(btVector3(0, 0, 0));
+        rb->setAngularVelocity(btVector3(0, 0, 0));
+        rb->setInterpolationWorldTransform(rb->getWorldTransform());
+    } else {
+        btVector3 inertia(0, 0, 0);
+        po.shape->calculateLocalInertia(b.m_Mass, inertia);
+        rb->setMassProps(b.m_Mass, inertia);
+        if (wasKinematic) {
+            rb->setLinearVelocity(ToBt(Vec3::Scale(b.m_Velocity, LinearFactor(b))));
+            rb->setAngularVelocity(ToBt(Vec3::Scale(b.m_AngularVelocity, AngularFactor(b))));
+        }
+    }
+    // setMassProps marks massless bodies static; the flags are set after it.
+    int flags = rb->getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (b.m_IsKinematic)
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (!po.ownsResponse)
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    rb->setCollisionFlags(flags);
+    rb->updateInertiaTensor();
+    rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rb->setGravity(b.m_UseGravity ? ToBt(gravity) : btVector3(0, 0, 0));
+    rb->setDamping(DampingFor(b.m_Drag, lastStep), DampingFor(b.m_AngularDrag, lastStep));
+    rb->setLinearFactor(ToBt(LinearFactor(b)));
+    rb->setAngularFactor(ToBt(AngularFactor(b)));
+    rb->setSleepingThresholds(0.1f, 0.1f);
+    if (!b.m_IsKinematic && HasShape(po)) {
+        btVector3 centre;
+        btScalar radius;
+        po.shape->getBoundingSphere(centre, radius);
+        // Continuous collision for bodies the size of the ball and up; sweeping hundreds of flying debris
+        // cubes every step costs more than their rare tunnelling is worth.
+        constexpr btScalar kSweptMinRadius = 0.12f;
+        rb->setCcdMotionThreshold(radius >= kSweptMinRadius ? radius * 0.5f : 0.f);
+        rb->setCcdSweptSphereRadius(radius * 0.4f);
+    } else {
+        rb->setCcdMotionThreshold(0.f);
+    }
+    rb->forceActivationState(ACTIVE_TAG);
+    rb->activate(true);
+    Changed(po);
+}
+
+bool PhysicsWorld::Impl::HasMesh(const RigidBody& b) {
+    for (Collider* c : b.m_Colliders)
+        if (c->CreatesConcaveShape())
+            return true;
+    return false;
+}
+
+void PhysicsWorld::Impl::ReleaseBody(RigidBody& b) {
+    if (auto* rb = AsBody(b.m_Physics.object)) {
+        b.m_Velocity = FromBt(rb->getLinearVelocity());
+        b.m_AngularVelocity = FromBt(rb->getAngularVelocity());
+    }
+    Release(b.m_Physics);
+}
+
+void PhysicsWorld::Impl::DoRegister(Collider& c, PhysicsWorld& self) {
+    if (c.m_Serial || !c.IsActiveAndEnabled())
+        return;
+    c.m_World = &self;
+    c.m_Serial = nextSerial++;
+    c.m_PairKeys.clear(); // left over from a world that went away
+    RigidBody* b = NearestBody(c);
+    c.m_Body = b;
+    if (b) {
+        b->m_Colliders.push_back(&c);
+        MarkDirty(b->m_Physics);
+    } else {
+        PrepareOwn(c, nullptr);
+    }
+}
+
+void PhysicsWorld::Impl::DoUnregister(Collider& c) {
+    if (!c.m_Serial)
+        return;
+    // Its pairs end silently at the next sweep.
+    orphanKeys.insert(orphanKeys.end(), c.m_PairKeys.begin(), c.m_PairKeys.end());
+    c.m_PairKeys.clear();
+    ReleaseOwn(c);
+    if (RigidBody* b = c.m_Body) {
+        b->m_Colliders.erase(std::remove(b->m_Colliders.begin(), b->m_Colliders.end(), &c),
+                             b->m_Colliders.end());
+        c.m_Body = nullptr;
+        // The body's shape still names this collider until it is rebuilt: forget it now.
+        PhysicsObject& po = b->m_Physics;
+        if (po.collider == &c)
+            po.collider = nullptr;
+        std::replace(po.children.begin(), po.children.end(), &c, static_cast<Collider*>(nullptr));
+        MarkDirty(po);
+    }
+    c.m_Serial = 0;
+}
+
+void PhysicsWorld::Impl::DoRebuild(Collider& c) {
+    if (!c.m_Serial)
+        return;
+    if (c.m_Body)
+        MarkDirty(c.m_Body->m_Physics);
+    else if (c.m_Own)
+        MarkDirty(*c.m_Own);
+}
+
+void PhysicsWorld::Impl::DoTriggerChanged(Collider& c) {
+    if (!c.m_Serial)
+        return;
+    PhysicsObject* po = ObjectHolding(c);
+    // A collider that makes its object alone only changes how Bullet responds; anything else is rebuilt.
+    const bool alone = po && po->collider == &c && po->dirtyIndex < 0 && po->object &&
+                       (!c.m_Body || (IsBodyObject(*po) && c.m_Body->m_Colliders.size() == 1));
+    if (!alone) {
+        if (c.m_Body)
+            MarkDirty(c.m_Body->m_Physics);
+        else if (po)
+            MarkDirty(*po);
+        return;
+    }
+    po->ownsResponse = !c.IsTrigger();
+    int flags = po->object->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (c.IsTrigger())
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    po->object->setCollisionFlags(flags);
+    po->object->activate(true);
+    Changed(*po);
+    if (IsBodyObject(*po) && WantsPlain(*po->body) != !AsBody(po->object))
+        MarkDirty(*po); // a kinematic body that became solid needs a rigid body, and back
+}
+
+void PhysicsWorld::Impl::DoRefresh(RigidBody& b) {
+    if (!b.m_Serial)
+        return;
+    PhysicsObject& po = b.m_Physics;
+    // Mesh colliders change shape between kinematic (concave) and dynamic (convex): rebuild those.
+    if (!po.object || po.dirtyIndex >= 0 || HasMesh(b) || WantsPlain(b) != !AsBody(po.object))
+        MarkDirty(po);
+    else
+        ApplySettings(b);
+}
+
+void PhysicsWorld::Impl::DoRegister(RigidBody& b, PhysicsWorld& self) {
+    if (b.m_Serial || !b.IsActiveAndEnabled())
+        return;
+    b.m_World = &self;
+    b.m_Serial = nextSerial++;
+    b.m_BodyIndex = static_cast<int>(bodies.size());
+    bodies.push_back(&b);
+    b.m_Physics.body = &b;
+    b.m_Physics.transform = &b.GetTransform();
+    // Colliders below this body that have no nearer body now move with it.
+    b.Owner()->ForEachInTree(
+        [&](SceneObject& o) {
+            for (auto& comp : o.Components()) {
+                auto* c = dynamic_cast<Collider*>(comp.get());
+                if (!c || !c->m_Serial || c->m_Body == &b || NearestBody(*c) != &b)
+                    continue;
+                if (RigidBody* old = c->m_Body) {
+                    old->m_Colliders.erase(std::remove(old->m_Colliders.begin(), old->m_Colliders.end(), c),
+                                           old->m_Colliders.end());
+                    PhysicsObject& opo = old->m_Physics;
+                    if (opo.collider == c)
+                        opo.collider = nullptr;
+                    std::replace(opo.children.begin(), opo.children.end(), c,
+                                 static_cast<Collider*>(nullptr));
+                    MarkDirty(opo);
+                }
+                ReleaseOwn(*c);
+                c->m_Body = &b;
+                b.m_Colliders.push_back(c);
+            }
+        },
+        false);
+    MarkDirty(b.m_Physics);
+}
+
+void PhysicsWorld::Impl::DoUnregister(RigidBody& b) {
+    if (!b.m_Serial)
+        return;
+    for (Rope* r : ropes)
+        r->ForgetBody(b);
+    size_t i = static_cast<size_t>(b.m_BodyIndex);
+    bodies[i] = bodies.back();
+    bodies[i]->m_BodyIndex = static_cast<int>(i);
+    bodies.pop_back();
+    b.m_BodyIndex = -1;
+    auto colliders = std::move(b.m_Colliders);
+    b.m_Colliders.clear();
+    ReleaseBody(b);
+    ClearPending(b);
+    b.m_Serial = 0;
+    for (Collider* c : colliders) {
+        ReleaseOwn(*c);
+        c->m_Body = NearestBody(*c);
+        if (!c->m_Body)
+            PrepareOwn(*c, nullptr);
+        else {
+            c->m_Body->m_Colliders.push_back(c);
+            MarkDirty(c->m_Body->m_Physics);
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,324 @@
+// Touching pairs: found from the contact search of each step, kept while their objects stand still
+// together, and delivered as notifications to the components of both sides.
+#include <algorithm>
+
+#include "engine/physics/Contact.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+
+namespace engine {
+
+using namespace hooks;
+
+const btCollisionObject* PhysicsWorld::Impl::InWorld(const Collider& c) {
+    const PhysicsObject* po = ObjectHolding(c);
+    return po && po->listIndex >= 0 && po->parkedIndex < 0 ? po->object : nullptr;
+}
+
+bool PhysicsWorld::Impl::KeepsState(const Collider& a, const Collider& b) const {
+    const btCollisionObject* o0 = InWorld(a);
+    const btCollisionObject* o1 = InWorld(b);
+    return o0 && o1 && PairKeepsState(o0, o1, stepIndex);
+}
+
+void PhysicsWorld::Impl::Touch(Collider* c0, Collider* c1, const btManifoldPoint& pt) {
+    if (!c0 || !c1 || c0 == c1 || !c0->m_Serial || !c1->m_Serial)
+        return;
+    if (c0->m_Body && c0->m_Body == c1->m_Body)
+        return;
+    const bool trigger = c0->m_IsTrigger || c1->m_IsTrigger;
+    if (!trigger && !HasDynamicBody(*c0) && !HasDynamicBody(*c1))
+        return;
+    const bool swap = c1->m_Serial < c0->m_Serial;
+    Collider* a = swap ? c1 : c0;
+    Collider* b = swap ? c0 : c1;
+    const uint64_t key = (static_cast<uint64_t>(a->m_Serial) << 32) | b->m_Serial;
+    const float d = pt.getDistance();
+    if (d >= kKeepDistance)
+        return;                                // apart: a pair that was touching ends in the sweep
+    Vec3 normal = FromBt(pt.m_normalWorldOnB); // points from body 1 towards body 0
+    if (swap)
+        normal = -normal;
+    const Vec3 point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
+    const int found = pairIndex.Find(key);
+    if (found < 0) {
+        if (d >= kEnterDistance)
+            return;
+        pairIndex.Insert(key, static_cast<uint32_t>(pairs.size()));
+        Pair& added =
+            pairs.emplace_back(Pair{key, a, b, a->m_Serial, b->m_Serial, stepIndex, trigger, point, normal});
+        added.slotA = static_cast<uint32_t>(a->m_PairKeys.size());
+        a->m_PairKeys.push_back(key);
+        added.slotB = static_cast<uint32_t>(b->m_PairKeys.size());
+        b->m_PairKeys.push_back(key);
+        if (!trigger)
+            added.solidSlot = static_cast<int32_t>(AddSolid(key));
+        events.push_back(
+            {a, b, a->m_Serial, b->m_Serial, trigger ? TriggerEntered : CollisionEntered, point, normal});
+        return;
+    }
+    Pair& p = pairs[static_cast<size_t>(found)];
+    if (p.stamp == stepIndex)
+        return;
+    p.stamp = stepIndex;
+    p.point = point;
+    p.normal = normal;
+    if (p.trigger != trigger) {
+        events.push_back({a, b, p.sa, p.sb, p.trigger ? TriggerLeft : CollisionLeft, point, normal});
+        events.push_back({a, b, p.sa, p.sb, trigger ? TriggerEntered : CollisionEntered, point, normal});
+        p.trigger = trigger;
+        if (trigger) {
+            DropSolid(p.solidSlot);
+            p.solidSlot = -1;
+        } else {
+            p.solidSlot = static_cast<int32_t>(AddSolid(key));
+        }
+    } else if (!trigger) {
+        events.push_back({a, b, p.sa, p.sb, CollisionTouching, point, normal});
+    }
+}
+
+uint32_t PhysicsWorld::Impl::AddSolid(uint64_t key) {
+    solidKeys.push_back(key);
+    return static_cast<uint32_t>(solidKeys.size() - 1);
+}
+
+void PhysicsWorld::Impl::DropSolid(int32_t slot) {
+    if (slot < 0)
+        return;
+    const size_t s = static_cast<size_t>(slot);
+    solidKeys[s] = solidKeys.back();
+    solidKeys.pop_back();
+    if (s < solidKeys.size())
+        pairs[static_cast<size_t>(pairIndex.Find(solidKeys[s]))].solidSlot = slot;
+}
+
+// Takes a pair's key out of a side's list, moving the list's last key into its slot.
+void PhysicsWorld::Impl::DropKey(Collider& c, uint32_t slot, uint64_t key) {
+    std::vector<uint64_t>& keys = c.m_PairKeys;
+    if (slot >= keys.size() || keys[slot] != key) {
+        const auto at = std::find(keys.begin(), keys.end(), key);
+        if (at == keys.end())
+            return;
+        slot = static_cast<uint32_t>(at - keys.begin());
+    }
+    keys[slot] = keys.back();
+    keys.pop_back();
+    if (slot == keys.size())
+        return;
+    Pair& moved = pairs[static_cast<size_t>(pairIndex.Find(keys[slot]))];
+    (moved.sa == c.m_Serial ? moved.slotA : moved.slotB) = slot;
+}
+
+void PhysicsWorld::Impl::ErasePair(size_t i) {
+    const uint64_t key = pairs[i].key;
+    {
+        Pair& p = pairs[i];
+        if (Collider* a = p.a.Get(); a && a->m_Serial == p.sa)
+            DropKey(*a, p.slotA, key);
+        if (Collider* b = p.b.Get(); b && b->m_Serial == p.sb)
+            DropKey(*b, p.slotB, key);
+        DropSolid(p.solidSlot);
+    }
+    if (i + 1 != pairs.size()) {
+        pairs[i] = pairs.back();
+        pairIndex.Set(pairs[i].key, static_cast<uint32_t>(i));
+    }
+    pairs.pop_back();
+    pairIndex.Erase(key);
+}
+
+void PhysicsWorld::Impl::FindContacts() {
+    // The manifolds tested in the last simulation step, in the dispatcher's order; the pairs not tested
+    // keep their state.
+    std::vector<btPersistentManifold*>& tested = dispatcher.tested;
+    std::sort(tested.begin(), tested.end(), [](const btPersistentManifold* x, const btPersistentManifold* y) {
+        return x->m_index1a < y->m_index1a;
+    });
+    for (btPersistentManifold* m : tested) {
+        const int np = m->getNumContacts();
+        if (np == 0)
+            continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        const PhysicsObject* p0 = ObjectOf(o0);
+        const PhysicsObject* p1 = ObjectOf(o1);
+        if (!p0 || !p1)
+            continue;
+        if (p0->collider && p1->collider) {
+            int best = 0;
+            for (int j = 1; j < np; ++j)
+                if (m->getContactPoint(j).getDistance() < m->getContactPoint(best).getDistance())
+                    best = j;
+            Touch(p0->collider, p1->collider, m->getContactPoint(best));
+            continue;
+        }
+        // Compound bodies: each point names the child shapes it joins; take each pair's deepest point.
+        Collider* c0s[4];
+        Collider* c1s[4];
+        int bests[4];
+        int k = 0;
+        for (int j = 0; j < np && j < 4; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            Collider* c0 = p0->ColliderAt(pt.m_index0);
+            Collider* c1 = p1->ColliderAt(pt.m_index1);
+            int slot = 0;
+            while (slot < k && !(c0s[slot] == c0 && c1s[slot] == c1))
+                ++slot;
+            if (slot == k) {
+                c0s[k] = c0;
+                c1s[k] = c1;
+                bests[k++] = j;
+            } else if (pt.getDistance() < m->getContactPoint(bests[slot]).getDistance()) {
+                bests[slot] = j;
+            }
+        }
+        for (int s = 0; s < k; ++s)
+            Touch(c0s[s], c1s[s], m->getContactPoint(bests[s]));
+    }
+    tested.clear();
+    for (const ContactDispatcher::BoxTest& t : dispatcher.boxTests) {
+        const PhysicsObject* p0 = ObjectOf(t.o0);
+        const PhysicsObject* p1 = ObjectOf(t.o1);
+        if (!p0 || !p1 || !p0->collider || !p1->collider)
+            continue;
+        // Trigger notifications carry no point: the middle between the boxes stands for one.
+        const btVector3 a = t.o0->getWorldTransform().getOrigin();
+        const btVector3 b = t.o1->getWorldTransform().getOrigin();
+        const btVector3 mid = (a + b) * btScalar(0.5);
+        btVector3 normal = a - b;
+        normal = normal.length2() > 0 ? normal.normalized() : btVector3(0, 1, 0);
+        Touch(p0->collider, p1->collider, btManifoldPoint(mid, mid, normal, t.distance));
+    }
+    dispatcher.boxTests.clear();
+    SweepUntouched();
+}
+
+// Pairs not seen this step have separated, unless they were not tested (they keep their state). Only the
+// pairs that can have something to say are visited, in the order of a pass over all of them from the last
+// one: a trigger pair whose colliders are both there, both unmoved and unchanged, keeps its state in silence.
+void PhysicsWorld::Impl::SweepUntouched() {
+    sweep.clear();
+    auto visit = [&](uint64_t key) {
+        const int at = pairIndex.Find(key);
+        if (at >= 0 && pairs[static_cast<size_t>(at)].stamp != stepIndex)
+            sweep.push_back(static_cast<uint32_t>(at));
+    };
+    for (uint64_t key : solidKeys)
+        visit(key);
+    for (uint64_t key : orphanKeys)
+        visit(key);
+    orphanKeys.clear();
+    auto visitAll = [&](const Collider& c) {
+        for (uint64_t key : c.m_PairKeys)
+            visit(key);
+    };
+    for (const Ref<Collider>& r : changedColliders)
+        if (const Collider* c = r.Get(); c && c->m_Serial)
+            visitAll(*c);
+    changedColliders.clear();
+    // Dynamic bodies in motion are never still.
+    for (const RigidBody* b : bodies) {
+        const btCollisionObject* o = b->m_Physics.object;
+        if (!b->m_IsKinematic && o && o->isActive())
+            for (const Collider* c : b->m_Colliders)
+                visitAll(*c);
+    }
+    std::sort(sweep.begin(), sweep.end(), std::greater<>());
+    sweep.erase(std::unique(sweep.begin(), sweep.end()), sweep.end());
+    for (uint32_t i : sweep) {
+        Pair& p = pairs[i];
+        if (p.stamp == stepIndex)
+            continue;
+        Collider* a = p.a.Get();
+        Collider* b = p.b.Get();
+        if (!a || !b || a->m_Serial != p.sa || b->m_Serial != p.sb) {
+            ErasePair(i); // a side went away: its contacts end without a notification
+            continue;
+        }
+        if (KeepsState(*a, *b)) {
+            p.stamp = stepIndex;
+            if (!p.trigger)
+                events.push_back({p.a, p.b, p.sa, p.sb, CollisionTouching, p.point, p.normal});
+            continue;
+        }
+        events.push_back({p.a, p.b, p.sa, p.sb, p.trigger ? TriggerLeft : CollisionLeft, {}, {}});
+        ErasePair(i);
+    }
+}
+
+void PhysicsWorld::Impl::SendTo(SceneObject* o, const Event& e, Collider& self, uint32_t selfSerial,
+                                Collider& other, uint32_t otherSerial, const Contact& contact) {
+    if (!Exists(o) || o->IsDestroying())
+        return;
+    receivers.clear();
+    for (auto& comp : o->Components())
+        receivers.emplace_back(comp.get());
+    for (size_t i = 0; i < receivers.size(); ++i) {
+        Component* c = receivers[i].Get();
+        if (!c || !c->IsActiveAndEnabled())
+            continue;
+        if (!StillThere(&self, selfSerial) || !StillThere(&other, otherSerial) || o->IsDestroying())
+            return;
+        switch (e.kind) {
+        case TriggerEntered:
+            GuardedCall(*c, "OnTriggerEntered", [&] { c->OnTriggerEntered(other); });
+            break;
+        case TriggerLeft:
+            GuardedCall(*c, "OnTriggerLeft", [&] { c->OnTriggerLeft(other); });
+            break;
+        case CollisionEntered:
+            GuardedCall(*c, "OnCollisionEntered", [&] { c->OnCollisionEntered(contact); });
+            break;
+        case CollisionTouching:
+            GuardedCall(*c, "OnCollisionTouching", [&] { c->OnCollisionTouching(contact); });
+            break;
+        case CollisionLeft:
+            GuardedCall(*c, "OnCollisionLeft", [&] { c->OnCollisionLeft(contact); });
+            break;
+        }
+    }
+}
+
+void PhysicsWorld::Impl::SendSide(const Event& e, Collider& self, uint32_t selfSerial, Collider& other,
+                                  uint32_t otherSerial, Vec3 normal) {
+    Contact contact;
+    contact.collider = &other;
+    contact.otherObject = other.m_Body ? other.m_Body->Owner() : other.Owner();
+    contact.point = e.point;
+    contact.normal = normal;
+    contact.relativeVelocity = VelocityOf(self) - VelocityOf(other);
+    SceneObject* own = self.Owner();
+    Ref<SceneObject> bodyObject(self.m_Body && self.m_Body->Owner() != own ? self.m_Body->Owner() : nullptr);
+    SendTo(own, e, self, selfSerial, other, otherSerial, contact);
+    if (SceneObject* bo = bodyObject.Get())
+        SendTo(bo, e, self, selfSerial, other, otherSerial, contact);
+}
+
+void PhysicsWorld::Impl::Deliver() {
+    locked = true;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const Event e = events[i];
+        Collider* a = e.a.Get();
+        Collider* b = e.b.Get();
+        if (!StillThere(a, e.sa) || !StillThere(b, e.sb))
+            continue;
+        SendSide(e, *a, e.sa, *b, e.sb, e.normal);
+        if (!StillThere(a, e.sa) || !StillThere(b, e.sb))
+            continue;
+        SendSide(e, *b, e.sb, *a, e.sa, -e.normal);
+    }
+    events.clear();
+    // A burst of entries (a block built, a level loaded) should not hold its buffer for good.
+    if (events.capacity() > 4096)
+        std::vector<Event>().swap(events);
+    receivers.clear();
+    locked = false;
+    while (!deferred.empty()) {
+        auto ops = std::move(deferred);
+        deferred.clear();
+        for (auto& op : ops)
+            op();
+    }
+}
+
+} // namespace engine

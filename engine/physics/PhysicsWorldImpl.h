@@ -1,0 +1,226 @@
+#pragma once
+// The physics world's inside, shared by its source files: PhysicsWorld.cpp (the world, its membership and its
+// step), PhysicsBuild.cpp (building bodies and shapes from components) and PhysicsContacts.cpp (tracking
+// touching pairs and delivering their notifications).
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletHooks.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PairIndex.h"
+#include "engine/physics/PhysicsObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+
+struct PhysicsWorld::Impl {
+    using ContactDispatcher = hooks::ContactDispatcher;
+    using PairCache = hooks::PairCache;
+    using PairFilter = hooks::PairFilter;
+    using SimulationWorld = hooks::SimulationWorld;
+    using PairIndex = hooks::PairIndex;
+
+    enum Kind : uint8_t { TriggerEntered, TriggerLeft, CollisionEntered, CollisionTouching, CollisionLeft };
+    struct Pair {
+        uint64_t key;
+        Ref<Collider> a, b;
+        uint32_t sa, sb;
+        uint32_t stamp;
+        bool trigger;
+        Vec3 point, normal;            // where the pair last touched, for steps that keep its state
+        uint32_t slotA = 0, slotB = 0; // where its key sits in each side's list of pairs
+        int32_t solidSlot = -1; // where its key sits in the list of colliding pairs; -1 for a trigger pair
+    };
+    struct Event {
+        Ref<Collider> a, b;
+        uint32_t sa, sb;
+        Kind kind;
+        Vec3 point;
+        Vec3 normal; // pointing towards a
+    };
+
+    btDefaultCollisionConfiguration config{PoolSizes()};
+    ContactDispatcher dispatcher{&config};
+    PairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};
+    btSequentialImpulseConstraintSolver solver;
+    PairFilter filter;
+    SimulationWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    struct Pending {
+        Ref<RigidBody> body;
+        Vec3 impulse, force, torque;
+    };
+
+    std::vector<PhysicsObject*> objects;
+    std::vector<PhysicsObject*> dirty;
+    // Bullet objects released since the last step, with their shapes: they leave the world together.
+    std::vector<btCollisionObject*> leaving;
+    std::vector<btCollisionShape*> leavingShapes;
+    // Dynamic bodies below the out-of-play height: out of Bullet's world, flying on by themselves.
+    std::vector<PhysicsObject*> parked;
+    std::vector<PhysicsObject*> toPark; // found below it in this step
+    std::vector<PhysicsObject*> sunk;   // objects that follow their transforms, moved below it
+    float outOfPlayHeight = -std::numeric_limits<float>::infinity();
+    std::vector<Pending> pending;
+    std::vector<RigidBody*> bodies;
+    std::vector<Rope*> ropes;
+    std::vector<Pair> pairs; // touching pairs
+    // What the sweep of untouched pairs has to visit, so that it costs what moved or changed rather than the
+    // number of pairs: the colliding pairs (they report every step), the pairs of colliders that went away,
+    // and the pairs of colliders whose objects were moved or changed since the last sweep.
+    std::vector<uint64_t> solidKeys;
+    std::vector<uint64_t> orphanKeys;
+    std::vector<Ref<Collider>> changedColliders;
+    std::vector<uint32_t> sweep;
+    PairIndex pairIndex;
+    std::vector<Event> events;
+    std::vector<std::function<void()>> deferred;
+    std::vector<Ref<Component>> receivers;
+    bool locked = false;
+    uint32_t nextSerial = 1;
+    uint32_t stepIndex = 0;
+    uint32_t upcoming = 1; // the step whose contact search comes next
+    uint64_t matrixVersion = 0;
+    Vec3 gravity{0, -9.81f, 0};
+    int substeps = 1;
+    float lastStep = 1.f / 60.f;
+
+    // ---- the world and its step (PhysicsWorld.cpp) --------------------------------------------------------
+
+    static btDefaultCollisionConstructionInfo PoolSizes();
+    Impl();
+    ~Impl();
+
+    // Membership of the Bullet world.
+    void Add(PhysicsObject& po);
+    void Remove(PhysicsObject& po);
+    void MarkDirty(PhysicsObject& po);
+    void Unmark(PhysicsObject& po);
+    void Release(PhysicsObject& po);
+    void RemoveLeaving();
+
+    // Bodies out of play.
+    bool Unlink(PhysicsObject& po);
+    void ParkFallen();
+    void Park(std::vector<PhysicsObject*>& list);
+    void Unpark(PhysicsObject& po);
+    void FlyParked(float h);
+
+    // Impulses and forces waiting for the next step.
+    void AddPending(RigidBody& b, Vec3 impulse, Vec3 force, Vec3 torque);
+    void ClearPending(RigidBody& b);
+    void ApplyPending(bool last);
+
+    // Keeping Bullet in step with the transforms.
+    void Sync();
+    void WriteBack();
+
+    // ---- building bodies and shapes (PhysicsBuild.cpp) ----------------------------------------------------
+    // Deferred to the next step or query, so that a frame's changes cost one build.
+
+    static RigidBody* LiveBodyOn(const SceneObject& o);
+    static RigidBody* NearestBody(const Collider& c);
+    void InstallShape(PhysicsObject& po, btCollisionShape* shape);
+    void PrepareOwn(Collider& c, RigidBody* ridingOn);
+    void BuildOwn(Collider& c);
+    void ReleaseOwn(Collider& c);
+    void BuildBody(RigidBody& b);
+    bool WantsPlain(const RigidBody& b) const;
+    void Retire(PhysicsObject& po);
+    void Flush();
+    static Vec3 LinearFactor(const RigidBody& b);
+    static Vec3 AngularFactor(const RigidBody& b);
+    void ApplySettings(RigidBody& b);
+    static bool HasMesh(const RigidBody& b);
+    void ReleaseBody(RigidBody& b);
+
+    // Registration.
+    void DoRegister(Collider& c, PhysicsWorld& self);
+    void DoUnregister(Collider& c);
+    void DoRebuild(Collider& c);
+    void DoTriggerChanged(Collider& c);
+    void DoRefresh(RigidBody& b);
+    void DoRegister(RigidBody& b, PhysicsWorld& self);
+    void DoUnregister(RigidBody& b);
+
+    // ---- contact tracking (PhysicsContacts.cpp) -----------------------------------------------------------
+
+    static const btCollisionObject* InWorld(const Collider& c);
+    bool KeepsState(const Collider& a, const Collider& b) const;
+    void Touch(Collider* c0, Collider* c1, const btManifoldPoint& pt);
+    void ErasePair(size_t i);
+    void DropKey(Collider& c, uint32_t slot, uint64_t key);
+    uint32_t AddSolid(uint64_t key);
+    void DropSolid(int32_t slot);
+    void SweepUntouched();
+    void FindContacts();
+    void SendTo(SceneObject* o, const Event& e, Collider& self, uint32_t selfSerial, Collider& other,
+                uint32_t otherSerial, const Contact& contact);
+    void SendSide(const Event& e, Collider& self, uint32_t selfSerial, Collider& other, uint32_t otherSerial,
+                  Vec3 normal);
+    void Deliver();
+
+    // ---- small helpers used on every side -----------------------------------------------------------------
+
+    static Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+    static btTransform ShapeWorld(const Collider& c) {
+        const Transform& t = c.GetTransform();
+        return ToBt(t.TransformPoint(c.Center()), t.Rotation());
+    }
+
+    // The physics object a collider is part of: its own, or its body's.
+    static PhysicsObject* ObjectHolding(const Collider& c) {
+        if (c.m_Own)
+            return c.m_Own.get();
+        return c.m_Body ? &c.m_Body->m_Physics : nullptr;
+    }
+
+    static bool IsBodyObject(const PhysicsObject& po) { return po.body && &po.body->m_Physics == &po; }
+
+    static bool HasDynamicBody(const Collider& c) { return c.m_Body && !c.m_Body->m_IsKinematic; }
+
+    static bool StillThere(const Collider* c, uint32_t serial) { return Exists(c) && c->m_Serial == serial; }
+
+    static Vec3 VelocityOf(const Collider& c) { return c.m_Body ? c.m_Body->Velocity() : Vec3{}; }
+
+    // Lets the next sweep of untouched pairs visit the pairs of the colliders this object is made of.
+    void Note(const PhysicsObject& po) {
+        if (IsBodyObject(po)) {
+            for (Collider* c : po.body->m_Colliders)
+                changedColliders.emplace_back(c);
+        } else if (po.collider) {
+            changedColliders.emplace_back(po.collider);
+        }
+    }
+
+    // Makes the next contact search test this object's pairs.
+    void Changed(PhysicsObject& po) {
+        Note(po);
+        po.object->setUserIndex2(static_cast<int>(upcoming));
+        po.otherChangeStep = upcoming;
+    }
+
+    // A placement sync: records the rigid move so that objects moved together keep their pair states.
+    void Moved(PhysicsObject& po, const btTransform& from, const btTransform& to) {
+        Note(po);
+        po.object->setUserIndex2(static_cast<int>(upcoming));
+        if (po.movedStep == upcoming)
+            po.otherChangeStep = upcoming; // moved twice: not one rigid move
+        po.movedStep = upcoming;
+        const btTransform d = to * from.inverse();
+        const btQuaternion q = d.getRotation();
+        po.moveShift = FromBt(d.getOrigin());
+        po.moveTurn = FromBt(q);
+    }
+};
+
+} // namespace engine
