@@ -287,7 +287,10 @@ void LevelBot::OnFrame() {
                 m_HintShots |= 1 << k;
             }
         if (m_Phase == Phase::Holding) {
-            if (lesson->introid2 || lesson->introid4) {
+            // A fixed hold lets go after that time, whatever the hints say.
+            const bool release = fixedHold >= 0 ? now - m_PhaseStart + 1e-6 >= fixedHold
+                                                : lesson->introid2 || lesson->introid4;
+            if (release) {
                 input.Queue(engine::InputEvent::Up(PressPoint()));
                 m_Phase = Phase::Flying;
                 m_StillSince = m_SlowSince = -1;
