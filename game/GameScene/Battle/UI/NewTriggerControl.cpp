@@ -1,7 +1,6 @@
 #include "GameScene/Battle/UI/NewTriggerControl.h"
 
 #include "GameScene/Battle/Core/HoppingBattleController.h"
-#include "GameScene/Battle/Core/NorSwingControl.h"
 #include "GameScene/Battle/Core/PlayerControl.h"
 #include "GameScene/Battle/UI/NewPeopelControl.h"
 #include "GameScene/Battle/UI/NewnorControl.h"
@@ -82,13 +81,8 @@ void NewhandControl::OnFrame() {
     if (_driver) {
         // With a lesson the hub takes over once its last throw has left the guided swing, before the next
         // press, so that the hub sees that press whole and no two swings ever turn the ball.
-        // The lesson's throws were the player's first: the hub's swing turns at full speed from the start,
-        // as after any release.
-        if (!LessonRunning()) {
+        if (!LessonRunning())
             pc->Newhandcontrol = true;
-            if (NorSwingControl* nor = pc->_norSwingControl.Get())
-                nor->IsFirst = false;
-        }
         return;
     }
     HoppingBattleController* c = _hoppingbattlecontrol.Get();
