@@ -29,7 +29,8 @@ std::jmp_buf* g_Abort = nullptr;
 void* TrackedMalloc(size_t size) {
     if (size > kLargestBlock && g_Abort)
         std::longjmp(*g_Abort, 1);
-    void* p = ::malloc(size);
+    // Zeroed: on some error paths the decoder frees every entry of a list of blocks it had not filled yet.
+    void* p = ::calloc(1, size);
     if (p && g_Held)
         g_Held->insert(p);
     return p;

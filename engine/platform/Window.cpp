@@ -2,6 +2,43 @@
 
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define HOPPING_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HOPPING_LEAK_CHECKED 1
+#endif
+#endif
+
+#ifdef HOPPING_LEAK_CHECKED
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+// Leak-checked builds only: the GL driver keeps a few kilobytes of its start-up data for good, referenced
+// from its own globals, and is unloaded before the leak check, which then reports them (a bare SDL offscreen
+// GL program shows the same). Its libraries stay loaded to the end, so those blocks stay reachable; every
+// other leak is still reported.
+void KeepGlDriverLoaded() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            const char* n = info->dlpi_name;
+            for (const char* part : {"_dri.so", "libEGL_mesa", "libGLX_mesa", "libgallium", "libLLVM"})
+                if (n && std::strstr(n, part))
+                    static_cast<std::vector<std::string>*>(out)->push_back(n);
+            return 0;
+        },
+        &names);
+    for (const std::string& n : names)
+        dlopen(n.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+} // namespace
+#endif
+
 namespace engine {
 
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, bool visible,
@@ -27,6 +64,10 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         return nullptr;
     }
     SDL_GLContext c = SDL_GL_CreateContext(w);
+#ifdef HOPPING_LEAK_CHECKED
+    if (c)
+        KeepGlDriverLoaded();
+#endif
     if (!c) {
         error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
         SDL_DestroyWindow(w);

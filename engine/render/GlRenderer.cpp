@@ -491,6 +491,11 @@ void GlRenderer::EvictUnused() {
 }
 
 void GlRenderer::Draw(const FrameDrawList& frame) {
+#ifdef HOPPING_WEB
+    // The browser paces the frames (one per animation frame), and WebGL may not block on a fence.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DrawFrame(frame);
+#else
     // At most kFramesInFlight frames wait in the driver: without a display to pace it (no vsync, an
     // offscreen surface) nothing else stops a fast loop from queueing frames faster than they are drawn.
     GLsync& slot = reinterpret_cast<GLsync&>(m_Fences[m_Frame % kFramesInFlight]);
@@ -502,6 +507,7 @@ void GlRenderer::Draw(const FrameDrawList& frame) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     DrawFrame(frame);
     slot = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
 }
 
 bool GlRenderer::Capture(const FrameDrawList& frame, std::vector<uint8_t>& rgba) {

@@ -1,8 +1,8 @@
 #!/bin/sh
-# End-to-end checks of the executable's command line and run: cli.sh CASE HOPPING WORK_DIR.
+# End-to-end checks of the executable's command line and run: cli.sh CASE HOPPING WORK_DIR [STOP_SECONDS].
 # Each case prints what went wrong and exits 1, or exits 0.
 set -u
-case_name=$1 exe=$2 work=$3
+case_name=$1 exe=$2 work=$3 stop=${4:-1}
 rm -rf "$work"
 mkdir -p "$work"
 fail() {
@@ -50,13 +50,13 @@ seed)
     ;;
 signals)
     # Without a display and without --headless the game goes headless; it still stops within a second of
-    # SIGTERM or SIGINT, with and without the automatic player.
+    # SIGTERM or SIGINT (STOP_SECONDS in a sanitized build), with and without the automatic player.
     for sig in TERM INT; do
         for bot in "" --bot; do
             nodisplay "$exe" --data-dir "$work/data" $bot >"$work/out" 2>&1 &
             pid=$!
             i=0
-            until grep -q "running headless" "$work/out"; do
+            until grep -qs "running headless" "$work/out"; do
                 i=$((i + 1))
                 [ $i -gt 100 ] && { kill -KILL $pid; fail "did not go headless: $(cat "$work/out")"; }
                 sleep 0.05
@@ -66,7 +66,7 @@ signals)
             i=0
             while kill -0 $pid 2>/dev/null; do
                 i=$((i + 1))
-                [ $i -gt 20 ] && { kill -KILL $pid; fail "still running 1 s after SIG$sig ${bot:-(no bot)}"; }
+                [ $i -gt $((stop * 20)) ] && { kill -KILL $pid; fail "still running $stop s after SIG$sig ${bot:-(no bot)}"; }
                 sleep 0.05
             done
             wait $pid

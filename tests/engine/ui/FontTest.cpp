@@ -1,6 +1,8 @@
 // Font files as they arrive from disk: cut short, damaged inside, and the shipped ones glyph by glyph.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -16,6 +18,19 @@ std::vector<uint8_t> ReadFont(const char* name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+uint32_t Be32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+// The offset of a table, read from the font's table directory.
+uint32_t TableOffset(const std::vector<uint8_t>& font, const char* tag) {
+    const size_t tables = size_t(font[4]) << 8 | font[5];
+    for (size_t i = 0; i < tables; ++i)
+        if (std::equal(tag, tag + 4, font.begin() + 12 + 16 * i))
+            return Be32(font, 12 + 16 * i + 8);
+    return 0;
+}
+
 // Lays out and rasterises every printable ASCII character and a few pairs, as drawing text would.
 void DrawEverything(Font& font) {
     for (uint32_t cp = 32; cp < 127; ++cp) {
@@ -29,16 +44,29 @@ void DrawEverything(Font& font) {
 
 TEST(FontTest, ATruncatedFileIsRefusedOrDrawsSafely) {
     const std::vector<uint8_t> whole = ReadFont("DejaVuSans.ttf");
-    ASSERT_GT(whole.size(), 700000u);
-    const struct {
+    ASSERT_GT(whole.size(), 1000u);
+    // Cuts inside the header, the directory and each table the rasteriser needs refuse the font; cuts after
+    // the last of them (in the names and the rest) leave a font that draws.
+    size_t lastNeeded = 0;
+    std::vector<std::pair<size_t, bool>> cases = {
+        {0, false}, {3, false}, {11, false}, {12, false}, {40, false}};
+    for (const char* tag : {"cmap", "head", "hhea", "hmtx", "loca", "glyf", "maxp"}) {
+        const uint32_t at = TableOffset(whole, tag);
+        ASSERT_GT(at, 0u) << tag;
+        cases.push_back({at + 2, false});
+        for (size_t i = 0; i < (size_t(whole[4]) << 8 | whole[5]); ++i)
+            if (std::equal(tag, tag + 4, whole.begin() + 12 + 16 * i))
+                lastNeeded = std::max<size_t>(lastNeeded, at + Be32(whole, 12 + 16 * i + 12));
+    }
+    ASSERT_LT(lastNeeded + 8, whole.size());
+    cases.push_back({lastNeeded + 8, true});
+    cases.push_back({whole.size() - 1, true});
+    struct Case {
         size_t length;
-        bool loads; // the tables it needs all lie before the cut
-    } cases[] = {
-        {0, false},      {3, false},      {11, false},    {12, false},     {100, false},
-        {331, false},    {48900, false},  {56000, false}, {600000, false}, {614180, false},
-        {655700, false}, {680640, false}, {680700, true}, {700000, true},  {whole.size() - 1, true},
+        bool loads;
     };
-    for (const auto& c : cases) {
+    for (const auto& [length, loads] : cases) {
+        const Case c{length, loads};
         SCOPED_TRACE(c.length);
         LogCapture log;
         auto font =
@@ -63,11 +91,9 @@ TEST(FontTest, AGlyphWithADamagedOutlineIsTreatedAsMissing) {
     const int a = probe.GlyphIndex('A');
     ASSERT_GT(a, 0);
     // The glyph 'A' becomes a composite made of itself; its neighbour 'B' gets a box that hides its points.
-    const uint32_t glyf = 56648;
-    auto locaOffset = [&](int g) { // DejaVu's index uses 32-bit offsets
-        const uint8_t* p = &bytes[655612 + 4 * g];
-        return glyf + (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
-    };
+    const uint32_t glyf = TableOffset(bytes, "glyf"), loca = TableOffset(bytes, "loca");
+    ASSERT_EQ(bytes[TableOffset(bytes, "head") + 51], 1); // 32-bit glyph offsets
+    auto locaOffset = [&](int g) { return glyf + Be32(bytes, loca + 4 * size_t(g)); };
     const uint32_t atA = locaOffset(a), atB = locaOffset(probe.GlyphIndex('B'));
     const uint8_t selfComposite[] = {0xff,       0xff, 0, 0, 0, 0, 0, 10, 0, 10, 0x00, 0x03, uint8_t(a >> 8),
                                      uint8_t(a), 0,    0, 0, 0};
@@ -86,11 +112,15 @@ TEST(FontTest, AGlyphWithADamagedOutlineIsTreatedAsMissing) {
 }
 
 TEST(FontTest, EveryGlyphOfTheShippedFontsPassesTheChecks) {
-    const std::pair<const char*, uint32_t> fonts[] = {{"DejaVuSans.ttf", 'A'},
-                                                      {"DroidSansFallbackFull.ttf", 0x4E2D}};
-    for (auto [name, sample] : fonts) {
-        SCOPED_TRACE(name);
-        const std::vector<uint8_t> bytes = ReadFont(name);
+    int fonts = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(HOPPING_SOURCE_DIR "/assets/Fonts")) {
+        if (e.path().extension() != ".ttf")
+            continue;
+        ++fonts;
+        SCOPED_TRACE(e.path().string());
+        std::ifstream in(e.path(), std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>()};
         FontFile file;
         std::string problem;
         ASSERT_TRUE(file.Check(bytes, problem)) << problem;
@@ -100,6 +130,7 @@ TEST(FontTest, EveryGlyphOfTheShippedFontsPassesTheChecks) {
         for (int g = 0; g < file.GlyphCount(); ++g)
             refused += !file.GlyphUsable(g);
         EXPECT_EQ(refused, 0);
-        EXPECT_NE(file.GlyphIndex(sample), 0);
+        EXPECT_GT(file.GlyphCount(), 1);
     }
+    EXPECT_GE(fonts, 2);
 }
