@@ -6,9 +6,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "engine/physics/BulletConvert.h"
@@ -62,7 +62,20 @@ struct PhysicsWorld::Impl {
 
     // The physics records of bodies and colliders, at stable addresses (Bullet objects point at them);
     // freed slots are reused under a new generation.
-    std::deque<PhysicsObject> records;
+    // Chunks of a fixed size: a deque of records this large would hold two to a block and waste a third.
+    struct RecordTable {
+        static constexpr uint32_t kChunk = 256;
+        std::vector<std::unique_ptr<PhysicsObject[]>> chunks;
+        uint32_t count = 0;
+        uint32_t size() const { return count; }
+        PhysicsObject& operator[](uint32_t i) const { return chunks[i / kChunk][i % kChunk]; }
+        void emplace_back() {
+            if (count % kChunk == 0)
+                chunks.push_back(std::make_unique<PhysicsObject[]>(kChunk));
+            ++count;
+        }
+    };
+    RecordTable records;
     std::vector<uint32_t> freeRecords;
     std::vector<PhysicsObject*> objects;
     std::vector<PhysicsObject*> dirty;
