@@ -136,9 +136,11 @@ class Builder {
         Component(o, c);
         return o;
     }
-    // A text with a soft ink shadow one step below it, so white on colour reads over the 3D scene.
+    // A text with a soft ink shadow one step below it, so white on colour reads over the 3D scene; `ringed`
+    // adds the ink ring of labels that lie on the open sky or scene rather than on a button.
     static Json ShadowLabel(const std::string& name, const Box& b, const std::string& text, int size,
-                            engine::Color color, int alignment = 4, const std::string& id = "") {
+                            engine::Color color, int alignment = 4, const std::string& id = "",
+                            bool ringed = false) {
         Json holder = Object(name + "Shadow", b);
         Box s = Stretch();
         s.x = UITheme::TextOutline;
@@ -148,8 +150,20 @@ class Builder {
         if (!sourceId.empty())
             Component(back, Json{{"type", "LabelShadow"}, {"source", Json{{"ref", sourceId}}}});
         Add(holder, back);
-        Add(holder, Label(name, Stretch(), text, size, color, alignment, id));
+        Json face = Label(name, Stretch(), text, size, color, alignment, id);
+        if (ringed) {
+            face["components"].back()["outlineColor"] = Hex(UITheme::TextOutlineColor);
+            face["components"].back()["outlineWidth"] = UITheme::TextOutline * 0.75f;
+        }
+        Add(holder, face);
         return holder;
+    }
+    // The label of a button: white with a shadow on the strong colours, plain ink on the light ones (sun,
+    // mute), where white would not read.
+    static Json ButtonLabel(const Box& b, const std::string& label, engine::Color fill) {
+        if (fill == UITheme::Sun || fill == UITheme::Mute)
+            return Label("Label", b, label, UITheme::ButtonSize, UITheme::Ink);
+        return ShadowLabel("Label", b, label, UITheme::ButtonSize, UITheme::Paper);
     }
     // A pill button with a darker lip under it, a label or icon, and a click binding.
     Json Button(const std::string& name, const Box& b, engine::Color color, const std::string& label,
@@ -172,11 +186,11 @@ class Builder {
             Box lb = Stretch();
             lb.x = iconSize * 0.5f;
             lb.w = -iconSize - 16;
-            Add(o, ShadowLabel("Label", lb, label, UITheme::ButtonSize, UITheme::Paper));
+            Add(o, ButtonLabel(lb, label, color));
         } else if (icon) {
             Add(o, Image("Icon", At(0.5f, 0.5f, 0, 0, h * 0.6f, h * 0.6f), UITheme::Paper, icon));
         } else {
-            Add(o, ShadowLabel("Label", Stretch(), label, UITheme::ButtonSize, UITheme::Paper));
+            Add(o, ButtonLabel(Stretch(), label, color));
         }
         return o;
     }

@@ -145,7 +145,7 @@ inline Json BattleMainUIPrefab(const Builder& b) {
                                    IconButtonSize),
                              SkyBottom, Sprites::List, "hud", "OnClickLevelList"));
     B::Add(top, B::ShadowLabel("LevelText", B::At(0.5f, 0.5f, 0, 0, 360, IconButtonSize), "", NumberSize,
-                               Paper, 4, "levelText"));
+                               Paper, 4, "levelText", true));
     Json coins = B::Object("CoinGroup", B::At(1, 0.5f, -SafeMargin - 150, 0, 300, 100), "coinGroup");
     B::Add(coins, b.Image("Back", B::Stretch(), WithAlpha(Ink, 0.35f), Sprites::Pill, "", true));
     B::Add(coins, b.Image("CoinIcon", B::At(0, 0.5f, 50, 0, 84, 84), Sun, Sprites::Coin));
@@ -186,7 +186,7 @@ inline Json BattleMainUIPrefab(const Builder& b) {
     B::Add(home,
            b.Image("HoldHint", B::At(0.5f, 0.5f, 12, 60, 130, 130), Paper, Sprites::Finger, "anzhutishi"));
     B::Add(home, B::ShadowLabel("TouchStart", B::Row(0.5f, -150, 110, SafeMargin), "Hold To Start",
-                                NumberSize, Paper, 4, "TouchStart"));
+                                NumberSize, Paper, 4, "TouchStart", true));
     B::Add(root, home);
 
     // The first-play level's hints, gauge and pointing hand.
@@ -305,10 +305,10 @@ inline Json ResultSceneUIPrefab(const Builder& b) {
 
     Json win = B::Object("WinGroup", B::Stretch(), "winGo");
     Json fx =
-        b.Image("WinFX", B::At(0.5f, 1, 0, -400, 620, 620), WithAlpha(Sun, 0.35f), Sprites::Circle, "winFX");
+        b.Image("WinFX", B::At(0.5f, 1, 0, -420, 620, 620), WithAlpha(Sun, 0.35f), Sprites::Circle, "winFX");
     B::Inactive(fx);
     B::Add(win, fx);
-    B::Add(win, B::Label("Title", B::Row(1, -130, 130, PanelPadding), "Complete!", HeadingSize, Leaf));
+    B::Add(win, B::Label("Title", B::Row(1, -130, 130, PanelPadding), "Complete!", HeadingSize, LeafInk));
     B::Add(win,
            B::Label("Subtitle", B::Row(1, -235, 60, PanelPadding), "过关", BodySize, WithAlpha(Ink, 0.6f)));
     Json stars = B::Object("Stars", B::At(0.5f, 1, 0, -420, 660, 220), "starParent");
@@ -341,7 +341,7 @@ inline Json ResultSceneUIPrefab(const Builder& b) {
 
     Json lose = B::Object("LoseGroup", B::Stretch(), "loseGo");
     B::Add(lose, B::Label("Level", B::Row(1, -130, 110, PanelPadding), "", NumberSize, Ink, 4, "levelText"));
-    B::Add(lose, B::Label("Title", B::Row(1, -250, 130, PanelPadding), "Failed", HeadingSize, Coral));
+    B::Add(lose, B::Label("Title", B::Row(1, -250, 130, PanelPadding), "Failed", HeadingSize, CoralInk));
     B::Add(lose, B::Label("Subtitle", B::Row(1, -355, 60, PanelPadding), "失败了，再试一次", BodySize,
                           WithAlpha(Ink, 0.6f)));
     B::Add(lose, b.Image("Icon", B::At(0.5f, 1, 0, -580, 260, 260), WithAlpha(Coral, 0.9f), Sprites::Retry));
@@ -426,7 +426,8 @@ inline Json MapListPanelPrefab(const Builder& b) {
 
     Json bar = B::Object("TitleBar", B::Row(1, -150, 300), "titleBar");
     B::Add(bar, b.Image("Back", B::Stretch(), SkyTop, nullptr));
-    B::Add(bar, B::ShadowLabel("Title", B::Row(0.5f, 0, 130, 200), "Levels 关卡", HeadingSize, Paper));
+    B::Add(bar, B::ShadowLabel("Title", B::Row(0.5f, 0, 130, 200), "Levels 关卡", HeadingSize, Paper, 4, "",
+                               true));
     B::Add(bar, b.IconButton(
                     "BackBtn",
                     B::At(1, 0.5f, -SafeMargin - IconButtonSize * 0.5f, 0, IconButtonSize, IconButtonSize),

@@ -313,13 +313,11 @@ void PhysicsWorld::Impl::Sync() {
         }
         const btTransform previous = po.object->getWorldTransform();
         po.object->setWorldTransform(wt);
-        if (isBody) {
-            auto* rb = static_cast<btRigidBody*>(po.object);
-            // A teleported dynamic body keeps its velocity; a kinematic one gets the velocity of its
-            // move.
-            if (!po.body->m_IsKinematic)
+        // A teleported dynamic body keeps its velocity; a kinematic one gets the velocity of its move. A
+        // kinematic body with only trigger colliders is a plain collision object, not a Bullet rigid body.
+        if (isBody && !po.body->m_IsKinematic)
+            if (btRigidBody* rb = AsBody(po.object))
                 rb->setInterpolationWorldTransform(wt);
-        }
         po.object->activate(true);
         Moved(po, previous, wt);
         world.updateSingleAabb(po.object);

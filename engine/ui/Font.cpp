@@ -190,7 +190,16 @@ float Font::Kerning(uint32_t a, uint32_t b, int pixelSize) const {
     return stbtt_GetGlyphKernAdvance(&face.info, ga, gb) * s;
 }
 
+namespace {
+uint64_t g_AtlasChanges = 0;
+}
+
+uint64_t Font::AtlasChanges() {
+    return g_AtlasChanges;
+}
+
 void Font::Reset() {
+    ++g_AtlasChanges;
     m_Glyphs.clear();
     std::fill(m_Atlas->rgba.begin(), m_Atlas->rgba.end(), 0);
     m_ShelfX = m_ShelfY = 1;
@@ -200,6 +209,7 @@ void Font::Reset() {
 }
 
 void Font::Grow() {
+    ++g_AtlasChanges;
     Texture& t = *m_Atlas;
     const int old = t.width, size = old * 2;
     std::vector<uint8_t> bigger(static_cast<size_t>(size) * size * 4, 0);

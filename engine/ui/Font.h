@@ -49,6 +49,9 @@ class Font : public Asset {
     float Kerning(uint32_t a, uint32_t b, int pixelSize) const;
     const std::shared_ptr<Texture>& Atlas() const { return m_Atlas; }
     uint64_t Generation() const { return m_Generation; }
+    // How many times any font's atlas has grown or started over. Labels built before either, in the same
+    // frame, hold texture coordinates of the old atlas, so a frame built across one is built again.
+    static uint64_t AtlasChanges();
 
   private:
     Font() = default;

@@ -77,6 +77,12 @@ TEST(MapDescription, ProblemsNameTheFileAndLine) {
         {"map 3\nsegment\nbreakable 2x2x2 at 0 0 colors Red Pink\n" + segment + segment + segment,
          "segment 1 has no block"},
         {"map 3\nshape s\n| ..#x\n", "m.txt:3: a shape row is '.' and '#' only"},
+        {"map 3\ntutorial speed 5 landing 1 4 obstacle 0.5 1.5\n" + four, ""},
+        {"map 3\ntutorial speed 5 landing 4 1 obstacle 0.5 1.5\n" + four,
+         "m.txt:2: tutorial landing wants a sensible number"},
+        {"map 3\ntutorial speed 5 landing 1 4\n" + four,
+         "m.txt:2: tutorial wants its landing and obstacle spans"},
+        {"map 3\ntutorial pace 5\n" + four, "m.txt:2: unknown tutorial setting 'pace'"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -642,6 +642,63 @@ class Builder {
         return o;
     }
 
+    // The first-play lesson: its driver, the guided swing at the first pivot (with its own ball, turned by
+    // the driver alone), and the landing and obstacle volumes. The lesson throws the course's own ball
+    // through the rope rig, so that the segments, camera and results follow it as in ordinary play; the
+    // hub lock keeps the ordinary swing out of the way until the lesson's last throw.
+    static Json Tutorial(const TutorialDesc& t) {
+        Json o = Object("Tutorial");
+        o["id"] = "tutorial";
+        Json driver = Comp("NewPeopelControl");
+        driver["_NewnorObj"] = Ref("guidedSwing");
+        driver["_ObiObj"] = Ref("ropeSwing");
+        Add(o, driver);
+        Json lock = Comp("NewhandControl");
+        lock["_playerControl"] = Ref("player");
+        Add(o, lock);
+
+        Json guided = Object("GuidedSwing");
+        guided["id"] = "guidedSwing";
+        guided["position"] = V3(0, FirstPivotY(), FirstPivotZ());
+        guided["rotation"] = V3(kSwingStartAngle, 180, 0);
+        Json nc = Comp("NewnorControl");
+        nc["Speed"] = Round(t.speed);
+        nc["m_Ball"] = Ref("guidedBall");
+        Add(guided, nc);
+        Json holder = Object("BallHolder");
+        holder["position"] = V3(0, -kSwingRadius, 0);
+        Json ball = Object("GuidedBall");
+        ball["id"] = "guidedBall";
+        ball["scale"] = V3(kBallRadius * 2, kBallRadius * 2, kBallRadius * 2);
+        Visual(ball, "Sphere", "Ball");
+        AddChild(holder, std::move(ball));
+        AddChild(guided, std::move(holder));
+        AddChild(guided, SolidBox("Arm", 0, -kSwingRadius * 0.5, 0, 0.04, kSwingRadius, 0.04, "Arm", false));
+        Json hub = Object("Hub");
+        hub["scale"] = V3(0.14, 0.14, 0.14);
+        Visual(hub, "Sphere", "Hub");
+        AddChild(guided, std::move(hub));
+        AddChild(o, std::move(guided));
+
+        // The volumes span the course's width; the landing one lies on the first tray, the obstacle one
+        // over the first throw's path.
+        const double width = kTrayHalfWidth * 2;
+        Json landing = TriggerBox("LandingVolume", 0, kTutorialLandingY, (t.landingNear + t.landingFar) * 0.5,
+                                  width, kTutorialLandingHeight, t.landingFar - t.landingNear);
+        Json lc = Comp("NewTriggerControl");
+        lc["_newplayercontrol"] = Ref("tutorial");
+        Add(landing, lc);
+        AddChild(o, std::move(landing));
+        Json obstacle =
+            TriggerBox("ObstacleVolume", 0, kTutorialObstacleY, (t.obstacleNear + t.obstacleFar) * 0.5, width,
+                       kTutorialObstacleHeight, t.obstacleFar - t.obstacleNear);
+        Json oc = Comp("NewTriggerControl2");
+        oc["_newpeopleControl"] = Ref("tutorial");
+        Add(obstacle, oc);
+        AddChild(o, std::move(obstacle));
+        return o;
+    }
+
     void Level(const MapDesc& map) {
         Json root = Object("场景" + std::to_string(map.id));
         Json scene = Comp("HoppingBattle3DScene");
@@ -687,6 +744,7 @@ class Builder {
         Json logic = Object("逻辑物件");
         logic["id"] = "logic";
         Json player = Object("Player");
+        player["id"] = "player";
         Json pc = Comp("PlayerControl");
         pc["_normalSwing"] = Ref("normalSwing");
         pc["_iboSwing"] = Ref("ropeSwing");
@@ -696,8 +754,18 @@ class Builder {
         pc["EndPoint"] = Ref("endPoint");
         Add(player, pc);
         AddChild(player, NormalSwing(FirstPivotY(), FirstPivotZ()));
-        AddChild(player, RopeSwing());
+        Json rope = RopeSwing();
+        if (map.tutorial) {
+            // The lesson's throw: a fixed direction and speed, on the course's ball.
+            Json obi = Comp("NewobiControl");
+            obi["Addforcevalue"] = 0.5;
+            obi["ballRigidbody"] = Ref("ropeEnd");
+            Add(rope, obi);
+        }
+        AddChild(player, std::move(rope));
         AddChild(logic, std::move(player));
+        if (map.tutorial)
+            AddChild(logic, Tutorial(*map.tutorial));
 
         Json lm = Object("LevelsManagers");
         Json lmc = Comp("LevelsManagers");

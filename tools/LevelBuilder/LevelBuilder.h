@@ -71,6 +71,13 @@ constexpr float kRailThickness = 0.08f;
 constexpr float kLandingTriggerHeight = 0.6f; // the "Finish" volume above the floor
 constexpr float kTrackerHeight = 0.35f;       // the cube tracker covers the bottom rows of every block
 
+// The first-play lesson's volumes: the landing one just above the first tray's floor (its top at y 0.88),
+// the obstacle one tall enough for the first throw's arc to pass through it.
+constexpr float kTutorialLandingY = 1.2f;
+constexpr float kTutorialLandingHeight = 0.7f;
+constexpr float kTutorialObstacleY = 2.4f;
+constexpr float kTutorialObstacleHeight = 3.f;
+
 // Cubes: one scene object per cube, spaced kCubeSize apart; the collider is a little smaller so that
 // neighbours do not touch (the support probe under a cube must only reach the cube below).
 constexpr float kCubeSize = 0.1f;

@@ -135,6 +135,26 @@ std::optional<MapDesc> ParseMap(const std::string& text, const std::string& file
                 if (!ok)
                     return fail("course " + what + " wants a sensible number");
             }
+        } else if (key == "tutorial") {
+            TutorialDesc t;
+            while (!w.Empty()) {
+                std::string what = w.Next();
+                bool ok;
+                if (what == "speed")
+                    ok = w.Number(t.speed) && t.speed > 0;
+                else if (what == "landing")
+                    ok = w.Number(t.landingNear) && w.Number(t.landingFar) && t.landingNear < t.landingFar;
+                else if (what == "obstacle")
+                    ok =
+                        w.Number(t.obstacleNear) && w.Number(t.obstacleFar) && t.obstacleNear < t.obstacleFar;
+                else
+                    return fail("unknown tutorial setting '" + what + "'");
+                if (!ok)
+                    return fail("tutorial " + what + " wants a sensible number");
+            }
+            if (t.landingNear == t.landingFar || t.obstacleNear == t.obstacleFar)
+                return fail("tutorial wants its landing and obstacle spans");
+            map.tutorial = t;
         } else if (key == "shape") {
             shape = w.Next();
             if (shape.empty())

@@ -17,6 +17,9 @@
 //     patrol speed <units/s> size <sx> <sy> <sz> color <#rgb> points <x> <z> <x> <z> ...
 //     bob at <x> <z> size <sx> <sy> <sz> color <#rgb>
 //     spin at <x> <y> <z> length <l> color <#rgb>
+//   tutorial speed <degrees/frame> landing <near z> <far z> obstacle <near z> <far z>
+//                           the first-play lesson: a guided swing, and the landing and obstacle volumes
+//                           along the course (world z)
 // Positions are in the segment's frame: x across, z along the course, y up from the floor's top.
 #include <map>
 #include <optional>
@@ -59,6 +62,13 @@ struct SegmentDesc {
     std::vector<MoverDesc> movers;
 };
 
+// The first-play lesson's rigs: the guided swing's speed and the z spans of its trigger volumes.
+struct TutorialDesc {
+    double speed = 5;
+    double landingNear = 0, landingFar = 0;
+    double obstacleNear = 0, obstacleFar = 0;
+};
+
 struct MapDesc {
     int id = -1;
     std::string title;
@@ -66,6 +76,7 @@ struct MapDesc {
     double distance = 4, trayBack = -3.3, trayFront = 1.8, wallHeight = 2.5;
     std::map<std::string, std::vector<std::string>> shapes;
     std::vector<SegmentDesc> segments;
+    std::optional<TutorialDesc> tutorial;
 };
 
 // Parses one description; on failure returns nothing and sets `error` to "<file>:<line>: <message>".

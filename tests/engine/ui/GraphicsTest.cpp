@@ -326,3 +326,32 @@ TEST_F(UiFixture, TextOutlineAndShadowFadeWithTheLabelAndGlyphsLandOnWholePixels
         }
     }
 }
+
+// The font's atlas grows while a frame is built (a later canvas asks for big new glyphs): the labels built
+// before it still sample their own glyphs, so the frame equals the next one, built over the grown atlas.
+TEST_F(UiFixture, ALabelBuiltBeforeTheAtlasGrowsInTheSameFrameKeepsItsGlyphs) {
+    auto font = Font::Load(HOPPING_SOURCE_DIR "/assets/Fonts/DejaVuSans.ttf"); // its own, unused atlas
+    ASSERT_TRUE(font);
+    Text* first = MakeElement<Text>("first", canvas->Owner(), {0, 0}, {600, 200});
+    first->font = font;
+    first->text = "Level 1";
+    first->fontSize = 48;
+    Canvas* top = MakeCanvas("top", 10);
+    Text* big = MakeElement<Text>("big", top->Owner(), {0, 0}, {1080, 600});
+    big->font = font;
+    big->text = "WM@QB";
+    big->fontSize = 400;
+    const int before = font->Atlas()->width;
+    auto uvs = [&] {
+        std::vector<std::pair<float, float>> out;
+        const auto& lists = scene.EnsureSystem<RenderWorld>().BuildFrame(scene).overlayLists;
+        for (const OverlayList& l : lists)
+            for (const OverlayBatch& b : l.batches)
+                for (const OverlayVertex& v : b.vertices)
+                    out.emplace_back(v.u, v.v);
+        return out;
+    };
+    const auto during = uvs();
+    ASSERT_GT(font->Atlas()->width, before) << "the big glyphs did not make the atlas grow";
+    EXPECT_EQ(during, uvs());
+}

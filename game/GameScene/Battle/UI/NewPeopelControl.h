@@ -2,10 +2,10 @@
 // The first-play tutorial's driver on level 0: a guided swing that stops at the ideal release angle, a
 // tutorial throw along a fixed direction, and four hint flags that the HUD shows as hint panels. After the
 // ball lands the lesson is repeated once.
+#include "GameScene/Battle/UI/NewnorControl.h"
 #include "engine/core/Component.h"
 
 class HoppingBattleController;
-class NewnorControl;
 class NewobiControl;
 
 class NewPeopelControl : public engine::Component {

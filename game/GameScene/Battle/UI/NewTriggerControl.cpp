@@ -54,14 +54,38 @@ void NewhandControl::Reflect(engine::FieldVisitor& v) {
 }
 
 void NewhandControl::OnFirstFrame() {
-    if (PlayerControl* pc = _playerControl.Get())
-        pc->Newhandcontrol = false;
     _hoppingbattlecontrol = Owner()->GetInAncestors<HoppingBattleController>();
+    _driver = Owner()->GetInAncestors<NewPeopelControl>();
+    PlayerControl* pc = _playerControl.Get();
+    if (!pc)
+        return;
+    pc->Newhandcontrol = false;
+    // During a lesson the guided swing stands where the hub's swing would: only one swing shows.
+    if (LessonRunning())
+        if (engine::SceneObject* nor = pc->_normalSwing.Get())
+            nor->SetActive(false);
+}
+
+bool NewhandControl::LessonRunning() const {
+    const NewPeopelControl* d = _driver.Get();
+    if (!d)
+        return false;
+    const engine::SceneObject* guided = d->_NewnorObj.Get();
+    return !d->IsAgain || (guided && guided->ActiveSelf());
 }
 
 void NewhandControl::OnFrame() {
+    PlayerControl* pc = _playerControl.Get();
+    if (!pc || pc->Newhandcontrol)
+        return;
+    if (_driver) {
+        // With a lesson the hub takes over once its last throw has left the guided swing, before the next
+        // press, so that the hub sees that press whole and no two swings ever turn the ball.
+        if (!LessonRunning())
+            pc->Newhandcontrol = true;
+        return;
+    }
     HoppingBattleController* c = _hoppingbattlecontrol.Get();
     if (c && c->GameStarted() && engine::Input::Current().PointerWentDown())
-        if (PlayerControl* pc = _playerControl.Get())
-            pc->Newhandcontrol = true;
+        pc->Newhandcontrol = true;
 }

@@ -24,7 +24,8 @@ class NewTriggerControl2 : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 };
 
-// Keeps the ordinary swing hub's controls off until the first press after play has started.
+// Keeps the ordinary swing hub's controls off until the first press after play has started. On an object
+// under the lesson's driver it keeps them off, and the hub's swing hidden, until the lesson's last throw.
 class PlayerControl;
 class HoppingBattleController;
 class NewhandControl : public engine::Component {
@@ -36,5 +37,7 @@ class NewhandControl : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   private:
+    bool LessonRunning() const;
     engine::Ref<HoppingBattleController> _hoppingbattlecontrol;
+    engine::Ref<NewPeopelControl> _driver;
 };

@@ -13,6 +13,7 @@
 #include "GameCommon/SceneCommon/Result/ResultUIDisplayController.h"
 #include "GameCommon/SceneCommon/Result/Star.h"
 #include "GameScene/Battle/Core/PlayerControl.h"
+#include "GameScene/Battle/UI/NewPeopelControl.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -341,6 +342,44 @@ TEST_F(BattleScreensTest, FloatingNumbersShowTheirSignAndColourAndAreGoneAfterTw
         Seconds(0.2);
         EXPECT_FALSE(alive) << c.text;
     }
+}
+
+// A new profile opens on the first-play level with its lesson: the automatic player, following only the
+// hints, holds on "hold", lets go on "release now" (hint 2, then hint 4 in the second pass), and wins. The
+// ordinary swing stays hidden and locked until the lesson's last throw.
+TEST_F(BattleScreensTest, ANewProfilesFirstLevelTeachesTheThrowAndTheBotFollowingTheHintsWinsIt) {
+    options.bot = true;
+    Launch(-1);
+    HoppingBattleController* c = Controller();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->mapId, 0);
+    auto* lesson = dynamic_cast<NewPeopelControl*>(c->newpeoplecontrol());
+    ASSERT_NE(lesson, nullptr) << "level 0 carries the lesson's driver";
+    PlayerControl* hub = c->playerControl();
+    ASSERT_NE(hub, nullptr);
+    bool hint[5] = {}, bothSwings = false, hubDuringLesson = false;
+    ResultUIDisplayController* result = nullptr;
+    PlayUntil(
+        [&] {
+            HoppingBattleMainUI* hud = Hud();
+            engine::SceneObject* panels[] = {nullptr, hud->Introid1.Get(), hud->Introid2.Get(),
+                                             hud->Introid3.Get(), hud->Introid4.Get()};
+            for (int k = 1; k <= 4; ++k)
+                hint[k] = hint[k] || Shown(panels[k]);
+            const bool guided = Shown(lesson->_NewnorObj.Get());
+            bothSwings = bothSwings || (guided && Shown(hub->_normalSwing.Get()));
+            hubDuringLesson = hubDuringLesson || (guided && hub->Newhandcontrol);
+            result = Scene().Find<ResultUIDisplayController>();
+            return result && result->panel();
+        },
+        60);
+    ASSERT_NE(result, nullptr) << "the level ends";
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_TRUE(hint[k]) << "hint " << k << " was shown";
+    EXPECT_TRUE(lesson->IsAgain) << "the lesson was repeated once";
+    EXPECT_FALSE(bothSwings) << "the hub's swing showed beside the guided swing";
+    EXPECT_FALSE(hubDuringLesson) << "the hub took presses while the guided swing was up";
+    EXPECT_TRUE(result->data().win);
 }
 
 } // namespace screens_test

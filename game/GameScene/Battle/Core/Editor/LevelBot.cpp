@@ -14,6 +14,7 @@
 #include "GameScene/Battle/Core/PlayerControl.h"
 #include "GameScene/Battle/UI/BattleJoinPad.h"
 #include "GameScene/Battle/UI/HoppingBattleMainUI.h"
+#include "GameScene/Battle/UI/NewPeopelControl.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -203,6 +204,16 @@ bool LevelBot::AnswerNotice(double now) {
     return true;
 }
 
+const NewPeopelControl* LevelBot::Lesson() {
+    HoppingBattleController* c = Controller();
+    const auto* d = c ? dynamic_cast<const NewPeopelControl*>(c->newpeoplecontrol()) : nullptr;
+    if (!engine::Exists(d))
+        return nullptr;
+    // The lesson runs until its second throw has left the guided swing.
+    const engine::SceneObject* guided = d->_NewnorObj.Get();
+    return !d->IsAgain || (guided && guided->ActiveSelf()) ? d : nullptr;
+}
+
 void LevelBot::OnFrame() {
     const double now = engine::Time::Now();
     // A message box in the way is read and closed first.
@@ -262,6 +273,37 @@ void LevelBot::OnFrame() {
         m_HasLast = true;
     }
     engine::Input& input = engine::Input::Of(GetScene());
+    // During the first-play lesson the bot does only what the hints say: it holds while "hold" (the first
+    // hint, or the third after the first throw) shows on the guided swing, and lets go when "release now"
+    // shows.
+    if (const NewPeopelControl* lesson = Lesson()) {
+        const engine::SceneObject* guided = lesson->_NewnorObj.Get();
+        const bool onGuided = guided && guided->ActiveInHierarchy();
+        // One screenshot of each hint as it first shows (with --shots).
+        const bool hints[4] = {lesson->introid1, lesson->introid2, lesson->introid3, lesson->introid4};
+        for (int k = 0; k < 4; ++k)
+            if (hints[k] && !(m_HintShots & (1 << k))) {
+                ScreenShots::Take("Lesson-hint" + std::to_string(k + 1));
+                m_HintShots |= 1 << k;
+            }
+        if (m_Phase == Phase::Holding) {
+            // A fixed hold lets go after that time, whatever the hints say.
+            const bool release = fixedHold >= 0 ? now - m_PhaseStart + 1e-6 >= fixedHold
+                                                : lesson->introid2 || lesson->introid4;
+            if (release) {
+                input.Queue(engine::InputEvent::Up(PressPoint()));
+                m_Phase = Phase::Flying;
+                m_StillSince = m_SlowSince = -1;
+                m_HasLast = false;
+            }
+        } else if (onGuided && (lesson->introid1 || lesson->introid3)) {
+            input.Queue(engine::InputEvent::Down(PressPoint()));
+            ++m_Presses;
+            m_Phase = Phase::Holding;
+            m_PhaseStart = now;
+        }
+        return;
+    }
     switch (m_Phase) {
     case Phase::Starting:
     case Phase::Waiting:

@@ -13,6 +13,7 @@
 #include "engine/math/Vec.h"
 
 class HoppingBattleController;
+class NewPeopelControl;
 
 class LevelBot : public engine::Component {
     HOP_COMPONENT(LevelBot, engine::Component)
@@ -40,6 +41,8 @@ class LevelBot : public engine::Component {
     // Presses the notice panel's confirm button once it has been up a moment; true while one is showing.
     bool AnswerNotice(double now);
     HoppingBattleController* Controller();
+    // The first-play lesson's driver while the lesson runs, or null.
+    const NewPeopelControl* Lesson();
     bool VisibleBall(engine::Vec3& position);
     // Whether the swinging ball is in the front, rising part of its circle.
     bool GoodReleasePoint();
@@ -62,6 +65,7 @@ class LevelBot : public engine::Component {
     int m_ResultPresses = 0;
     int m_ResultShots = 0;
     bool m_PlayShot = false;
+    int m_HintShots = 0; // the lesson's hints already photographed, one bit each
     engine::Ref<engine::Component> m_Notice;
     double m_NoticeSince = -1;
     bool m_NoticeDown = false;
