@@ -58,9 +58,9 @@ class Collider : public Component {
     Vec3 m_Center;
     RigidBody* m_Body = nullptr;
     PhysicsWorld* m_World = nullptr;
-    uint32_t m_Serial = 0;                // non-zero while registered; new on every registration
-    std::unique_ptr<PhysicsObject> m_Own; // when static, or a trigger riding on a body of solid colliders
-    std::vector<uint64_t> m_PairKeys;     // its touching pairs in the world's table (while registered)
+    uint32_t m_Serial = 0; // non-zero while registered; new on every registration
+    PhysicsId m_Own; // its own physics record: when static, or a trigger riding on a body of solid colliders
+    std::vector<uint64_t> m_PairKeys; // its touching pairs in the world's table (while registered)
 };
 
 } // namespace engine

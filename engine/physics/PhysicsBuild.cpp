@@ -52,9 +52,9 @@ void PhysicsWorld::Impl::InstallShape(PhysicsObject& po, btCollisionShape* shape
 // A collider's own object: static, or a trigger riding on `ridingOn` (a body whose other colliders are
 // solid).
 void PhysicsWorld::Impl::PrepareOwn(Collider& c, RigidBody* ridingOn) {
-    if (!c.m_Own)
-        c.m_Own = std::make_unique<PhysicsObject>();
-    PhysicsObject& po = *c.m_Own;
+    if (!Record(c.m_Own))
+        c.m_Own = NewRecord();
+    PhysicsObject& po = *Record(c.m_Own);
     po.collider = &c;
     po.body = ridingOn;
     po.transform = &c.GetTransform();
@@ -62,7 +62,7 @@ void PhysicsWorld::Impl::PrepareOwn(Collider& c, RigidBody* ridingOn) {
 }
 
 void PhysicsWorld::Impl::BuildOwn(Collider& c) {
-    PhysicsObject& po = *c.m_Own;
+    PhysicsObject& po = *Record(c.m_Own);
     Vec3 scale = c.AbsoluteScale();
     btCollisionShape* shape = Shared(c.CreateShape(scale, false));
     InstallShape(po, shape);
@@ -96,14 +96,15 @@ void PhysicsWorld::Impl::BuildOwn(Collider& c) {
 }
 
 void PhysicsWorld::Impl::ReleaseOwn(Collider& c) {
-    if (!c.m_Own)
+    PhysicsObject* po = Record(c.m_Own);
+    if (!po)
         return;
-    Release(*c.m_Own);
-    c.m_Own.reset();
+    Release(*po);
+    FreeRecord(c.m_Own);
 }
 
 void PhysicsWorld::Impl::BuildBody(RigidBody& b) {
-    PhysicsObject& po = b.m_Physics;
+    PhysicsObject& po = BodyRecord(b);
     Unpark(po);
     auto* rb = AsBody(po.object);
     // A body that was simulated keeps its motion; one that was kinematic starts from what was set on it.
@@ -120,7 +121,7 @@ void PhysicsWorld::Impl::BuildBody(RigidBody& b) {
         if (mixed && c->IsTrigger()) {
             PrepareOwn(*c, &b);
             BuildOwn(*c);
-            Unmark(*c->m_Own);
+            Unmark(*Record(c->m_Own));
         } else {
             ReleaseOwn(*c);
             inShape.push_back(c);
@@ -221,7 +222,7 @@ void PhysicsWorld::Impl::BuildBody(RigidBody& b) {
 }
 
 bool PhysicsWorld::Impl::WantsPlain(const RigidBody& b) const {
-    const PhysicsObject& po = b.m_Physics;
+    const PhysicsObject& po = BodyRecord(b);
     if (!b.m_IsKinematic || po.ownsResponse || !HasShape(po))
         return false;
     for (const Rope* r : ropes)
@@ -275,10 +276,10 @@ Vec3 PhysicsWorld::Impl::AngularFactor(const RigidBody& b) {
 
 // Pushes the body's settings into its Bullet body without touching its membership of the world.
 void PhysicsWorld::Impl::ApplySettings(RigidBody& b) {
-    auto* rb = AsBody(b.m_Physics.object);
+    auto* rb = AsBody(BodyRecord(b).object);
     if (!rb)
         return;
-    PhysicsObject& po = b.m_Physics;
+    PhysicsObject& po = BodyRecord(b);
     Unpark(po);
     const bool wasKinematic = rb->isKinematicObject();
     if (b.m_IsKinematic) {
@@ -336,11 +337,11 @@ bool PhysicsWorld::Impl::HasMesh(const RigidBody& b) {
 }
 
 void PhysicsWorld::Impl::ReleaseBody(RigidBody& b) {
-    if (auto* rb = AsBody(b.m_Physics.object)) {
+    if (auto* rb = AsBody(BodyRecord(b).object)) {
         b.m_Velocity = FromBt(rb->getLinearVelocity());
         b.m_AngularVelocity = FromBt(rb->getAngularVelocity());
     }
-    Release(b.m_Physics);
+    Release(BodyRecord(b));
 }
 
 void PhysicsWorld::Impl::DoRegister(Collider& c, PhysicsWorld& self) {
@@ -349,11 +350,12 @@ void PhysicsWorld::Impl::DoRegister(Collider& c, PhysicsWorld& self) {
     c.m_World = &self;
     c.m_Serial = nextSerial++;
     c.m_PairKeys.clear(); // left over from a world that went away
+    c.m_Own = {};
     RigidBody* b = NearestBody(c);
     c.m_Body = b;
     if (b) {
         b->m_Colliders.push_back(&c);
-        MarkDirty(b->m_Physics);
+        MarkDirty(BodyRecord(*b));
     } else {
         PrepareOwn(c, nullptr);
     }
@@ -371,7 +373,7 @@ void PhysicsWorld::Impl::DoUnregister(Collider& c) {
                              b->m_Colliders.end());
         c.m_Body = nullptr;
         // The body's shape still names this collider until it is rebuilt: forget it now.
-        PhysicsObject& po = b->m_Physics;
+        PhysicsObject& po = BodyRecord(*b);
         if (po.collider == &c)
             po.collider = nullptr;
         std::replace(po.children.begin(), po.children.end(), &c, static_cast<Collider*>(nullptr));
@@ -384,9 +386,9 @@ void PhysicsWorld::Impl::DoRebuild(Collider& c) {
     if (!c.m_Serial)
         return;
     if (c.m_Body)
-        MarkDirty(c.m_Body->m_Physics);
-    else if (c.m_Own)
-        MarkDirty(*c.m_Own);
+        MarkDirty(BodyRecord(*c.m_Body));
+    else if (PhysicsObject* own = Record(c.m_Own))
+        MarkDirty(*own);
 }
 
 void PhysicsWorld::Impl::DoTriggerChanged(Collider& c) {
@@ -398,7 +400,7 @@ void PhysicsWorld::Impl::DoTriggerChanged(Collider& c) {
                        (!c.m_Body || (IsBodyObject(*po) && c.m_Body->m_Colliders.size() == 1));
     if (!alone) {
         if (c.m_Body)
-            MarkDirty(c.m_Body->m_Physics);
+            MarkDirty(BodyRecord(*c.m_Body));
         else if (po)
             MarkDirty(*po);
         return;
@@ -417,7 +419,7 @@ void PhysicsWorld::Impl::DoTriggerChanged(Collider& c) {
 void PhysicsWorld::Impl::DoRefresh(RigidBody& b) {
     if (!b.m_Serial)
         return;
-    PhysicsObject& po = b.m_Physics;
+    PhysicsObject& po = BodyRecord(b);
     // Mesh colliders change shape between kinematic (concave) and dynamic (convex): rebuild those.
     if (!po.object || po.dirtyIndex >= 0 || HasMesh(b) || WantsPlain(b) != !AsBody(po.object))
         MarkDirty(po);
@@ -432,8 +434,9 @@ void PhysicsWorld::Impl::DoRegister(RigidBody& b, PhysicsWorld& self) {
     b.m_Serial = nextSerial++;
     b.m_BodyIndex = static_cast<int>(bodies.size());
     bodies.push_back(&b);
-    b.m_Physics.body = &b;
-    b.m_Physics.transform = &b.GetTransform();
+    b.m_Record = NewRecord();
+    BodyRecord(b).body = &b;
+    BodyRecord(b).transform = &b.GetTransform();
     // Colliders below this body that have no nearer body now move with it.
     b.Owner()->ForEachInTree(
         [&](SceneObject& o) {
@@ -444,7 +447,7 @@ void PhysicsWorld::Impl::DoRegister(RigidBody& b, PhysicsWorld& self) {
                 if (RigidBody* old = c->m_Body) {
                     old->m_Colliders.erase(std::remove(old->m_Colliders.begin(), old->m_Colliders.end(), c),
                                            old->m_Colliders.end());
-                    PhysicsObject& opo = old->m_Physics;
+                    PhysicsObject& opo = BodyRecord(*old);
                     if (opo.collider == c)
                         opo.collider = nullptr;
                     std::replace(opo.children.begin(), opo.children.end(), c,
@@ -457,7 +460,7 @@ void PhysicsWorld::Impl::DoRegister(RigidBody& b, PhysicsWorld& self) {
             }
         },
         false);
-    MarkDirty(b.m_Physics);
+    MarkDirty(BodyRecord(b));
 }
 
 void PhysicsWorld::Impl::DoUnregister(RigidBody& b) {
@@ -473,6 +476,7 @@ void PhysicsWorld::Impl::DoUnregister(RigidBody& b) {
     auto colliders = std::move(b.m_Colliders);
     b.m_Colliders.clear();
     ReleaseBody(b);
+    FreeRecord(b.m_Record);
     ClearPending(b);
     b.m_Serial = 0;
     for (Collider* c : colliders) {
@@ -482,7 +486,7 @@ void PhysicsWorld::Impl::DoUnregister(RigidBody& b) {
             PrepareOwn(*c, nullptr);
         else {
             c->m_Body->m_Colliders.push_back(c);
-            MarkDirty(c->m_Body->m_Physics);
+            MarkDirty(BodyRecord(*c->m_Body));
         }
     }
 }

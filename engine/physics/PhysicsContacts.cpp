@@ -9,7 +9,7 @@ namespace engine {
 
 using namespace hooks;
 
-const btCollisionObject* PhysicsWorld::Impl::InWorld(const Collider& c) {
+const btCollisionObject* PhysicsWorld::Impl::InWorld(const Collider& c) const {
     const PhysicsObject* po = ObjectHolding(c);
     return po && po->listIndex >= 0 && po->parkedIndex < 0 ? po->object : nullptr;
 }
@@ -218,7 +218,7 @@ void PhysicsWorld::Impl::SweepUntouched() {
     changedColliders.clear();
     // Dynamic bodies in motion are never still.
     for (const RigidBody* b : bodies) {
-        const btCollisionObject* o = b->m_Physics.object;
+        const btCollisionObject* o = BodyRecord(*b).object;
         if (!b->m_IsKinematic && o && o->isActive())
             for (const Collider* c : b->m_Colliders)
                 visitAll(*c);

@@ -2,6 +2,7 @@
 // The physics world's record of one collision object: the Bullet object and shape it owns, the colliders
 // the shape is made of, and the transform it follows with the version it was last synced at. Rigid bodies and
 // colliders that stand alone (static, or a trigger riding on a body with solid colliders) embed one.
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Quat.h"
@@ -15,7 +16,16 @@ class Collider;
 class RigidBody;
 class Transform;
 
+// Names one of the world's physics records; a record freed and reused gets a new generation, so an id kept
+// past its record's release finds nothing.
+struct PhysicsId {
+    uint32_t index = 0;
+    uint32_t generation = 0; // 0: none
+    bool operator==(const PhysicsId&) const = default;
+};
+
 struct PhysicsObject {
+    PhysicsId id;                         // this record's own id in the world's table
     btCollisionObject* object = nullptr;  // a btRigidBody when this is a rigid body's
     btCollisionShape* shape = nullptr;    // the only collider's shape, or a compound of the children's
     RigidBody* body = nullptr;            // the body this object is, or the one a riding trigger belongs to

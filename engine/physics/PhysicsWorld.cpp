@@ -16,6 +16,32 @@ using namespace hooks;
 
 // Bullet's default pools hold 4,096 contact manifolds and pair algorithms (over 4 MB) for every world;
 // trigger pairs of boxes need neither, so a world starts smaller and grows on demand.
+PhysicsId PhysicsWorld::Impl::NewRecord() {
+    uint32_t index;
+    if (!freeRecords.empty()) {
+        index = freeRecords.back();
+        freeRecords.pop_back();
+    } else {
+        index = static_cast<uint32_t>(records.size());
+        records.emplace_back();
+    }
+    PhysicsObject& po = records[index];
+    const PhysicsId id{index, po.id.generation ? po.id.generation : 1u};
+    po = PhysicsObject{};
+    po.id = id;
+    return id;
+}
+
+// The record must have been released (out of the world and off every list). Its slot takes the next
+// generation at once, so that the freed id finds nothing.
+void PhysicsWorld::Impl::FreeRecord(PhysicsId& id) {
+    if (PhysicsObject* po = Record(id)) {
+        po->id.generation = id.generation + 1 ? id.generation + 1 : 1u;
+        freeRecords.push_back(id.index);
+    }
+    id = {};
+}
+
 btDefaultCollisionConstructionInfo PhysicsWorld::Impl::PoolSizes() {
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = 128;
@@ -107,7 +133,9 @@ void PhysicsWorld::Impl::Release(PhysicsObject& po) {
         delete po.object;
         DestroyShape(po.shape);
     }
+    const PhysicsId id = po.id;
     po = PhysicsObject{};
+    po.id = id;
 }
 
 void PhysicsWorld::Impl::RemoveLeaving() {
@@ -149,7 +177,7 @@ void PhysicsWorld::Impl::Park(std::vector<PhysicsObject*>& list) {
     }
     list.clear();
     world.RemoveBatch(batch, pairCache);
-    auto isParked = [](const Ref<Collider>& r) {
+    auto isParked = [this](const Ref<Collider>& r) {
         const Collider* c = r.Get();
         const PhysicsObject* po = c ? ObjectHolding(*c) : nullptr;
         return po && po->parkedIndex >= 0;
@@ -219,7 +247,8 @@ void PhysicsWorld::Impl::ClearPending(RigidBody& b) {
 void PhysicsWorld::Impl::ApplyPending(bool last) {
     for (Pending& p : pending) {
         RigidBody* b = p.body.Get();
-        auto* rb = b ? AsBody(b->m_Physics.object) : nullptr;
+        const PhysicsObject* po = b ? Record(b->m_Record) : nullptr;
+        auto* rb = po ? AsBody(po->object) : nullptr;
         if (!rb || b->m_IsKinematic || !b->m_Serial)
             continue;
         rb->applyCentralImpulse(ToBt(p.impulse));
@@ -308,7 +337,7 @@ void PhysicsWorld::Impl::WriteBack() {
     for (RigidBody* b : bodies) {
         if (b->m_IsKinematic)
             continue;
-        PhysicsObject& po = b->m_Physics;
+        PhysicsObject& po = BodyRecord(*b);
         if (!po.object || !po.object->isActive())
             continue;
         btTransform t = po.object->getWorldTransform() * ToBt(po.offsetPos, po.offsetRot).inverse();
@@ -355,6 +384,7 @@ PhysicsWorld::~PhysicsWorld() {
             return;
         c->m_Serial = 0;
         c->m_PairKeys.clear();
+        c->m_Own = {};
         c->m_World = nullptr;
         c->m_Body = nullptr;
     };
@@ -364,6 +394,7 @@ PhysicsWorld::~PhysicsWorld() {
         b->m_Colliders.clear();
         b->m_Serial = 0;
         b->m_World = nullptr;
+        b->m_Record = {};
     }
     std::vector<PhysicsObject*> all = m->objects;
     all.insert(all.end(), m->dirty.begin(), m->dirty.end());
@@ -423,6 +454,9 @@ size_t PhysicsWorld::TouchingPairCount() const {
 float PhysicsWorld::LastStep() const {
     return m->lastStep;
 }
+PhysicsObject* PhysicsWorld::Record(PhysicsId id) const {
+    return m->Record(id);
+}
 btDiscreteDynamicsWorld& PhysicsWorld::Bullet() {
     return m->world;
 }
@@ -466,8 +500,9 @@ void PhysicsWorld::Register(Rope& r) {
         m->ropes.push_back(&r);
     // Its bodies must be rigid bodies for its joints.
     for (RigidBody* b : {r.anchor.Get(), r.end.Get()})
-        if (b && b->m_Serial && b->m_Physics.object && !AsBody(b->m_Physics.object))
-            m->MarkDirty(b->m_Physics);
+        if (PhysicsObject* po = b && b->m_Serial ? m->Record(b->m_Record) : nullptr;
+            po && po->object && !AsBody(po->object))
+            m->MarkDirty(*po);
 }
 void PhysicsWorld::Unregister(Rope& r) {
     r.Teardown();

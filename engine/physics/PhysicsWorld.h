@@ -40,6 +40,7 @@ class Collider;
 class RigidBody;
 class Rope;
 struct PhysicsObject;
+struct PhysicsId;
 
 class PhysicsWorld final : public SceneSystem {
   public:
@@ -85,6 +86,8 @@ class PhysicsWorld final : public SceneSystem {
     void Register(Rope& r);
     void Unregister(Rope& r);
     float LastStep() const;
+    // The record an id names, or null once it was released.
+    PhysicsObject* Record(PhysicsId id) const;
     btDiscreteDynamicsWorld& Bullet();
     // Runs `op` now, or after notification delivery when called from a notification handler.
     void Defer(std::function<void()> op);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "engine/physics/BulletConvert.h"
@@ -59,6 +60,23 @@ struct PhysicsWorld::Impl {
         Vec3 impulse, force, torque;
     };
 
+    // The physics records of bodies and colliders, at stable addresses (Bullet objects point at them);
+    // freed slots are reused under a new generation.
+    // Chunks of a fixed size: a deque of records this large would hold two to a block and waste a third.
+    struct RecordTable {
+        static constexpr uint32_t kChunk = 256;
+        std::vector<std::unique_ptr<PhysicsObject[]>> chunks;
+        uint32_t count = 0;
+        uint32_t size() const { return count; }
+        PhysicsObject& operator[](uint32_t i) const { return chunks[i / kChunk][i % kChunk]; }
+        void emplace_back() {
+            if (count % kChunk == 0)
+                chunks.push_back(std::make_unique<PhysicsObject[]>(kChunk));
+            ++count;
+        }
+    };
+    RecordTable records;
+    std::vector<uint32_t> freeRecords;
     std::vector<PhysicsObject*> objects;
     std::vector<PhysicsObject*> dirty;
     // Bullet objects released since the last step, with their shapes: they leave the world together.
@@ -153,7 +171,7 @@ struct PhysicsWorld::Impl {
 
     // ---- contact tracking (PhysicsContacts.cpp) -----------------------------------------------------------
 
-    static const btCollisionObject* InWorld(const Collider& c);
+    const btCollisionObject* InWorld(const Collider& c) const;
     bool KeepsState(const Collider& a, const Collider& b) const;
     void Touch(Collider* c0, Collider* c1, const btManifoldPoint& pt);
     void ErasePair(size_t i);
@@ -177,14 +195,26 @@ struct PhysicsWorld::Impl {
         return ToBt(t.TransformPoint(c.Center()), t.Rotation());
     }
 
+    PhysicsObject* Record(PhysicsId id) const {
+        if (id.generation == 0 || id.index >= records.size())
+            return nullptr;
+        const PhysicsObject& po = records[id.index];
+        return po.id == id ? const_cast<PhysicsObject*>(&po) : nullptr;
+    }
+    PhysicsId NewRecord();
+    void FreeRecord(PhysicsId& id);
+
+    // A registered body's record.
+    PhysicsObject& BodyRecord(const RigidBody& b) const { return *Record(b.m_Record); }
+
     // The physics object a collider is part of: its own, or its body's.
-    static PhysicsObject* ObjectHolding(const Collider& c) {
-        if (c.m_Own)
-            return c.m_Own.get();
-        return c.m_Body ? &c.m_Body->m_Physics : nullptr;
+    PhysicsObject* ObjectHolding(const Collider& c) const {
+        if (PhysicsObject* own = Record(c.m_Own))
+            return own;
+        return c.m_Body ? Record(c.m_Body->m_Record) : nullptr;
     }
 
-    static bool IsBodyObject(const PhysicsObject& po) { return po.body && &po.body->m_Physics == &po; }
+    static bool IsBodyObject(const PhysicsObject& po) { return po.body && po.body->m_Record == po.id; }
 
     static bool HasDynamicBody(const Collider& c) { return c.m_Body && !c.m_Body->m_IsKinematic; }
 

@@ -68,14 +68,16 @@ void RigidBody::OnDisabled() {
 }
 
 namespace {
-btRigidBody* BulletBody(const PhysicsObject& po) {
-    return AsBody(po.object);
-}
 
 void RejectBody(const RigidBody& b, const std::string& what) {
     LogError("RigidBody on \"" + b.Name() + "\": refused " + what + "; the previous value is kept");
 }
 } // namespace
+
+btRigidBody* RigidBody::BulletBody() const {
+    const PhysicsObject* po = m_World ? m_World->Record(m_Record) : nullptr;
+    return po ? AsBody(po->object) : nullptr;
+}
 
 void RigidBody::SetMass(float mass) {
     if (!Positive(mass)) {
@@ -132,7 +134,7 @@ void RigidBody::SetKinematic(bool kinematic) {
 }
 
 Vec3 RigidBody::Velocity() const {
-    if (btRigidBody* rb = BulletBody(m_Physics); rb && !m_IsKinematic)
+    if (btRigidBody* rb = BulletBody(); rb && !m_IsKinematic)
         return FromBt(rb->getLinearVelocity());
     return m_Velocity;
 }
@@ -146,14 +148,14 @@ void RigidBody::SetVelocity(Vec3 v) {
         if (m_FreezePos[i])
             v[i] = 0.f;
     m_Velocity = v;
-    if (btRigidBody* rb = BulletBody(m_Physics); rb && !m_IsKinematic) {
+    if (btRigidBody* rb = BulletBody(); rb && !m_IsKinematic) {
         rb->setLinearVelocity(ToBt(v));
         rb->activate(true);
     }
 }
 
 Vec3 RigidBody::AngularVelocity() const {
-    if (btRigidBody* rb = BulletBody(m_Physics); rb && !m_IsKinematic)
+    if (btRigidBody* rb = BulletBody(); rb && !m_IsKinematic)
         return FromBt(rb->getAngularVelocity());
     return m_AngularVelocity;
 }
@@ -167,7 +169,7 @@ void RigidBody::SetAngularVelocity(Vec3 w) {
         if (m_FreezeRot[i])
             w[i] = 0.f;
     m_AngularVelocity = w;
-    if (btRigidBody* rb = BulletBody(m_Physics); rb && !m_IsKinematic) {
+    if (btRigidBody* rb = BulletBody(); rb && !m_IsKinematic) {
         rb->setAngularVelocity(ToBt(w));
         rb->activate(true);
     }
@@ -198,12 +200,12 @@ void RigidBody::AddTorqueImpulse(Vec3 angularImpulse) {
 }
 
 void RigidBody::WakeUp() {
-    if (btRigidBody* rb = BulletBody(m_Physics))
+    if (btRigidBody* rb = BulletBody())
         rb->activate(true);
 }
 
 void RigidBody::Sleep() {
-    btRigidBody* rb = BulletBody(m_Physics);
+    btRigidBody* rb = BulletBody();
     if (!rb || m_IsKinematic)
         return;
     rb->setLinearVelocity(btVector3(0, 0, 0));
@@ -212,12 +214,12 @@ void RigidBody::Sleep() {
 }
 
 bool RigidBody::IsSleeping() const {
-    btRigidBody* rb = BulletBody(m_Physics);
+    btRigidBody* rb = BulletBody();
     return rb && !rb->isActive();
 }
 
 Vec3 RigidBody::Position() const {
-    if (btRigidBody* rb = BulletBody(m_Physics))
+    if (btRigidBody* rb = BulletBody())
         return FromBt(rb->getWorldTransform().getOrigin());
     return GetTransform().Position();
 }

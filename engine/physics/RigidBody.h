@@ -9,6 +9,8 @@
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsObject.h"
 
+class btRigidBody;
+
 namespace engine {
 
 class PhysicsWorld;
@@ -60,6 +62,7 @@ class RigidBody : public Component {
   private:
     friend class PhysicsWorld;
     friend class Rope;
+    btRigidBody* BulletBody() const; // null while not in a world
     static int Axis(int a) { return a < 0 ? 0 : (a > 2 ? 2 : a); }
     void Validate();
 
@@ -76,9 +79,9 @@ class RigidBody : public Component {
     bool m_HasPending = false; // impulses or forces wait in the world for the next step
 
     PhysicsWorld* m_World = nullptr;
-    uint32_t m_Serial = 0; // non-zero while registered
-    int m_BodyIndex = -1;  // slot in the world's body list
-    PhysicsObject m_Physics;
+    uint32_t m_Serial = 0;              // non-zero while registered
+    int m_BodyIndex = -1;               // slot in the world's body list
+    PhysicsId m_Record;                 // its physics record in the world, while registered
     std::vector<Collider*> m_Colliders; // attached colliders, in registration order
 };
 

@@ -58,8 +58,8 @@ void Rope::Prepare(PhysicsWorld& world) {
     RigidBody* a = anchor.Get();
     if (!e || !e->m_Serial || (a && !a->m_Serial))
         return;
-    btRigidBody* endBody = AsBody(e->m_Physics.object);
-    btRigidBody* anchorBody = a ? AsBody(a->m_Physics.object) : nullptr;
+    btRigidBody* endBody = e->BulletBody();
+    btRigidBody* anchorBody = a ? a->BulletBody() : nullptr;
     if (!endBody || (a && !anchorBody))
         return;
 
@@ -137,7 +137,7 @@ void Rope::Tether() {
 }
 
 void Rope::ForgetBody(RigidBody& b) {
-    btRigidBody* rb = AsBody(b.m_Physics.object);
+    btRigidBody* rb = b.BulletBody();
     if (rb && (rb == m_AnchorBody || rb == m_EndBody))
         Teardown();
 }

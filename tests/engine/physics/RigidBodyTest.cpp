@@ -43,6 +43,30 @@ TEST_F(PhysicsTest, ImpulseIsAddedAtTheNextStepAfterVelocityWrites) {
     }
 }
 
+// A body switched off keeps the motion it had; the world's record it had may go to a body made after it, and
+// neither then reads or moves the other's simulation.
+TEST_F(PhysicsTest, ABodySwitchedOffNoLongerReachesTheRecordItHad) {
+    SceneObject* a = Make("a", Kind::Dynamic, {0, 0, 0}, false);
+    auto* ra = a->Get<RigidBody>();
+    ra->SetVelocity({1, 0, 0});
+    Frames(2);
+    a->SetActive(false);
+    Frames(1);
+    SceneObject* b = Make("b", Kind::Dynamic, {0, 20, 0}, false);
+    auto* rb = b->Get<RigidBody>();
+    rb->SetVelocity({0, 5, 0});
+    Frames(2);
+    ExpectNear(ra->Velocity(), {1, 0, 0});
+    ExpectNear(rb->Velocity(), {0, 5, 0});
+    ra->SetVelocity({-3, 0, 0});
+    Frames(1);
+    ExpectNear(rb->Velocity(), {0, 5, 0});
+    a->SetActive(true);
+    Frames(2);
+    ExpectNear(ra->Velocity(), {-3, 0, 0});
+    ExpectNear(rb->Velocity(), {0, 5, 0});
+}
+
 TEST_F(PhysicsTest, DynamicBodiesFallAndWriteTheirPoseBack) {
     SceneObject* o = Make("ball", Kind::Dynamic, {0, 10, 0}, false, true, true);
     Frames(60);
