@@ -43,13 +43,14 @@ void PhysicsWorld::Impl::Touch(Collider* c0, Collider* c1, const btManifoldPoint
     if (found < 0) {
         if (d >= kEnterDistance)
             return;
-        pairIndex.Insert(key, static_cast<uint32_t>(pairs.size()));
+        const uint32_t slot = static_cast<uint32_t>(pairs.size());
+        pairIndex.Insert(key, slot);
         Pair& added =
             pairs.emplace_back(Pair{key, a, b, a->m_Serial, b->m_Serial, stepIndex, trigger, point, normal});
-        added.slotA = static_cast<uint32_t>(a->m_PairKeys.size());
-        a->m_PairKeys.push_back(key);
-        added.slotB = static_cast<uint32_t>(b->m_PairKeys.size());
-        b->m_PairKeys.push_back(key);
+        added.nextA = a->m_FirstPair;
+        a->m_FirstPair = slot;
+        added.nextB = b->m_FirstPair;
+        b->m_FirstPair = slot;
         if (!trigger)
             added.solidSlot = static_cast<int32_t>(AddSolid(key));
         events.push_back(
@@ -92,36 +93,37 @@ void PhysicsWorld::Impl::DropSolid(int32_t slot) {
         pairs[static_cast<size_t>(pairIndex.Find(solidKeys[s]))].solidSlot = slot;
 }
 
-// Takes a pair's key out of a side's list, moving the list's last key into its slot.
-void PhysicsWorld::Impl::DropKey(Collider& c, uint32_t slot, uint64_t key) {
-    std::vector<uint64_t>& keys = c.m_PairKeys;
-    if (slot >= keys.size() || keys[slot] != key) {
-        const auto at = std::find(keys.begin(), keys.end(), key);
-        if (at == keys.end())
-            return;
-        slot = static_cast<uint32_t>(at - keys.begin());
+// In a side's list of pairs, makes the link to slot `from` lead to `to` instead (kNoPair: unlinks it).
+void PhysicsWorld::Impl::Relink(Collider& c, uint32_t from, uint32_t to) {
+    uint32_t* link = &c.m_FirstPair;
+    while (*link != from) {
+        if (*link >= pairs.size())
+            return; // not in this list
+        link = &NextOf(pairs[*link], c);
     }
-    keys[slot] = keys.back();
-    keys.pop_back();
-    if (slot == keys.size())
-        return;
-    Pair& moved = pairs[static_cast<size_t>(pairIndex.Find(keys[slot]))];
-    (moved.sa == c.m_Serial ? moved.slotA : moved.slotB) = slot;
+    *link = to == kNoPair ? NextOf(pairs[from], c) : to;
 }
 
 void PhysicsWorld::Impl::ErasePair(size_t i) {
     const uint64_t key = pairs[i].key;
+    const uint32_t slot = static_cast<uint32_t>(i);
     {
         Pair& p = pairs[i];
         if (Collider* a = p.a.Get(); a && a->m_Serial == p.sa)
-            DropKey(*a, p.slotA, key);
+            Relink(*a, slot, kNoPair);
         if (Collider* b = p.b.Get(); b && b->m_Serial == p.sb)
-            DropKey(*b, p.slotB, key);
+            Relink(*b, slot, kNoPair);
         DropSolid(p.solidSlot);
     }
-    if (i + 1 != pairs.size()) {
+    const uint32_t last = static_cast<uint32_t>(pairs.size() - 1);
+    if (slot != last) {
         pairs[i] = pairs.back();
-        pairIndex.Set(pairs[i].key, static_cast<uint32_t>(i));
+        Pair& p = pairs[i];
+        pairIndex.Set(p.key, slot);
+        if (Collider* a = p.a.Get(); a && a->m_Serial == p.sa)
+            Relink(*a, last, slot);
+        if (Collider* b = p.b.Get(); b && b->m_Serial == p.sb)
+            Relink(*b, last, slot);
     }
     pairs.pop_back();
     pairIndex.Erase(key);
@@ -189,7 +191,7 @@ void PhysicsWorld::Impl::FindContacts() {
         normal = normal.length2() > 0 ? normal.normalized() : btVector3(0, 1, 0);
         Touch(p0->collider, p1->collider, btManifoldPoint(mid, mid, normal, t.distance));
     }
-    dispatcher.boxTests.clear();
+    ClearScratch(dispatcher.boxTests);
     SweepUntouched();
 }
 
@@ -207,15 +209,19 @@ void PhysicsWorld::Impl::SweepUntouched() {
         visit(key);
     for (uint64_t key : orphanKeys)
         visit(key);
-    orphanKeys.clear();
+    ClearScratch(orphanKeys);
     auto visitAll = [&](const Collider& c) {
-        for (uint64_t key : c.m_PairKeys)
-            visit(key);
+        for (uint32_t at = c.m_FirstPair; at < pairs.size();) {
+            Pair& p = pairs[at];
+            if (p.stamp != stepIndex)
+                sweep.push_back(at);
+            at = NextOf(p, c);
+        }
     };
     for (const Ref<Collider>& r : changedColliders)
         if (const Collider* c = r.Get(); c && c->m_Serial)
             visitAll(*c);
-    changedColliders.clear();
+    ClearScratch(changedColliders);
     // Dynamic bodies in motion are never still.
     for (const RigidBody* b : bodies) {
         const btCollisionObject* o = BodyRecord(*b).object;
