@@ -256,9 +256,12 @@ void PhysicsWorld::Impl::SendTo(SceneObject* o, const Event& e, Collider& self, 
                                 Collider& other, uint32_t otherSerial, const Contact& contact) {
     if (!Exists(o) || o->IsDestroying())
         return;
+    // Only the components that override a notification of this kind are called.
+    const unsigned wanted = e.kind == TriggerEntered || e.kind == TriggerLeft ? kHookTrigger : kHookCollision;
     receivers.clear();
     for (auto& comp : o->Components())
-        receivers.emplace_back(comp.get());
+        if (comp->Type().hooks & wanted)
+            receivers.emplace_back(comp.get());
     for (size_t i = 0; i < receivers.size(); ++i) {
         Component* c = receivers[i].Get();
         if (!c || !c->IsActiveAndEnabled())
