@@ -366,7 +366,7 @@ void PhysicsWorld::Impl::DoUnregister(Collider& c) {
         return;
     // Its pairs end silently at the next sweep.
     for (uint32_t at = c.m_FirstPair; at < pairs.size(); at = NextOf(pairs[at], c))
-        orphanKeys.push_back(pairs[at].key);
+        orphanKeys.push_back(pairs[at].Key());
     c.m_FirstPair = kNoPair;
     ReleaseOwn(c);
     if (RigidBody* b = c.m_Body) {

@@ -46,11 +46,9 @@ void PhysicsWorld::Impl::Touch(Collider* c0, Collider* c1, const btManifoldPoint
         const uint32_t slot = static_cast<uint32_t>(pairs.size());
         pairIndex.Insert(key, slot);
         Pair& added =
-            pairs.emplace_back(Pair{key, a, b, a->m_Serial, b->m_Serial, stepIndex, trigger, point, normal});
-        added.nextA = a->m_FirstPair;
-        a->m_FirstPair = slot;
-        added.nextB = b->m_FirstPair;
-        b->m_FirstPair = slot;
+            pairs.emplace_back(Pair{a, b, a->m_Serial, b->m_Serial, stepIndex, trigger, point, normal});
+        LinkPair(*a, slot);
+        LinkPair(*b, slot);
         if (!trigger)
             added.solidSlot = static_cast<int32_t>(AddSolid(key));
         events.push_back(
@@ -93,37 +91,54 @@ void PhysicsWorld::Impl::DropSolid(int32_t slot) {
         pairs[static_cast<size_t>(pairIndex.Find(solidKeys[s]))].solidSlot = slot;
 }
 
-// In a side's list of pairs, makes the link to slot `from` lead to `to` instead (kNoPair: unlinks it).
-void PhysicsWorld::Impl::Relink(Collider& c, uint32_t from, uint32_t to) {
-    uint32_t* link = &c.m_FirstPair;
-    while (*link != from) {
-        if (*link >= pairs.size())
-            return; // not in this list
-        link = &NextOf(pairs[*link], c);
-    }
-    *link = to == kNoPair ? NextOf(pairs[from], c) : to;
+// A side's list of pairs: the pair at `slot` goes first.
+void PhysicsWorld::Impl::LinkPair(Collider& c, uint32_t slot) {
+    Pair& p = pairs[slot];
+    NextOf(p, c) = c.m_FirstPair;
+    PrevOf(p, c) = kNoPair;
+    if (c.m_FirstPair != kNoPair)
+        PrevOf(pairs[c.m_FirstPair], c) = slot;
+    c.m_FirstPair = slot;
+}
+
+void PhysicsWorld::Impl::UnlinkPair(Collider& c, uint32_t slot) {
+    Pair& p = pairs[slot];
+    const uint32_t next = NextOf(p, c);
+    const uint32_t prev = PrevOf(p, c);
+    (prev == kNoPair ? c.m_FirstPair : NextOf(pairs[prev], c)) = next;
+    if (next != kNoPair)
+        PrevOf(pairs[next], c) = prev;
+}
+
+// The pair now at `slot` came from another slot: its neighbours in the side's list point here.
+void PhysicsWorld::Impl::MovedPair(Collider& c, uint32_t slot) {
+    Pair& p = pairs[slot];
+    const uint32_t next = NextOf(p, c);
+    const uint32_t prev = PrevOf(p, c);
+    (prev == kNoPair ? c.m_FirstPair : NextOf(pairs[prev], c)) = slot;
+    if (next != kNoPair)
+        PrevOf(pairs[next], c) = slot;
 }
 
 void PhysicsWorld::Impl::ErasePair(size_t i) {
-    const uint64_t key = pairs[i].key;
+    const uint64_t key = pairs[i].Key();
     const uint32_t slot = static_cast<uint32_t>(i);
     {
         Pair& p = pairs[i];
         if (Collider* a = p.a.Get(); a && a->m_Serial == p.sa)
-            Relink(*a, slot, kNoPair);
+            UnlinkPair(*a, slot);
         if (Collider* b = p.b.Get(); b && b->m_Serial == p.sb)
-            Relink(*b, slot, kNoPair);
+            UnlinkPair(*b, slot);
         DropSolid(p.solidSlot);
     }
-    const uint32_t last = static_cast<uint32_t>(pairs.size() - 1);
-    if (slot != last) {
+    if (i + 1 != pairs.size()) {
         pairs[i] = pairs.back();
         Pair& p = pairs[i];
-        pairIndex.Set(p.key, slot);
+        pairIndex.Set(p.Key(), slot);
         if (Collider* a = p.a.Get(); a && a->m_Serial == p.sa)
-            Relink(*a, last, slot);
+            MovedPair(*a, slot);
         if (Collider* b = p.b.Get(); b && b->m_Serial == p.sb)
-            Relink(*b, last, slot);
+            MovedPair(*b, slot);
     }
     pairs.pop_back();
     pairIndex.Erase(key);

@@ -30,13 +30,14 @@ struct PhysicsWorld::Impl {
 
     enum Kind : uint8_t { TriggerEntered, TriggerLeft, CollisionEntered, CollisionTouching, CollisionLeft };
     struct Pair {
-        uint64_t key;
         Ref<Collider> a, b;
         uint32_t sa, sb;
         uint32_t stamp;
         bool trigger;
         Vec3 point, normal; // where the pair last touched, for steps that keep its state
-        uint32_t nextA = kNoPair, nextB = kNoPair; // the next pair in each side's list of pairs
+        // The neighbours in each side's list of pairs.
+        uint32_t nextA = kNoPair, nextB = kNoPair, prevA = kNoPair, prevB = kNoPair;
+        uint64_t Key() const { return (static_cast<uint64_t>(sa) << 32) | sb; }
         int32_t solidSlot = -1; // where its key sits in the list of colliding pairs; -1 for a trigger pair
     };
     struct Event {
@@ -177,7 +178,10 @@ struct PhysicsWorld::Impl {
     void ErasePair(size_t i);
     // Each collider's touching pairs are a list linked through the pairs (slots of `pairs`).
     static uint32_t& NextOf(Pair& p, const Collider& c) { return p.sa == c.m_Serial ? p.nextA : p.nextB; }
-    void Relink(Collider& c, uint32_t from, uint32_t to);
+    static uint32_t& PrevOf(Pair& p, const Collider& c) { return p.sa == c.m_Serial ? p.prevA : p.prevB; }
+    void LinkPair(Collider& c, uint32_t slot);
+    void UnlinkPair(Collider& c, uint32_t slot);
+    void MovedPair(Collider& c, uint32_t slot);
     uint32_t AddSolid(uint64_t key);
     void DropSolid(int32_t slot);
     void SweepUntouched();
