@@ -89,7 +89,32 @@ class Component : public EngineObject {
     int m_RoutineCount = 0;
 };
 
+template <class T> using TypeGetter = const TypeInfo& (T::*)() const;
+
+// Whether T declares its own type record (every class that uses HOP_COMPONENT does), so that a component's
+// chain of type records tells whether it is a T.
+template <class T> inline constexpr bool kDeclaresType = requires {
+    &T::StaticType;
+}
+&&std::is_same_v<decltype(&T::Type), TypeGetter<T>>;
+
+// The component as a T, or null: a walk up its type records where T has its own (cheaper than a
+// dynamic_cast, which the lookups of components by type do for every component they pass).
+template <class T> T* ComponentAs(Component* c) {
+    if constexpr (kDeclaresType<T>) {
+        const TypeInfo* want = &T::StaticType();
+        for (const TypeInfo* t = &c->Type(); t; t = t->base)
+            if (t == want)
+                return static_cast<T*>(c);
+        return nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+
 template <class T> TypeInfo MakeTypeInfo(const char* name) {
+    static_assert(std::is_same_v<typename T::Super, void> || std::is_base_of_v<typename T::Super, T>,
+                  "a component's declared base must be one of its bases");
     TypeInfo t;
     t.name = name;
     if constexpr (!std::is_same_v<typename T::Super, void>)
@@ -103,6 +128,15 @@ template <class T> TypeInfo MakeTypeInfo(const char* name) {
         hooks |= kHookAfterFrame;
     if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>)
         hooks |= kHookPhysicsStep;
+    using OnCollider = void (Component::*)(Collider&);
+    using OnContact = void (Component::*)(const Contact&);
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEntered), OnCollider> ||
+                  !std::is_same_v<decltype(&T::OnTriggerLeft), OnCollider>)
+        hooks |= kHookTrigger;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEntered), OnContact> ||
+                  !std::is_same_v<decltype(&T::OnCollisionTouching), OnContact> ||
+                  !std::is_same_v<decltype(&T::OnCollisionLeft), OnContact>)
+        hooks |= kHookCollision;
     t.hooks = hooks;
     return t;
 }

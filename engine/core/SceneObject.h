@@ -78,7 +78,7 @@ class SceneObject final : public EngineObject {
 template <class T> T* SceneObject::Get() const {
     for (auto& c : m_Components)
         if (!c->m_Destroying)
-            if (T* t = dynamic_cast<T*>(c.get()))
+            if (T* t = ComponentAs<T>(c.get()))
                 return t;
     return nullptr;
 }
@@ -94,7 +94,7 @@ template <class T> std::vector<T*> SceneObject::GetAll() const {
     std::vector<T*> out;
     for (auto& c : m_Components)
         if (!c->m_Destroying)
-            if (T* t = dynamic_cast<T*>(c.get()))
+            if (T* t = ComponentAs<T>(c.get()))
                 out.push_back(t);
     return out;
 }
@@ -131,7 +131,7 @@ template <class T> std::vector<T*> SceneObject::GetAllInDescendants(bool include
         [&](SceneObject& o) {
             for (auto& c : o.m_Components)
                 if (!c->m_Destroying)
-                    if (T* t = dynamic_cast<T*>(c.get()))
+                    if (T* t = ComponentAs<T>(c.get()))
                         out.push_back(t);
         },
         includeInactive);

@@ -15,6 +15,9 @@ namespace engine {
 class RigidBody;
 class PhysicsWorld;
 
+// No touching pair: the end of a collider's list of them.
+inline constexpr uint32_t kNoPair = 0xFFFFFFFFu;
+
 class Collider : public Component {
     HOP_COMPONENT(Collider, Component)
   public:
@@ -60,7 +63,8 @@ class Collider : public Component {
     PhysicsWorld* m_World = nullptr;
     uint32_t m_Serial = 0; // non-zero while registered; new on every registration
     PhysicsId m_Own; // its own physics record: when static, or a trigger riding on a body of solid colliders
-    std::vector<uint64_t> m_PairKeys; // its touching pairs in the world's table (while registered)
+    // The first of its touching pairs in the world's table (while registered); the pairs link on to the rest.
+    uint32_t m_FirstPair = kNoPair;
 };
 
 } // namespace engine

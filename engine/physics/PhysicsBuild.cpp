@@ -349,7 +349,7 @@ void PhysicsWorld::Impl::DoRegister(Collider& c, PhysicsWorld& self) {
         return;
     c.m_World = &self;
     c.m_Serial = nextSerial++;
-    c.m_PairKeys.clear(); // left over from a world that went away
+    c.m_FirstPair = kNoPair; // left over from a world that went away
     c.m_Own = {};
     RigidBody* b = NearestBody(c);
     c.m_Body = b;
@@ -365,8 +365,9 @@ void PhysicsWorld::Impl::DoUnregister(Collider& c) {
     if (!c.m_Serial)
         return;
     // Its pairs end silently at the next sweep.
-    orphanKeys.insert(orphanKeys.end(), c.m_PairKeys.begin(), c.m_PairKeys.end());
-    c.m_PairKeys.clear();
+    for (uint32_t at = c.m_FirstPair; at < pairs.size(); at = NextOf(pairs[at], c))
+        orphanKeys.push_back(pairs[at].Key());
+    c.m_FirstPair = kNoPair;
     ReleaseOwn(c);
     if (RigidBody* b = c.m_Body) {
         b->m_Colliders.erase(std::remove(b->m_Colliders.begin(), b->m_Colliders.end(), &c),

@@ -43,13 +43,12 @@ void PhysicsWorld::Impl::Touch(Collider* c0, Collider* c1, const btManifoldPoint
     if (found < 0) {
         if (d >= kEnterDistance)
             return;
-        pairIndex.Insert(key, static_cast<uint32_t>(pairs.size()));
+        const uint32_t slot = static_cast<uint32_t>(pairs.size());
+        pairIndex.Insert(key, slot);
         Pair& added =
-            pairs.emplace_back(Pair{key, a, b, a->m_Serial, b->m_Serial, stepIndex, trigger, point, normal});
-        added.slotA = static_cast<uint32_t>(a->m_PairKeys.size());
-        a->m_PairKeys.push_back(key);
-        added.slotB = static_cast<uint32_t>(b->m_PairKeys.size());
-        b->m_PairKeys.push_back(key);
+            pairs.emplace_back(Pair{a, b, a->m_Serial, b->m_Serial, stepIndex, trigger, point, normal});
+        LinkPair(*a, slot);
+        LinkPair(*b, slot);
         if (!trigger)
             added.solidSlot = static_cast<int32_t>(AddSolid(key));
         events.push_back(
@@ -92,36 +91,54 @@ void PhysicsWorld::Impl::DropSolid(int32_t slot) {
         pairs[static_cast<size_t>(pairIndex.Find(solidKeys[s]))].solidSlot = slot;
 }
 
-// Takes a pair's key out of a side's list, moving the list's last key into its slot.
-void PhysicsWorld::Impl::DropKey(Collider& c, uint32_t slot, uint64_t key) {
-    std::vector<uint64_t>& keys = c.m_PairKeys;
-    if (slot >= keys.size() || keys[slot] != key) {
-        const auto at = std::find(keys.begin(), keys.end(), key);
-        if (at == keys.end())
-            return;
-        slot = static_cast<uint32_t>(at - keys.begin());
-    }
-    keys[slot] = keys.back();
-    keys.pop_back();
-    if (slot == keys.size())
-        return;
-    Pair& moved = pairs[static_cast<size_t>(pairIndex.Find(keys[slot]))];
-    (moved.sa == c.m_Serial ? moved.slotA : moved.slotB) = slot;
+// A side's list of pairs: the pair at `slot` goes first.
+void PhysicsWorld::Impl::LinkPair(Collider& c, uint32_t slot) {
+    Pair& p = pairs[slot];
+    NextOf(p, c) = c.m_FirstPair;
+    PrevOf(p, c) = kNoPair;
+    if (c.m_FirstPair != kNoPair)
+        PrevOf(pairs[c.m_FirstPair], c) = slot;
+    c.m_FirstPair = slot;
+}
+
+void PhysicsWorld::Impl::UnlinkPair(Collider& c, uint32_t slot) {
+    Pair& p = pairs[slot];
+    const uint32_t next = NextOf(p, c);
+    const uint32_t prev = PrevOf(p, c);
+    (prev == kNoPair ? c.m_FirstPair : NextOf(pairs[prev], c)) = next;
+    if (next != kNoPair)
+        PrevOf(pairs[next], c) = prev;
+}
+
+// The pair now at `slot` came from another slot: its neighbours in the side's list point here.
+void PhysicsWorld::Impl::MovedPair(Collider& c, uint32_t slot) {
+    Pair& p = pairs[slot];
+    const uint32_t next = NextOf(p, c);
+    const uint32_t prev = PrevOf(p, c);
+    (prev == kNoPair ? c.m_FirstPair : NextOf(pairs[prev], c)) = slot;
+    if (next != kNoPair)
+        PrevOf(pairs[next], c) = slot;
 }
 
 void PhysicsWorld::Impl::ErasePair(size_t i) {
-    const uint64_t key = pairs[i].key;
+    const uint64_t key = pairs[i].Key();
+    const uint32_t slot = static_cast<uint32_t>(i);
     {
         Pair& p = pairs[i];
         if (Collider* a = p.a.Get(); a && a->m_Serial == p.sa)
-            DropKey(*a, p.slotA, key);
+            UnlinkPair(*a, slot);
         if (Collider* b = p.b.Get(); b && b->m_Serial == p.sb)
-            DropKey(*b, p.slotB, key);
+            UnlinkPair(*b, slot);
         DropSolid(p.solidSlot);
     }
     if (i + 1 != pairs.size()) {
         pairs[i] = pairs.back();
-        pairIndex.Set(pairs[i].key, static_cast<uint32_t>(i));
+        Pair& p = pairs[i];
+        pairIndex.Set(p.Key(), slot);
+        if (Collider* a = p.a.Get(); a && a->m_Serial == p.sa)
+            MovedPair(*a, slot);
+        if (Collider* b = p.b.Get(); b && b->m_Serial == p.sb)
+            MovedPair(*b, slot);
     }
     pairs.pop_back();
     pairIndex.Erase(key);
@@ -189,7 +206,7 @@ void PhysicsWorld::Impl::FindContacts() {
         normal = normal.length2() > 0 ? normal.normalized() : btVector3(0, 1, 0);
         Touch(p0->collider, p1->collider, btManifoldPoint(mid, mid, normal, t.distance));
     }
-    dispatcher.boxTests.clear();
+    ClearScratch(dispatcher.boxTests);
     SweepUntouched();
 }
 
@@ -207,15 +224,19 @@ void PhysicsWorld::Impl::SweepUntouched() {
         visit(key);
     for (uint64_t key : orphanKeys)
         visit(key);
-    orphanKeys.clear();
+    ClearScratch(orphanKeys);
     auto visitAll = [&](const Collider& c) {
-        for (uint64_t key : c.m_PairKeys)
-            visit(key);
+        for (uint32_t at = c.m_FirstPair; at < pairs.size();) {
+            Pair& p = pairs[at];
+            if (p.stamp != stepIndex)
+                sweep.push_back(at);
+            at = NextOf(p, c);
+        }
     };
     for (const Ref<Collider>& r : changedColliders)
         if (const Collider* c = r.Get(); c && c->m_Serial)
             visitAll(*c);
-    changedColliders.clear();
+    ClearScratch(changedColliders);
     // Dynamic bodies in motion are never still.
     for (const RigidBody* b : bodies) {
         const btCollisionObject* o = BodyRecord(*b).object;
@@ -250,9 +271,12 @@ void PhysicsWorld::Impl::SendTo(SceneObject* o, const Event& e, Collider& self, 
                                 Collider& other, uint32_t otherSerial, const Contact& contact) {
     if (!Exists(o) || o->IsDestroying())
         return;
+    // Only the components that override a notification of this kind are called.
+    const unsigned wanted = e.kind == TriggerEntered || e.kind == TriggerLeft ? kHookTrigger : kHookCollision;
     receivers.clear();
     for (auto& comp : o->Components())
-        receivers.emplace_back(comp.get());
+        if (comp->Type().hooks & wanted)
+            receivers.emplace_back(comp.get());
     for (size_t i = 0; i < receivers.size(); ++i) {
         Component* c = receivers[i].Get();
         if (!c || !c->IsActiveAndEnabled())

@@ -383,7 +383,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (!c)
             return;
         c->m_Serial = 0;
-        c->m_PairKeys.clear();
+        c->m_FirstPair = kNoPair;
         c->m_Own = {};
         c->m_World = nullptr;
         c->m_Body = nullptr;

@@ -30,13 +30,14 @@ struct PhysicsWorld::Impl {
 
     enum Kind : uint8_t { TriggerEntered, TriggerLeft, CollisionEntered, CollisionTouching, CollisionLeft };
     struct Pair {
-        uint64_t key;
         Ref<Collider> a, b;
         uint32_t sa, sb;
         uint32_t stamp;
         bool trigger;
-        Vec3 point, normal;            // where the pair last touched, for steps that keep its state
-        uint32_t slotA = 0, slotB = 0; // where its key sits in each side's list of pairs
+        Vec3 point, normal; // where the pair last touched, for steps that keep its state
+        // The neighbours in each side's list of pairs.
+        uint32_t nextA = kNoPair, nextB = kNoPair, prevA = kNoPair, prevB = kNoPair;
+        uint64_t Key() const { return (static_cast<uint64_t>(sa) << 32) | sb; }
         int32_t solidSlot = -1; // where its key sits in the list of colliding pairs; -1 for a trigger pair
     };
     struct Event {
@@ -175,7 +176,12 @@ struct PhysicsWorld::Impl {
     bool KeepsState(const Collider& a, const Collider& b) const;
     void Touch(Collider* c0, Collider* c1, const btManifoldPoint& pt);
     void ErasePair(size_t i);
-    void DropKey(Collider& c, uint32_t slot, uint64_t key);
+    // Each collider's touching pairs are a list linked through the pairs (slots of `pairs`).
+    static uint32_t& NextOf(Pair& p, const Collider& c) { return p.sa == c.m_Serial ? p.nextA : p.nextB; }
+    static uint32_t& PrevOf(Pair& p, const Collider& c) { return p.sa == c.m_Serial ? p.prevA : p.prevB; }
+    void LinkPair(Collider& c, uint32_t slot);
+    void UnlinkPair(Collider& c, uint32_t slot);
+    void MovedPair(Collider& c, uint32_t slot);
     uint32_t AddSolid(uint64_t key);
     void DropSolid(int32_t slot);
     void SweepUntouched();
@@ -187,6 +193,15 @@ struct PhysicsWorld::Impl {
     void Deliver();
 
     // ---- small helpers used on every side -----------------------------------------------------------------
+
+    // Empties a scratch list; one that a burst (a block built, a segment switched) made large lets its buffer
+    // go rather than hold it for good.
+    template <class T> static void ClearScratch(std::vector<T>& list) {
+        if (list.capacity() > 4096)
+            std::vector<T>().swap(list);
+        else
+            list.clear();
+    }
 
     static Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 

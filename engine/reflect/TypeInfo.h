@@ -14,6 +14,8 @@ enum HookBits : unsigned {
     kHookFrame = 1u << 0,
     kHookAfterFrame = 1u << 1,
     kHookPhysicsStep = 1u << 2,
+    kHookTrigger = 1u << 3,   // overrides a trigger notification
+    kHookCollision = 1u << 4, // overrides a collision notification
 };
 
 struct TypeInfo {

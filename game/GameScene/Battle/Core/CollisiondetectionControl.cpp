@@ -41,7 +41,10 @@ void CollisiondetectionControl::OnTriggerEntered(engine::Collider& other) {
     if (!o)
         return;
     if (o->Layer() == HoppingBattleController::layerBlockCube()) {
-        bool tracked = std::any_of(cubes.begin(), cubes.end(), [&](auto& c) { return c.Get() == o; });
+        // Compared by handle: a burst of entries (a segment switched on) must not resolve the list each time.
+        const engine::Handle h = o->GetHandle();
+        bool tracked = o->Alive() &&
+                       std::any_of(cubes.begin(), cubes.end(), [&](auto& c) { return c.GetHandle() == h; });
         if (!tracked)
             cubes.emplace_back(o);
     }
@@ -61,7 +64,10 @@ void CollisiondetectionControl::OnTriggerLeft(engine::Collider& other) {
     engine::SceneObject* o = other.Owner();
     if (!o || o->Layer() == 9)
         return;
-    auto it = std::find_if(cubes.begin(), cubes.end(), [&](auto& c) { return c.Get() == o; });
+    const engine::Handle h = o->GetHandle();
+    auto it = o->Alive()
+                  ? std::find_if(cubes.begin(), cubes.end(), [&](auto& c) { return c.GetHandle() == h; })
+                  : cubes.end();
     if (it != cubes.end())
         cubes.erase(it);
 }
