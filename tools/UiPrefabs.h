@@ -192,7 +192,7 @@ inline Json BattleMainUIPrefab(const Builder& b) {
     // The first-play level's hints, gauge and pointing hand.
     B::Add(root,
            Hint(b, "Introid1", 300, "Press and hold to swing · 按住摆动", "Let go to throw!", "Introid1"));
-    B::Add(root, Hint(b, "Introid2", 300, "Smash through the blocks · 撞碎方块", "Keep going!", "Introid2"));
+    B::Add(root, Hint(b, "Introid2", 300, "Let go to throw · 松手投出", "Smash the blocks!", "Introid2"));
     {
         Json h3 = Hint(b, "Introid3", 300, "Hold again · 再次按住", "Let go now!", "Introid3");
         // Its pulsing line is the second child.
