@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "GameCommon/Common/DisplayController/DisplayControllerNav.h"
+#include "GameCommon/Common/Resource/GameResourceManager.h"
 #include "GameCommon/Common/Utility/GameDebug.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -59,4 +60,17 @@ void DisplayController::OnFrame() {
         }
     }
     _Update();
+}
+
+engine::SceneObject* DisplayController::ClonePanelObject(const std::string& path) {
+    engine::CloneOptions options;
+    options.parent = Owner();
+    return engine::Instantiate(GameResourceManager::LoadTemplate(path), options);
+}
+
+void DisplayController::DropPanel(engine::SceneObject* clone, const std::string& path,
+                                  const std::string& what) {
+    GameDebug::LogError("the " + what + " " + path + " cannot be loaded");
+    if (clone)
+        GetScene().Destroy(clone);
 }

@@ -7,6 +7,7 @@
 
 #include "GameCommon/Common/Utility/Callback.h"
 #include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
 
 class DisplayControllerNav;
 
@@ -40,7 +41,20 @@ class DisplayController : public engine::Component {
     void OnFrame() override;
     void Reflect(engine::FieldVisitor& v) override;
 
+  protected:
+    // Clones the panel template at `path` under this display and returns its panel component P, or null after
+    // one error line ("the <what> <path> cannot be loaded"); a clone without P is destroyed again.
+    template <class P> P* ClonePanel(const std::string& path, const std::string& what) {
+        engine::SceneObject* clone = ClonePanelObject(path);
+        P* p = clone ? clone->Get<P>() : nullptr;
+        if (!p)
+            DropPanel(clone, path, what);
+        return p;
+    }
+
   private:
+    engine::SceneObject* ClonePanelObject(const std::string& path);
+    void DropPanel(engine::SceneObject* clone, const std::string& path, const std::string& what);
     friend class DisplayControllerNav;
     std::string m_DisplayId;
 };

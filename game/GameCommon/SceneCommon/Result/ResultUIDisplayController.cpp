@@ -11,28 +11,14 @@
 #include "GameCommon/SceneCommon/Result/ResultSceneUI.h"
 #include "engine/core/Scene.h"
 
-namespace {
-engine::CloneOptions ChildOf(engine::SceneObject* parent) {
-    engine::CloneOptions o;
-    o.parent = parent;
-    return o;
-}
-} // namespace
-
 HOP_REGISTER(ResultUIDisplayController)
 
 void ResultUIDisplayController::WillLoadDisplay() {
     m_Answered = false;
     if (!m_PersonalResultPanel) {
-        engine::SceneObject* clone = engine::Instantiate(
-            GameResourceManager::LoadTemplate(DisplayDefine::ResultPanel), ChildOf(Owner()));
-        ResultSceneUI* p = clone ? clone->Get<ResultSceneUI>() : nullptr;
-        if (!p) {
-            GameDebug::LogError("the result panel " + DisplayDefine::ResultPanel + " cannot be loaded");
-            if (clone)
-                GetScene().Destroy(clone);
+        ResultSceneUI* p = ClonePanel<ResultSceneUI>(DisplayDefine::ResultPanel, "result panel");
+        if (!p)
             return;
-        }
         p->uiListener = this;
         m_PersonalResultPanel = p;
     }

@@ -15,14 +15,6 @@
 #include "GameCommon/SceneCommon/GameApp/Game.h"
 #include "engine/core/Scene.h"
 
-namespace {
-engine::CloneOptions ChildOf(engine::SceneObject* parent) {
-    engine::CloneOptions o;
-    o.parent = parent;
-    return o;
-}
-} // namespace
-
 HOP_REGISTER(BattleUIDisplayController)
 
 BattleSceneDisplayController* BattleUIDisplayController::battleScene() const {
@@ -37,15 +29,9 @@ void BattleUIDisplayController::Init(BattleController* battleController) {
 
 void BattleUIDisplayController::WillLoadDisplay() {
     if (!m_Panel) {
-        engine::SceneObject* clone = engine::Instantiate(
-            GameResourceManager::LoadTemplate(DisplayDefine::BattlePanel), ChildOf(Owner()));
-        BattleMainUI* p = clone ? clone->Get<BattleMainUI>() : nullptr;
-        if (!p) {
-            GameDebug::LogError("the HUD panel " + DisplayDefine::BattlePanel + " cannot be loaded");
-            if (clone)
-                GetScene().Destroy(clone);
+        BattleMainUI* p = ClonePanel<BattleMainUI>(DisplayDefine::BattlePanel, "HUD panel");
+        if (!p)
             return;
-        }
         p->uiListener = this;
         m_Panel = p;
     }

@@ -6,27 +6,13 @@
 #include "GameCommon/SceneCommon/Battle/BattleSceneUI/SettingUI.h"
 #include "engine/core/Scene.h"
 
-namespace {
-engine::CloneOptions ChildOf(engine::SceneObject* parent) {
-    engine::CloneOptions o;
-    o.parent = parent;
-    return o;
-}
-} // namespace
-
 HOP_REGISTER(GameSettingDisplayController)
 
 void GameSettingDisplayController::WillLoadDisplay() {
     if (!m_Panel) {
-        engine::SceneObject* clone = engine::Instantiate(
-            GameResourceManager::LoadTemplate(DisplayDefine::SettingPanel), ChildOf(Owner()));
-        SettingUI* p = clone ? clone->Get<SettingUI>() : nullptr;
-        if (!p) {
-            GameDebug::LogError("the settings panel " + DisplayDefine::SettingPanel + " cannot be loaded");
-            if (clone)
-                GetScene().Destroy(clone);
+        SettingUI* p = ClonePanel<SettingUI>(DisplayDefine::SettingPanel, "settings panel");
+        if (!p)
             return;
-        }
         p->SetController(this);
         m_Panel = p;
     }

@@ -15,14 +15,6 @@
 #include "engine/core/Scene.h"
 #include "engine/prefs/PreferencesStore.h"
 
-namespace {
-engine::CloneOptions ChildOf(engine::SceneObject* parent) {
-    engine::CloneOptions o;
-    o.parent = parent;
-    return o;
-}
-} // namespace
-
 HOP_REGISTER(MapListDisplayController)
 
 double MapListDisplayController::lastRequestMapListTime() {
@@ -49,15 +41,9 @@ void MapListDisplayController::Init(std::shared_ptr<MapListPanelData> data) {
 void MapListDisplayController::WillLoadDisplay() {
     m_Chosen = false;
     if (!panel) {
-        engine::SceneObject* clone = engine::Instantiate(
-            GameResourceManager::LoadTemplate(DisplayDefine::MapListPanel), ChildOf(Owner()));
-        MapListPanel* p = clone ? clone->Get<MapListPanel>() : nullptr;
-        if (!p) {
-            GameDebug::LogError("the level list panel " + DisplayDefine::MapListPanel + " cannot be loaded");
-            if (clone)
-                GetScene().Destroy(clone);
+        MapListPanel* p = ClonePanel<MapListPanel>(DisplayDefine::MapListPanel, "level list panel");
+        if (!p)
             return;
-        }
         panel = p;
     }
     panel->Init(m_Data, this);
