@@ -2,22 +2,9 @@
 // differ from what would be written and exits with status 1.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "tools/GeneratedFiles.h"
 #include "tools/ShellPrefabs.h"
-
-namespace {
-bool ReadAll(const std::filesystem::path& p, std::string& out) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
-} // namespace
 
 int main(int argc, char** argv) {
     std::filesystem::path root = "assets/Resources";
@@ -33,20 +20,6 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    int stale = 0;
-    for (const auto& f : shellprefabs::Build()) {
-        const std::filesystem::path p = root / f.path;
-        std::string old;
-        if (ReadAll(p, old) && old == f.text)
-            continue;
-        if (check) {
-            std::fprintf(stderr, "stale: %s\n", p.string().c_str());
-            ++stale;
-            continue;
-        }
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << f.text;
-        std::printf("wrote %s\n", p.string().c_str());
-    }
+    const int stale = toolfiles::WriteOrCheck(root, shellprefabs::Build(), check, true);
     return stale ? 1 : 0;
 }

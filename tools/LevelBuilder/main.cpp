@@ -4,25 +4,10 @@
 // and exits 1 when a file is missing or differs. A broken description exits 1 with one line naming it.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tools/GeneratedFiles.h"
 #include "tools/LevelBuilder/LevelBuilder.h"
-
-namespace {
-
-bool ReadAll(const std::filesystem::path& p, std::string& out) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     std::filesystem::path root = "assets/Resources";
@@ -47,28 +32,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto& files = built.files;
-    int stale = 0;
     size_t bytes = 0;
-    for (const auto& f : files) {
-        std::filesystem::path p = root / std::filesystem::u8path(f.path);
+    for (const auto& f : files)
         bytes += f.text.size();
-        std::string old;
-        bool same = ReadAll(p, old) && old == f.text;
-        if (same)
-            continue;
-        if (check) {
-            std::fprintf(stderr, "stale: %s\n", p.string().c_str());
-            ++stale;
-            continue;
-        }
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream out(p, std::ios::binary);
-        out << f.text;
-        if (!out) {
-            std::fprintf(stderr, "cannot write %s\n", p.string().c_str());
-            return 1;
-        }
-    }
+    int stale = toolfiles::WriteOrCheck(root, files, check, false);
+    if (stale && !check)
+        return 1;
     // Files left in the generated folders from an earlier layout.
     for (const auto& folder : levelbuilder::GeneratedFolders()) {
         std::filesystem::path dir = root / std::filesystem::u8path(folder);
