@@ -48,13 +48,17 @@ void Collider::SetCenter(Vec3 center) {
     ShapeChanged();
 }
 
+RigidBody* Collider::AttachedRigidBody() const {
+    return m_Handle ? m_World->AttachedBody(m_Handle) : nullptr;
+}
+
 void Collider::ShapeChanged() {
-    if (m_World && m_Serial)
+    if (m_Handle)
         m_World->Rebuild(*this);
 }
 
 void Collider::TriggerChanged() {
-    if (m_World && m_Serial)
+    if (m_Handle)
         m_World->TriggerChanged(*this);
 }
 
@@ -78,11 +82,12 @@ void Collider::OnEnabled() {
         Reject("a centre that is not finite");
         m_Center = {};
     }
-    PhysicsWorld::Of(GetScene()).Register(*this);
+    m_World = &PhysicsWorld::Of(GetScene());
+    m_World->Register(*this);
 }
 
 void Collider::OnDisabled() {
-    if (m_World)
+    if (m_Handle)
         m_World->Unregister(*this);
 }
 

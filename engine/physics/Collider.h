@@ -1,22 +1,21 @@
 #pragma once
 // Base of the colliders: a shape attached to a scene object, solid or a trigger volume. A collider belongs to
 // the nearest rigid body on its object or an ancestor (several make one compound body); without one it is
-// static and follows its transform. Registration with the physics world follows the enable hooks.
-#include <cstdint>
-#include <memory>
-#include <vector>
+// static and follows its transform. Registration with the physics world follows the enable hooks; the world
+// keeps what it knows of a registered collider (its body, its touching pairs) in a record of its own, and the
+// collider holds only the handle of that record.
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
-#include "engine/physics/PhysicsObject.h"
+#include "engine/physics/PhysicsId.h"
+
+class btCollisionShape;
 
 namespace engine {
 
 class RigidBody;
 class PhysicsWorld;
-
-// No touching pair: the end of a collider's list of them.
-inline constexpr uint32_t kNoPair = 0xFFFFFFFFu;
 
 class Collider : public Component {
     HOP_COMPONENT(Collider, Component)
@@ -28,7 +27,7 @@ class Collider : public Component {
     Vec3 Center() const { return m_Center; }
     void SetCenter(Vec3 center);
     // The rigid body this collider moves with, or null for a static collider.
-    RigidBody* AttachedRigidBody() const { return m_Body; }
+    RigidBody* AttachedRigidBody() const;
     int Layer() const;
     // World-space box around the shape, from the current transforms (valid before any physics step).
     virtual Bounds GetBounds() const;
@@ -56,15 +55,11 @@ class Collider : public Component {
     Vec3 AbsoluteScale() const;
 
   private:
-    friend class PhysicsWorld;
+    friend class PhysicsWorld; // writes m_Handle, and nothing else
     bool m_IsTrigger = false;
     Vec3 m_Center;
-    RigidBody* m_Body = nullptr;
-    PhysicsWorld* m_World = nullptr;
-    uint32_t m_Serial = 0; // non-zero while registered; new on every registration
-    PhysicsId m_Own; // its own physics record: when static, or a trigger riding on a body of solid colliders
-    // The first of its touching pairs in the world's table (while registered); the pairs link on to the rest.
-    uint32_t m_FirstPair = kNoPair;
+    PhysicsWorld* m_World = nullptr; // the scene's world, known from the first enable on
+    ColliderId m_Handle;             // its record in the world, while registered
 };
 
 } // namespace engine

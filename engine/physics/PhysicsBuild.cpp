@@ -51,18 +51,18 @@ void PhysicsWorld::Impl::InstallShape(PhysicsObject& po, btCollisionShape* shape
 
 // A collider's own object: static, or a trigger riding on `ridingOn` (a body whose other colliders are
 // solid).
-void PhysicsWorld::Impl::PrepareOwn(Collider& c, RigidBody* ridingOn) {
-    if (!Record(c.m_Own))
-        c.m_Own = NewRecord();
-    PhysicsObject& po = *Record(c.m_Own);
-    po.collider = &c;
+void PhysicsWorld::Impl::PrepareOwn(ColliderRecord& r, RigidBody* ridingOn) {
+    if (!Record(r.own))
+        r.own = records.New();
+    PhysicsObject& po = *Record(r.own);
+    po.collider = r.collider;
     po.body = ridingOn;
-    po.transform = &c.GetTransform();
+    po.transform = &r.collider->GetTransform();
     MarkDirty(po);
 }
 
-void PhysicsWorld::Impl::BuildOwn(Collider& c) {
-    PhysicsObject& po = *Record(c.m_Own);
+void PhysicsWorld::Impl::BuildOwn(PhysicsObject& po) {
+    const Collider& c = *po.collider;
     Vec3 scale = c.AbsoluteScale();
     btCollisionShape* shape = Shared(c.CreateShape(scale, false));
     InstallShape(po, shape);
@@ -95,12 +95,12 @@ void PhysicsWorld::Impl::BuildOwn(Collider& c) {
     Changed(po);
 }
 
-void PhysicsWorld::Impl::ReleaseOwn(Collider& c) {
-    PhysicsObject* po = Record(c.m_Own);
+void PhysicsWorld::Impl::ReleaseOwn(ColliderRecord& r) {
+    PhysicsObject* po = Record(r.own);
     if (!po)
         return;
     Release(*po);
-    FreeRecord(c.m_Own);
+    records.Free(r.own);
 }
 
 void PhysicsWorld::Impl::BuildBody(RigidBody& b) {
@@ -118,12 +118,14 @@ void PhysicsWorld::Impl::BuildBody(RigidBody& b) {
     const bool mixed = anySolid && anyTrigger;
     std::vector<Collider*> inShape;
     for (Collider* c : b.m_Colliders) {
+        ColliderRecord& r = RecordOf(*c);
         if (mixed && c->IsTrigger()) {
-            PrepareOwn(*c, &b);
-            BuildOwn(*c);
-            Unmark(*Record(c->m_Own));
+            PrepareOwn(r, &b);
+            PhysicsObject& own = *Record(r.own);
+            BuildOwn(own);
+            Unmark(own);
         } else {
-            ReleaseOwn(*c);
+            ReleaseOwn(r);
             inShape.push_back(c);
         }
     }
@@ -260,7 +262,7 @@ void PhysicsWorld::Impl::Flush() {
         if (IsBodyObject(*po))
             BuildBody(*po->body);
         else if (po->collider)
-            BuildOwn(*po->collider);
+            BuildOwn(*po);
     }
     if (dirty.capacity() > 4096)
         std::vector<PhysicsObject*>().swap(dirty);
@@ -344,64 +346,73 @@ void PhysicsWorld::Impl::ReleaseBody(RigidBody& b) {
     Release(BodyRecord(b));
 }
 
-void PhysicsWorld::Impl::DoRegister(Collider& c, PhysicsWorld& self) {
-    if (c.m_Serial || !c.IsActiveAndEnabled())
+void PhysicsWorld::Impl::DoRegister(Collider& c) {
+    if (c.m_Handle || !c.IsActiveAndEnabled())
         return;
-    c.m_World = &self;
-    c.m_Serial = nextSerial++;
-    c.m_FirstPair = kNoPair; // left over from a world that went away
-    c.m_Own = {};
+    const ColliderId id = colliders.New();
+    ColliderRecord& r = *colliders.Find(id);
+    r.collider = &c;
+    r.serial = nextSerial++;
+    c.m_Handle = id;
     RigidBody* b = NearestBody(c);
-    c.m_Body = b;
+    r.body = b;
     if (b) {
         b->m_Colliders.push_back(&c);
         MarkDirty(BodyRecord(*b));
     } else {
-        PrepareOwn(c, nullptr);
+        PrepareOwn(r, nullptr);
     }
+}
+
+// Takes a collider off its body: the body's shape still names it until it is rebuilt, so it is forgotten
+// there now.
+void PhysicsWorld::Impl::Detach(ColliderRecord& r) {
+    RigidBody* b = r.body;
+    if (!b)
+        return;
+    Collider* c = r.collider;
+    b->m_Colliders.erase(std::remove(b->m_Colliders.begin(), b->m_Colliders.end(), c), b->m_Colliders.end());
+    r.body = nullptr;
+    PhysicsObject& po = BodyRecord(*b);
+    if (po.collider == c)
+        po.collider = nullptr;
+    std::replace(po.children.begin(), po.children.end(), c, static_cast<Collider*>(nullptr));
+    MarkDirty(po);
 }
 
 void PhysicsWorld::Impl::DoUnregister(Collider& c) {
-    if (!c.m_Serial)
+    ColliderRecord* r = Registration(c);
+    if (!r)
         return;
     // Its pairs end silently at the next sweep.
-    for (uint32_t at = c.m_FirstPair; at < pairs.size(); at = NextOf(pairs[at], c))
+    for (uint32_t at = r->firstPair; at < pairs.size(); at = NextOf(pairs[at], *r))
         orphanKeys.push_back(pairs[at].Key());
-    c.m_FirstPair = kNoPair;
-    ReleaseOwn(c);
-    if (RigidBody* b = c.m_Body) {
-        b->m_Colliders.erase(std::remove(b->m_Colliders.begin(), b->m_Colliders.end(), &c),
-                             b->m_Colliders.end());
-        c.m_Body = nullptr;
-        // The body's shape still names this collider until it is rebuilt: forget it now.
-        PhysicsObject& po = BodyRecord(*b);
-        if (po.collider == &c)
-            po.collider = nullptr;
-        std::replace(po.children.begin(), po.children.end(), &c, static_cast<Collider*>(nullptr));
-        MarkDirty(po);
-    }
-    c.m_Serial = 0;
+    ReleaseOwn(*r);
+    Detach(*r);
+    colliders.Free(c.m_Handle);
 }
 
 void PhysicsWorld::Impl::DoRebuild(Collider& c) {
-    if (!c.m_Serial)
+    const ColliderRecord* r = Registration(c);
+    if (!r)
         return;
-    if (c.m_Body)
-        MarkDirty(BodyRecord(*c.m_Body));
-    else if (PhysicsObject* own = Record(c.m_Own))
+    if (r->body)
+        MarkDirty(BodyRecord(*r->body));
+    else if (PhysicsObject* own = Record(r->own))
         MarkDirty(*own);
 }
 
 void PhysicsWorld::Impl::DoTriggerChanged(Collider& c) {
-    if (!c.m_Serial)
+    const ColliderRecord* r = Registration(c);
+    if (!r)
         return;
-    PhysicsObject* po = ObjectHolding(c);
+    PhysicsObject* po = ObjectHolding(*r);
     // A collider that makes its object alone only changes how Bullet responds; anything else is rebuilt.
     const bool alone = po && po->collider == &c && po->dirtyIndex < 0 && po->object &&
-                       (!c.m_Body || (IsBodyObject(*po) && c.m_Body->m_Colliders.size() == 1));
+                       (!r->body || (IsBodyObject(*po) && r->body->m_Colliders.size() == 1));
     if (!alone) {
-        if (c.m_Body)
-            MarkDirty(BodyRecord(*c.m_Body));
+        if (r->body)
+            MarkDirty(BodyRecord(*r->body));
         else if (po)
             MarkDirty(*po);
         return;
@@ -435,7 +446,7 @@ void PhysicsWorld::Impl::DoRegister(RigidBody& b, PhysicsWorld& self) {
     b.m_Serial = nextSerial++;
     b.m_BodyIndex = static_cast<int>(bodies.size());
     bodies.push_back(&b);
-    b.m_Record = NewRecord();
+    b.m_Record = records.New();
     BodyRecord(b).body = &b;
     BodyRecord(b).transform = &b.GetTransform();
     // Colliders below this body that have no nearer body now move with it.
@@ -443,20 +454,12 @@ void PhysicsWorld::Impl::DoRegister(RigidBody& b, PhysicsWorld& self) {
         [&](SceneObject& o) {
             for (auto& comp : o.Components()) {
                 auto* c = dynamic_cast<Collider*>(comp.get());
-                if (!c || !c->m_Serial || c->m_Body == &b || NearestBody(*c) != &b)
+                ColliderRecord* r = c ? Registration(*c) : nullptr;
+                if (!r || r->body == &b || NearestBody(*c) != &b)
                     continue;
-                if (RigidBody* old = c->m_Body) {
-                    old->m_Colliders.erase(std::remove(old->m_Colliders.begin(), old->m_Colliders.end(), c),
-                                           old->m_Colliders.end());
-                    PhysicsObject& opo = BodyRecord(*old);
-                    if (opo.collider == c)
-                        opo.collider = nullptr;
-                    std::replace(opo.children.begin(), opo.children.end(), c,
-                                 static_cast<Collider*>(nullptr));
-                    MarkDirty(opo);
-                }
-                ReleaseOwn(*c);
-                c->m_Body = &b;
+                Detach(*r);
+                ReleaseOwn(*r);
+                r->body = &b;
                 b.m_Colliders.push_back(c);
             }
         },
@@ -477,17 +480,18 @@ void PhysicsWorld::Impl::DoUnregister(RigidBody& b) {
     auto colliders = std::move(b.m_Colliders);
     b.m_Colliders.clear();
     ReleaseBody(b);
-    FreeRecord(b.m_Record);
+    records.Free(b.m_Record);
     ClearPending(b);
     b.m_Serial = 0;
     for (Collider* c : colliders) {
-        ReleaseOwn(*c);
-        c->m_Body = NearestBody(*c);
-        if (!c->m_Body)
-            PrepareOwn(*c, nullptr);
+        ColliderRecord& r = RecordOf(*c);
+        ReleaseOwn(r);
+        r.body = NearestBody(*c);
+        if (!r.body)
+            PrepareOwn(r, nullptr);
         else {
-            c->m_Body->m_Colliders.push_back(c);
-            MarkDirty(BodyRecord(*c->m_Body));
+            r.body->m_Colliders.push_back(c);
+            MarkDirty(BodyRecord(*r.body));
         }
     }
 }

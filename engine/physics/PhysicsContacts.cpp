@@ -9,29 +9,33 @@ namespace engine {
 
 using namespace hooks;
 
-const btCollisionObject* PhysicsWorld::Impl::InWorld(const Collider& c) const {
-    const PhysicsObject* po = ObjectHolding(c);
+const btCollisionObject* PhysicsWorld::Impl::InWorld(const ColliderRecord& r) const {
+    const PhysicsObject* po = ObjectHolding(r);
     return po && po->listIndex >= 0 && po->parkedIndex < 0 ? po->object : nullptr;
 }
 
-bool PhysicsWorld::Impl::KeepsState(const Collider& a, const Collider& b) const {
+bool PhysicsWorld::Impl::KeepsState(const ColliderRecord& a, const ColliderRecord& b) const {
     const btCollisionObject* o0 = InWorld(a);
     const btCollisionObject* o1 = InWorld(b);
     return o0 && o1 && PairKeepsState(o0, o1, stepIndex);
 }
 
 void PhysicsWorld::Impl::Touch(Collider* c0, Collider* c1, const btManifoldPoint& pt) {
-    if (!c0 || !c1 || c0 == c1 || !c0->m_Serial || !c1->m_Serial)
+    if (!c0 || !c1 || c0 == c1)
         return;
-    if (c0->m_Body && c0->m_Body == c1->m_Body)
+    ColliderRecord* r0 = Registration(*c0);
+    ColliderRecord* r1 = Registration(*c1);
+    if (!r0 || !r1)
+        return;
+    if (r0->body && r0->body == r1->body)
         return;
     const bool trigger = c0->m_IsTrigger || c1->m_IsTrigger;
-    if (!trigger && !HasDynamicBody(*c0) && !HasDynamicBody(*c1))
+    if (!trigger && !HasDynamicBody(*r0) && !HasDynamicBody(*r1))
         return;
-    const bool swap = c1->m_Serial < c0->m_Serial;
-    Collider* a = swap ? c1 : c0;
-    Collider* b = swap ? c0 : c1;
-    const uint64_t key = (static_cast<uint64_t>(a->m_Serial) << 32) | b->m_Serial;
+    const bool swap = r1->serial < r0->serial;
+    ColliderRecord& a = swap ? *r1 : *r0;
+    ColliderRecord& b = swap ? *r0 : *r1;
+    const uint64_t key = (static_cast<uint64_t>(a.serial) << 32) | b.serial;
     const float d = pt.getDistance();
     if (d >= kKeepDistance)
         return;                                // apart: a pair that was touching ends in the sweep
@@ -45,14 +49,14 @@ void PhysicsWorld::Impl::Touch(Collider* c0, Collider* c1, const btManifoldPoint
             return;
         const uint32_t slot = static_cast<uint32_t>(pairs.size());
         pairIndex.Insert(key, slot);
-        Pair& added =
-            pairs.emplace_back(Pair{a, b, a->m_Serial, b->m_Serial, stepIndex, trigger, point, normal});
-        LinkPair(*a, slot);
-        LinkPair(*b, slot);
+        Pair& added = pairs.emplace_back(
+            Pair{a.collider, b.collider, a.serial, b.serial, stepIndex, trigger, point, normal});
+        LinkPair(a, slot);
+        LinkPair(b, slot);
         if (!trigger)
             added.solidSlot = static_cast<int32_t>(AddSolid(key));
-        events.push_back(
-            {a, b, a->m_Serial, b->m_Serial, trigger ? TriggerEntered : CollisionEntered, point, normal});
+        events.push_back({a.collider, b.collider, a.serial, b.serial,
+                          trigger ? TriggerEntered : CollisionEntered, point, normal});
         return;
     }
     Pair& p = pairs[static_cast<size_t>(found)];
@@ -62,8 +66,8 @@ void PhysicsWorld::Impl::Touch(Collider* c0, Collider* c1, const btManifoldPoint
     p.point = point;
     p.normal = normal;
     if (p.trigger != trigger) {
-        events.push_back({a, b, p.sa, p.sb, p.trigger ? TriggerLeft : CollisionLeft, point, normal});
-        events.push_back({a, b, p.sa, p.sb, trigger ? TriggerEntered : CollisionEntered, point, normal});
+        events.push_back({p.a, p.b, p.sa, p.sb, p.trigger ? TriggerLeft : CollisionLeft, point, normal});
+        events.push_back({p.a, p.b, p.sa, p.sb, trigger ? TriggerEntered : CollisionEntered, point, normal});
         p.trigger = trigger;
         if (trigger) {
             DropSolid(p.solidSlot);
@@ -72,7 +76,7 @@ void PhysicsWorld::Impl::Touch(Collider* c0, Collider* c1, const btManifoldPoint
             p.solidSlot = static_cast<int32_t>(AddSolid(key));
         }
     } else if (!trigger) {
-        events.push_back({a, b, p.sa, p.sb, CollisionTouching, point, normal});
+        events.push_back({p.a, p.b, p.sa, p.sb, CollisionTouching, point, normal});
     }
 }
 
@@ -92,32 +96,32 @@ void PhysicsWorld::Impl::DropSolid(int32_t slot) {
 }
 
 // A side's list of pairs: the pair at `slot` goes first.
-void PhysicsWorld::Impl::LinkPair(Collider& c, uint32_t slot) {
+void PhysicsWorld::Impl::LinkPair(ColliderRecord& r, uint32_t slot) {
     Pair& p = pairs[slot];
-    NextOf(p, c) = c.m_FirstPair;
-    PrevOf(p, c) = kNoPair;
-    if (c.m_FirstPair != kNoPair)
-        PrevOf(pairs[c.m_FirstPair], c) = slot;
-    c.m_FirstPair = slot;
+    NextOf(p, r) = r.firstPair;
+    PrevOf(p, r) = kNoPair;
+    if (r.firstPair != kNoPair)
+        PrevOf(pairs[r.firstPair], r) = slot;
+    r.firstPair = slot;
 }
 
-void PhysicsWorld::Impl::UnlinkPair(Collider& c, uint32_t slot) {
+void PhysicsWorld::Impl::UnlinkPair(ColliderRecord& r, uint32_t slot) {
     Pair& p = pairs[slot];
-    const uint32_t next = NextOf(p, c);
-    const uint32_t prev = PrevOf(p, c);
-    (prev == kNoPair ? c.m_FirstPair : NextOf(pairs[prev], c)) = next;
+    const uint32_t next = NextOf(p, r);
+    const uint32_t prev = PrevOf(p, r);
+    (prev == kNoPair ? r.firstPair : NextOf(pairs[prev], r)) = next;
     if (next != kNoPair)
-        PrevOf(pairs[next], c) = prev;
+        PrevOf(pairs[next], r) = prev;
 }
 
 // The pair now at `slot` came from another slot: its neighbours in the side's list point here.
-void PhysicsWorld::Impl::MovedPair(Collider& c, uint32_t slot) {
+void PhysicsWorld::Impl::MovedPair(ColliderRecord& r, uint32_t slot) {
     Pair& p = pairs[slot];
-    const uint32_t next = NextOf(p, c);
-    const uint32_t prev = PrevOf(p, c);
-    (prev == kNoPair ? c.m_FirstPair : NextOf(pairs[prev], c)) = slot;
+    const uint32_t next = NextOf(p, r);
+    const uint32_t prev = PrevOf(p, r);
+    (prev == kNoPair ? r.firstPair : NextOf(pairs[prev], r)) = slot;
     if (next != kNoPair)
-        PrevOf(pairs[next], c) = slot;
+        PrevOf(pairs[next], r) = slot;
 }
 
 void PhysicsWorld::Impl::ErasePair(size_t i) {
@@ -125,9 +129,9 @@ void PhysicsWorld::Impl::ErasePair(size_t i) {
     const uint32_t slot = static_cast<uint32_t>(i);
     {
         Pair& p = pairs[i];
-        if (Collider* a = p.a.Get(); a && a->m_Serial == p.sa)
+        if (ColliderRecord* a = StillThere(p.a.Get(), p.sa))
             UnlinkPair(*a, slot);
-        if (Collider* b = p.b.Get(); b && b->m_Serial == p.sb)
+        if (ColliderRecord* b = StillThere(p.b.Get(), p.sb))
             UnlinkPair(*b, slot);
         DropSolid(p.solidSlot);
     }
@@ -135,9 +139,9 @@ void PhysicsWorld::Impl::ErasePair(size_t i) {
         pairs[i] = pairs.back();
         Pair& p = pairs[i];
         pairIndex.Set(p.Key(), slot);
-        if (Collider* a = p.a.Get(); a && a->m_Serial == p.sa)
+        if (ColliderRecord* a = StillThere(p.a.Get(), p.sa))
             MovedPair(*a, slot);
-        if (Collider* b = p.b.Get(); b && b->m_Serial == p.sb)
+        if (ColliderRecord* b = StillThere(p.b.Get(), p.sb))
             MovedPair(*b, slot);
     }
     pairs.pop_back();
@@ -225,24 +229,25 @@ void PhysicsWorld::Impl::SweepUntouched() {
     for (uint64_t key : orphanKeys)
         visit(key);
     ClearScratch(orphanKeys);
-    auto visitAll = [&](const Collider& c) {
-        for (uint32_t at = c.m_FirstPair; at < pairs.size();) {
+    auto visitAll = [&](const ColliderRecord& r) {
+        for (uint32_t at = r.firstPair; at < pairs.size();) {
             Pair& p = pairs[at];
             if (p.stamp != stepIndex)
                 sweep.push_back(at);
-            at = NextOf(p, c);
+            at = NextOf(p, r);
         }
     };
-    for (const Ref<Collider>& r : changedColliders)
-        if (const Collider* c = r.Get(); c && c->m_Serial)
-            visitAll(*c);
+    for (const Ref<Collider>& ref : changedColliders)
+        if (const Collider* c = ref.Get())
+            if (const ColliderRecord* r = Registration(*c))
+                visitAll(*r);
     ClearScratch(changedColliders);
     // Dynamic bodies in motion are never still.
     for (const RigidBody* b : bodies) {
         const btCollisionObject* o = BodyRecord(*b).object;
         if (!b->m_IsKinematic && o && o->isActive())
             for (const Collider* c : b->m_Colliders)
-                visitAll(*c);
+                visitAll(RecordOf(*c));
     }
     std::sort(sweep.begin(), sweep.end(), std::greater<>());
     sweep.erase(std::unique(sweep.begin(), sweep.end()), sweep.end());
@@ -250,9 +255,9 @@ void PhysicsWorld::Impl::SweepUntouched() {
         Pair& p = pairs[i];
         if (p.stamp == stepIndex)
             continue;
-        Collider* a = p.a.Get();
-        Collider* b = p.b.Get();
-        if (!a || !b || a->m_Serial != p.sa || b->m_Serial != p.sb) {
+        const ColliderRecord* a = StillThere(p.a.Get(), p.sa);
+        const ColliderRecord* b = StillThere(p.b.Get(), p.sb);
+        if (!a || !b) {
             ErasePair(i); // a side went away: its contacts end without a notification
             continue;
         }
@@ -303,33 +308,39 @@ void PhysicsWorld::Impl::SendTo(SceneObject* o, const Event& e, Collider& self, 
     }
 }
 
-void PhysicsWorld::Impl::SendSide(const Event& e, Collider& self, uint32_t selfSerial, Collider& other,
-                                  uint32_t otherSerial, Vec3 normal) {
+void PhysicsWorld::Impl::SendSide(const Event& e, const ColliderRecord& self, const ColliderRecord& other,
+                                  Vec3 normal) {
+    Collider& selfCollider = *self.collider;
+    Collider& otherCollider = *other.collider;
+    const uint32_t selfSerial = self.serial, otherSerial = other.serial;
     Contact contact;
-    contact.collider = &other;
-    contact.otherObject = other.m_Body ? other.m_Body->Owner() : other.Owner();
+    contact.collider = &otherCollider;
+    contact.otherObject = other.body ? other.body->Owner() : otherCollider.Owner();
     contact.point = e.point;
     contact.normal = normal;
     contact.relativeVelocity = VelocityOf(self) - VelocityOf(other);
-    SceneObject* own = self.Owner();
-    Ref<SceneObject> bodyObject(self.m_Body && self.m_Body->Owner() != own ? self.m_Body->Owner() : nullptr);
-    SendTo(own, e, self, selfSerial, other, otherSerial, contact);
+    SceneObject* own = selfCollider.Owner();
+    Ref<SceneObject> bodyObject(self.body && self.body->Owner() != own ? self.body->Owner() : nullptr);
+    SendTo(own, e, selfCollider, selfSerial, otherCollider, otherSerial, contact);
     if (SceneObject* bo = bodyObject.Get())
-        SendTo(bo, e, self, selfSerial, other, otherSerial, contact);
+        SendTo(bo, e, selfCollider, selfSerial, otherCollider, otherSerial, contact);
 }
 
 void PhysicsWorld::Impl::Deliver() {
     locked = true;
     for (size_t i = 0; i < events.size(); ++i) {
         const Event e = events[i];
-        Collider* a = e.a.Get();
-        Collider* b = e.b.Get();
-        if (!StillThere(a, e.sa) || !StillThere(b, e.sb))
+        const ColliderRecord* a = StillThere(e.a.Get(), e.sa);
+        const ColliderRecord* b = StillThere(e.b.Get(), e.sb);
+        if (!a || !b)
             continue;
-        SendSide(e, *a, e.sa, *b, e.sb, e.normal);
-        if (!StillThere(a, e.sa) || !StillThere(b, e.sb))
+        SendSide(e, *a, *b, e.normal);
+        // A handler may have destroyed either side.
+        a = StillThere(e.a.Get(), e.sa);
+        b = StillThere(e.b.Get(), e.sb);
+        if (!a || !b)
             continue;
-        SendSide(e, *b, e.sb, *a, e.sa, -e.normal);
+        SendSide(e, *b, *a, -e.normal);
     }
     events.clear();
     // A burst of entries (a block built, a level loaded) should not hold its buffer for good.

@@ -1,11 +1,13 @@
 #pragma once
-// The physics world's record of one collision object: the Bullet object and shape it owns, the colliders
-// the shape is made of, and the transform it follows with the version it was last synced at. Rigid bodies and
-// colliders that stand alone (static, or a trigger riding on a body with solid colliders) embed one.
+// The physics world's records. A physics object: the Bullet object and shape it owns, the colliders the shape
+// is made of, and the transform it follows with the version it was last synced at; every registered rigid
+// body has one, and so does a collider that stands alone (static, or a trigger riding on a body with solid
+// colliders). A collider record: a registered collider's attachment and touching pairs.
 #include <cstdint>
 #include <vector>
 
 #include "engine/math/Quat.h"
+#include "engine/physics/PhysicsId.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -16,13 +18,8 @@ class Collider;
 class RigidBody;
 class Transform;
 
-// Names one of the world's physics records; a record freed and reused gets a new generation, so an id kept
-// past its record's release finds nothing.
-struct PhysicsId {
-    uint32_t index = 0;
-    uint32_t generation = 0; // 0: none
-    bool operator==(const PhysicsId&) const = default;
-};
+// No touching pair: the end of a collider's list of them.
+inline constexpr uint32_t kNoPair = 0xFFFFFFFFu;
 
 struct PhysicsObject {
     PhysicsId id;                         // this record's own id in the world's table
@@ -56,6 +53,16 @@ struct PhysicsObject {
             return children[childIndex];
         return children.empty() ? nullptr : children.front();
     }
+};
+
+struct ColliderRecord {
+    ColliderId id;                // this record's own id in the world's table
+    Collider* collider = nullptr; // null while the record is free
+    RigidBody* body = nullptr;    // the body it moves with, null for a static collider
+    PhysicsId own; // its own physics object: when static, or a trigger riding on a body of solid colliders
+    uint32_t serial = 0; // new on every registration: orders the two sides of its pairs and keys them
+    // The first of its touching pairs in the world's table; the pairs link on to the rest.
+    uint32_t firstPair = kNoPair;
 };
 
 } // namespace engine

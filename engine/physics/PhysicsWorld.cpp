@@ -16,32 +16,6 @@ using namespace hooks;
 
 // Bullet's default pools hold 4,096 contact manifolds and pair algorithms (over 4 MB) for every world;
 // trigger pairs of boxes need neither, so a world starts smaller and grows on demand.
-PhysicsId PhysicsWorld::Impl::NewRecord() {
-    uint32_t index;
-    if (!freeRecords.empty()) {
-        index = freeRecords.back();
-        freeRecords.pop_back();
-    } else {
-        index = static_cast<uint32_t>(records.size());
-        records.emplace_back();
-    }
-    PhysicsObject& po = records[index];
-    const PhysicsId id{index, po.id.generation ? po.id.generation : 1u};
-    po = PhysicsObject{};
-    po.id = id;
-    return id;
-}
-
-// The record must have been released (out of the world and off every list). Its slot takes the next
-// generation at once, so that the freed id finds nothing.
-void PhysicsWorld::Impl::FreeRecord(PhysicsId& id) {
-    if (PhysicsObject* po = Record(id)) {
-        po->id.generation = id.generation + 1 ? id.generation + 1 : 1u;
-        freeRecords.push_back(id.index);
-    }
-    id = {};
-}
-
 btDefaultCollisionConstructionInfo PhysicsWorld::Impl::PoolSizes() {
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = 128;
@@ -177,9 +151,10 @@ void PhysicsWorld::Impl::Park(std::vector<PhysicsObject*>& list) {
     }
     list.clear();
     world.RemoveBatch(batch, pairCache);
-    auto isParked = [this](const Ref<Collider>& r) {
-        const Collider* c = r.Get();
-        const PhysicsObject* po = c ? ObjectHolding(*c) : nullptr;
+    auto isParked = [this](const Ref<Collider>& ref) {
+        const Collider* c = ref.Get();
+        const ColliderRecord* r = c ? Registration(*c) : nullptr;
+        const PhysicsObject* po = r ? ObjectHolding(*r) : nullptr;
         return po && po->parkedIndex >= 0;
     };
     for (size_t i = pairs.size(); i-- > 0;)
@@ -378,19 +353,11 @@ PhysicsWorld::~PhysicsWorld() {
         r->m_World = nullptr;
     }
     m->ropes.clear();
-    // Normally every component has left before the world goes; whatever remains forgets the world here.
-    auto forget = [](Collider* c) {
-        if (!c)
-            return;
-        c->m_Serial = 0;
-        c->m_FirstPair = kNoPair;
-        c->m_Own = {};
-        c->m_World = nullptr;
-        c->m_Body = nullptr;
-    };
+    // Normally every component has left before the world goes; whatever remains forgets its handle here.
+    for (uint32_t i = 0; i < m->colliders.size(); ++i)
+        if (Collider* c = m->colliders[i].collider)
+            c->m_Handle = {};
     for (RigidBody* b : m->bodies) {
-        for (Collider* c : b->m_Colliders)
-            forget(c);
         b->m_Colliders.clear();
         b->m_Serial = 0;
         b->m_World = nullptr;
@@ -398,9 +365,6 @@ PhysicsWorld::~PhysicsWorld() {
     }
     std::vector<PhysicsObject*> all = m->objects;
     all.insert(all.end(), m->dirty.begin(), m->dirty.end());
-    for (PhysicsObject* po : all)
-        if (!Impl::IsBodyObject(*po))
-            forget(po->collider);
     for (PhysicsObject* po : all)
         m->Release(*po);
 }
@@ -457,6 +421,10 @@ float PhysicsWorld::LastStep() const {
 PhysicsObject* PhysicsWorld::Record(PhysicsId id) const {
     return m->Record(id);
 }
+RigidBody* PhysicsWorld::AttachedBody(ColliderId id) const {
+    const ColliderRecord* r = m->colliders.Find(id);
+    return r ? r->body : nullptr;
+}
 btDiscreteDynamicsWorld& PhysicsWorld::Bullet() {
     return m->world;
 }
@@ -469,7 +437,7 @@ void PhysicsWorld::Defer(std::function<void()> op) {
 }
 
 void PhysicsWorld::Register(Collider& c) {
-    Defer([this, &c] { m->DoRegister(c, *this); });
+    Defer([this, &c] { m->DoRegister(c); });
 }
 void PhysicsWorld::Unregister(Collider& c) {
     Defer([this, &c] { m->DoUnregister(c); });

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsId.h"
 #include "engine/physics/RaycastHit.h"
 
 class btDiscreteDynamicsWorld;
@@ -39,8 +40,6 @@ namespace engine {
 class Collider;
 class RigidBody;
 class Rope;
-struct PhysicsObject;
-struct PhysicsId;
 
 class PhysicsWorld final : public SceneSystem {
   public:
@@ -88,6 +87,8 @@ class PhysicsWorld final : public SceneSystem {
     float LastStep() const;
     // The record an id names, or null once it was released.
     PhysicsObject* Record(PhysicsId id) const;
+    // The body a registered collider moves with, or null (static, or no longer registered).
+    RigidBody* AttachedBody(ColliderId id) const;
     btDiscreteDynamicsWorld& Bullet();
     // Runs `op` now, or after notification delivery when called from a notification handler.
     void Defer(std::function<void()> op);

@@ -61,23 +61,52 @@ struct PhysicsWorld::Impl {
         Vec3 impulse, force, torque;
     };
 
-    // The physics records of bodies and colliders, at stable addresses (Bullet objects point at them);
-    // freed slots are reused under a new generation.
-    // Chunks of a fixed size: a deque of records this large would hold two to a block and waste a third.
-    struct RecordTable {
+    // Records at stable addresses (Bullet objects and other records point at them), in chunks of a fixed
+    // size: a deque of physics objects would hold two to a block and waste a third. A freed slot is reused
+    // under a new generation, so that an id of the record it held finds nothing.
+    template <class T> struct RecordTable {
+        using Id = RecordId<T>;
         static constexpr uint32_t kChunk = 256;
-        std::vector<std::unique_ptr<PhysicsObject[]>> chunks;
+        std::vector<std::unique_ptr<T[]>> chunks;
+        std::vector<uint32_t> freeSlots;
         uint32_t count = 0;
         uint32_t size() const { return count; }
-        PhysicsObject& operator[](uint32_t i) const { return chunks[i / kChunk][i % kChunk]; }
-        void emplace_back() {
-            if (count % kChunk == 0)
-                chunks.push_back(std::make_unique<PhysicsObject[]>(kChunk));
-            ++count;
+        T& operator[](uint32_t i) const { return chunks[i / kChunk][i % kChunk]; }
+        T* Find(Id id) const {
+            if (id.generation == 0 || id.index >= count)
+                return nullptr;
+            T& r = (*this)[id.index];
+            return r.id == id ? &r : nullptr;
+        }
+        Id New() {
+            uint32_t index;
+            if (!freeSlots.empty()) {
+                index = freeSlots.back();
+                freeSlots.pop_back();
+            } else {
+                if (count % kChunk == 0)
+                    chunks.push_back(std::make_unique<T[]>(kChunk));
+                index = count++;
+            }
+            T& r = (*this)[index];
+            const Id id{index, r.id.generation ? r.id.generation : 1u};
+            r = T{};
+            r.id = id;
+            return id;
+        }
+        // The record must have been released (a physics object out of the world and off every list). Its
+        // slot takes the next generation at once.
+        void Free(Id& id) {
+            if (T* r = Find(id)) {
+                *r = T{};
+                r->id = {id.index, id.generation + 1 ? id.generation + 1 : 1u};
+                freeSlots.push_back(id.index);
+            }
+            id = {};
         }
     };
-    RecordTable records;
-    std::vector<uint32_t> freeRecords;
+    RecordTable<PhysicsObject> records;
+    RecordTable<ColliderRecord> colliders;
     std::vector<PhysicsObject*> objects;
     std::vector<PhysicsObject*> dirty;
     // Bullet objects released since the last step, with their shapes: they leave the world together.
@@ -148,9 +177,10 @@ struct PhysicsWorld::Impl {
     static RigidBody* LiveBodyOn(const SceneObject& o);
     static RigidBody* NearestBody(const Collider& c);
     void InstallShape(PhysicsObject& po, btCollisionShape* shape);
-    void PrepareOwn(Collider& c, RigidBody* ridingOn);
-    void BuildOwn(Collider& c);
-    void ReleaseOwn(Collider& c);
+    void PrepareOwn(ColliderRecord& r, RigidBody* ridingOn);
+    void BuildOwn(PhysicsObject& po);
+    void ReleaseOwn(ColliderRecord& r);
+    void Detach(ColliderRecord& r);
     void BuildBody(RigidBody& b);
     bool WantsPlain(const RigidBody& b) const;
     void Retire(PhysicsObject& po);
@@ -162,7 +192,7 @@ struct PhysicsWorld::Impl {
     void ReleaseBody(RigidBody& b);
 
     // Registration.
-    void DoRegister(Collider& c, PhysicsWorld& self);
+    void DoRegister(Collider& c);
     void DoUnregister(Collider& c);
     void DoRebuild(Collider& c);
     void DoTriggerChanged(Collider& c);
@@ -172,24 +202,23 @@ struct PhysicsWorld::Impl {
 
     // ---- contact tracking (PhysicsContacts.cpp) -----------------------------------------------------------
 
-    const btCollisionObject* InWorld(const Collider& c) const;
-    bool KeepsState(const Collider& a, const Collider& b) const;
+    const btCollisionObject* InWorld(const ColliderRecord& r) const;
+    bool KeepsState(const ColliderRecord& a, const ColliderRecord& b) const;
     void Touch(Collider* c0, Collider* c1, const btManifoldPoint& pt);
     void ErasePair(size_t i);
     // Each collider's touching pairs are a list linked through the pairs (slots of `pairs`).
-    static uint32_t& NextOf(Pair& p, const Collider& c) { return p.sa == c.m_Serial ? p.nextA : p.nextB; }
-    static uint32_t& PrevOf(Pair& p, const Collider& c) { return p.sa == c.m_Serial ? p.prevA : p.prevB; }
-    void LinkPair(Collider& c, uint32_t slot);
-    void UnlinkPair(Collider& c, uint32_t slot);
-    void MovedPair(Collider& c, uint32_t slot);
+    static uint32_t& NextOf(Pair& p, const ColliderRecord& r) { return p.sa == r.serial ? p.nextA : p.nextB; }
+    static uint32_t& PrevOf(Pair& p, const ColliderRecord& r) { return p.sa == r.serial ? p.prevA : p.prevB; }
+    void LinkPair(ColliderRecord& r, uint32_t slot);
+    void UnlinkPair(ColliderRecord& r, uint32_t slot);
+    void MovedPair(ColliderRecord& r, uint32_t slot);
     uint32_t AddSolid(uint64_t key);
     void DropSolid(int32_t slot);
     void SweepUntouched();
     void FindContacts();
     void SendTo(SceneObject* o, const Event& e, Collider& self, uint32_t selfSerial, Collider& other,
                 uint32_t otherSerial, const Contact& contact);
-    void SendSide(const Event& e, Collider& self, uint32_t selfSerial, Collider& other, uint32_t otherSerial,
-                  Vec3 normal);
+    void SendSide(const Event& e, const ColliderRecord& self, const ColliderRecord& other, Vec3 normal);
     void Deliver();
 
     // ---- small helpers used on every side -----------------------------------------------------------------
@@ -210,32 +239,33 @@ struct PhysicsWorld::Impl {
         return ToBt(t.TransformPoint(c.Center()), t.Rotation());
     }
 
-    PhysicsObject* Record(PhysicsId id) const {
-        if (id.generation == 0 || id.index >= records.size())
-            return nullptr;
-        const PhysicsObject& po = records[id.index];
-        return po.id == id ? const_cast<PhysicsObject*>(&po) : nullptr;
-    }
-    PhysicsId NewRecord();
-    void FreeRecord(PhysicsId& id);
+    PhysicsObject* Record(PhysicsId id) const { return records.Find(id); }
+
+    // A registered collider's record.
+    ColliderRecord* Registration(const Collider& c) const { return colliders.Find(c.m_Handle); }
+    ColliderRecord& RecordOf(const Collider& c) const { return *colliders.Find(c.m_Handle); }
 
     // A registered body's record.
     PhysicsObject& BodyRecord(const RigidBody& b) const { return *Record(b.m_Record); }
 
     // The physics object a collider is part of: its own, or its body's.
-    PhysicsObject* ObjectHolding(const Collider& c) const {
-        if (PhysicsObject* own = Record(c.m_Own))
+    PhysicsObject* ObjectHolding(const ColliderRecord& r) const {
+        if (PhysicsObject* own = Record(r.own))
             return own;
-        return c.m_Body ? Record(c.m_Body->m_Record) : nullptr;
+        return r.body ? Record(r.body->m_Record) : nullptr;
     }
 
     static bool IsBodyObject(const PhysicsObject& po) { return po.body && po.body->m_Record == po.id; }
 
-    static bool HasDynamicBody(const Collider& c) { return c.m_Body && !c.m_Body->m_IsKinematic; }
+    static bool HasDynamicBody(const ColliderRecord& r) { return r.body && !r.body->m_IsKinematic; }
 
-    static bool StillThere(const Collider* c, uint32_t serial) { return Exists(c) && c->m_Serial == serial; }
+    // The record of a collider still registered under the given serial, or null.
+    ColliderRecord* StillThere(const Collider* c, uint32_t serial) const {
+        ColliderRecord* r = Exists(c) ? Registration(*c) : nullptr;
+        return r && r->serial == serial ? r : nullptr;
+    }
 
-    static Vec3 VelocityOf(const Collider& c) { return c.m_Body ? c.m_Body->Velocity() : Vec3{}; }
+    static Vec3 VelocityOf(const ColliderRecord& r) { return r.body ? r.body->Velocity() : Vec3{}; }
 
     // Lets the next sweep of untouched pairs visit the pairs of the colliders this object is made of.
     void Note(const PhysicsObject& po) {
