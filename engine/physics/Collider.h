@@ -55,7 +55,7 @@ class Collider : public Component {
     Vec3 AbsoluteScale() const;
 
   private:
-    friend class PhysicsWorld; // writes m_Handle, and nothing else
+    friend class PhysicsWorld; // writes m_Handle alone
     bool m_IsTrigger = false;
     Vec3 m_Center;
     PhysicsWorld* m_World = nullptr; // the scene's world, known from the first enable on

@@ -23,7 +23,7 @@ float DampingFor(float drag, float dt) {
 
 RigidBody* PhysicsWorld::Impl::LiveBodyOn(const SceneObject& o) {
     for (auto& comp : o.Components())
-        if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->m_Serial)
+        if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->m_Handle)
             return rb;
     return nullptr;
 }
@@ -103,8 +103,8 @@ void PhysicsWorld::Impl::ReleaseOwn(ColliderRecord& r) {
     records.Free(r.own);
 }
 
-void PhysicsWorld::Impl::BuildBody(RigidBody& b) {
-    PhysicsObject& po = BodyRecord(b);
+void PhysicsWorld::Impl::BuildBody(PhysicsObject& po) {
+    RigidBody& b = *po.body;
     Unpark(po);
     auto* rb = AsBody(po.object);
     // A body that was simulated keeps its motion; one that was kinematic starts from what was set on it.
@@ -113,12 +113,12 @@ void PhysicsWorld::Impl::BuildBody(RigidBody& b) {
     Vec3 keepAngular = simulated ? FromBt(rb->getAngularVelocity()) : b.m_AngularVelocity;
 
     bool anySolid = false, anyTrigger = false;
-    for (Collider* c : b.m_Colliders)
-        (c->IsTrigger() ? anyTrigger : anySolid) = true;
+    ForEachCollider(
+        po, [&](const ColliderRecord& r) { (r.collider->IsTrigger() ? anyTrigger : anySolid) = true; });
     const bool mixed = anySolid && anyTrigger;
     std::vector<Collider*> inShape;
-    for (Collider* c : b.m_Colliders) {
-        ColliderRecord& r = RecordOf(*c);
+    ForEachCollider(po, [&](ColliderRecord& r) {
+        Collider* c = r.collider;
         if (mixed && c->IsTrigger()) {
             PrepareOwn(r, &b);
             PhysicsObject& own = *Record(r.own);
@@ -128,9 +128,9 @@ void PhysicsWorld::Impl::BuildBody(RigidBody& b) {
             ReleaseOwn(r);
             inShape.push_back(c);
         }
-    }
+    });
 
-    const bool dynamic = !b.m_IsKinematic;
+    const bool dynamic = !b.IsKinematic();
     const Transform& t = b.GetTransform();
     const Vec3 p = t.Position();
     const Quat r = t.Rotation();
@@ -225,7 +225,7 @@ void PhysicsWorld::Impl::BuildBody(RigidBody& b) {
 
 bool PhysicsWorld::Impl::WantsPlain(const RigidBody& b) const {
     const PhysicsObject& po = BodyRecord(b);
-    if (!b.m_IsKinematic || po.ownsResponse || !HasShape(po))
+    if (!b.IsKinematic() || po.ownsResponse || !HasShape(po))
         return false;
     for (const Rope* r : ropes)
         if (r->anchor.Get() == &b || r->end.Get() == &b)
@@ -260,7 +260,7 @@ void PhysicsWorld::Impl::Flush() {
         PhysicsObject* po = dirty.back();
         Unmark(*po);
         if (IsBodyObject(*po))
-            BuildBody(*po->body);
+            BuildBody(*po);
         else if (po->collider)
             BuildOwn(*po);
     }
@@ -269,11 +269,13 @@ void PhysicsWorld::Impl::Flush() {
 }
 
 Vec3 PhysicsWorld::Impl::LinearFactor(const RigidBody& b) {
-    return {b.m_FreezePos[0] ? 0.f : 1.f, b.m_FreezePos[1] ? 0.f : 1.f, b.m_FreezePos[2] ? 0.f : 1.f};
+    return {b.FreezePosition(0) ? 0.f : 1.f, b.FreezePosition(1) ? 0.f : 1.f,
+            b.FreezePosition(2) ? 0.f : 1.f};
 }
 
 Vec3 PhysicsWorld::Impl::AngularFactor(const RigidBody& b) {
-    return {b.m_FreezeRot[0] ? 0.f : 1.f, b.m_FreezeRot[1] ? 0.f : 1.f, b.m_FreezeRot[2] ? 0.f : 1.f};
+    return {b.FreezeRotation(0) ? 0.f : 1.f, b.FreezeRotation(1) ? 0.f : 1.f,
+            b.FreezeRotation(2) ? 0.f : 1.f};
 }
 
 // Pushes the body's settings into its Bullet body without touching its membership of the world.
@@ -284,15 +286,15 @@ void PhysicsWorld::Impl::ApplySettings(RigidBody& b) {
     PhysicsObject& po = BodyRecord(b);
     Unpark(po);
     const bool wasKinematic = rb->isKinematicObject();
-    if (b.m_IsKinematic) {
+    if (b.IsKinematic()) {
         rb->setMassProps(0.f, btVector3(0, 0, 0));
         rb->setLinearVelocity(btVector3(0, 0, 0));
         rb->setAngularVelocity(btVector3(0, 0, 0));
         rb->setInterpolationWorldTransform(rb->getWorldTransform());
     } else {
         btVector3 inertia(0, 0, 0);
-        po.shape->calculateLocalInertia(b.m_Mass, inertia);
-        rb->setMassProps(b.m_Mass, inertia);
+        po.shape->calculateLocalInertia(b.Mass(), inertia);
+        rb->setMassProps(b.Mass(), inertia);
         if (wasKinematic) {
             rb->setLinearVelocity(ToBt(Vec3::Scale(b.m_Velocity, LinearFactor(b))));
             rb->setAngularVelocity(ToBt(Vec3::Scale(b.m_AngularVelocity, AngularFactor(b))));
@@ -302,19 +304,19 @@ void PhysicsWorld::Impl::ApplySettings(RigidBody& b) {
     int flags = rb->getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    if (b.m_IsKinematic)
+    if (b.IsKinematic())
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (!po.ownsResponse)
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     rb->setCollisionFlags(flags);
     rb->updateInertiaTensor();
     rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    rb->setGravity(b.m_UseGravity ? ToBt(gravity) : btVector3(0, 0, 0));
-    rb->setDamping(DampingFor(b.m_Drag, lastStep), DampingFor(b.m_AngularDrag, lastStep));
+    rb->setGravity(b.UseGravity() ? ToBt(gravity) : btVector3(0, 0, 0));
+    rb->setDamping(DampingFor(b.Drag(), lastStep), DampingFor(b.AngularDrag(), lastStep));
     rb->setLinearFactor(ToBt(LinearFactor(b)));
     rb->setAngularFactor(ToBt(AngularFactor(b)));
     rb->setSleepingThresholds(0.1f, 0.1f);
-    if (!b.m_IsKinematic && HasShape(po)) {
+    if (!b.IsKinematic() && HasShape(po)) {
         btVector3 centre;
         btScalar radius;
         po.shape->getBoundingSphere(centre, radius);
@@ -331,19 +333,23 @@ void PhysicsWorld::Impl::ApplySettings(RigidBody& b) {
     Changed(po);
 }
 
-bool PhysicsWorld::Impl::HasMesh(const RigidBody& b) {
-    for (Collider* c : b.m_Colliders)
-        if (c->CreatesConcaveShape())
-            return true;
-    return false;
+bool PhysicsWorld::Impl::HasMesh(const PhysicsObject& body) const {
+    bool mesh = false;
+    ForEachCollider(body, [&](const ColliderRecord& r) { mesh = mesh || r.collider->CreatesConcaveShape(); });
+    return mesh;
 }
 
-void PhysicsWorld::Impl::ReleaseBody(RigidBody& b) {
-    if (auto* rb = AsBody(BodyRecord(b).object)) {
-        b.m_Velocity = FromBt(rb->getLinearVelocity());
-        b.m_AngularVelocity = FromBt(rb->getAngularVelocity());
-    }
-    Release(BodyRecord(b));
+void PhysicsWorld::Impl::AddToBody(PhysicsObject& body, ColliderRecord& r) {
+    r.next = kNoCollider;
+    r.prev = body.lastCollider;
+    (body.lastCollider == kNoCollider ? body.firstCollider : colliders[body.lastCollider].next) = r.id.index;
+    body.lastCollider = r.id.index;
+}
+
+void PhysicsWorld::Impl::TakeFromBody(PhysicsObject& body, ColliderRecord& r) {
+    (r.prev == kNoCollider ? body.firstCollider : colliders[r.prev].next) = r.next;
+    (r.next == kNoCollider ? body.lastCollider : colliders[r.next].prev) = r.prev;
+    r.next = r.prev = kNoCollider;
 }
 
 void PhysicsWorld::Impl::DoRegister(Collider& c) {
@@ -357,7 +363,7 @@ void PhysicsWorld::Impl::DoRegister(Collider& c) {
     RigidBody* b = NearestBody(c);
     r.body = b;
     if (b) {
-        b->m_Colliders.push_back(&c);
+        AddToBody(BodyRecord(*b), r);
         MarkDirty(BodyRecord(*b));
     } else {
         PrepareOwn(r, nullptr);
@@ -371,9 +377,9 @@ void PhysicsWorld::Impl::Detach(ColliderRecord& r) {
     if (!b)
         return;
     Collider* c = r.collider;
-    b->m_Colliders.erase(std::remove(b->m_Colliders.begin(), b->m_Colliders.end(), c), b->m_Colliders.end());
-    r.body = nullptr;
     PhysicsObject& po = BodyRecord(*b);
+    TakeFromBody(po, r);
+    r.body = nullptr;
     if (po.collider == c)
         po.collider = nullptr;
     std::replace(po.children.begin(), po.children.end(), c, static_cast<Collider*>(nullptr));
@@ -409,7 +415,7 @@ void PhysicsWorld::Impl::DoTriggerChanged(Collider& c) {
     PhysicsObject* po = ObjectHolding(*r);
     // A collider that makes its object alone only changes how Bullet responds; anything else is rebuilt.
     const bool alone = po && po->collider == &c && po->dirtyIndex < 0 && po->object &&
-                       (!r->body || (IsBodyObject(*po) && r->body->m_Colliders.size() == 1));
+                       (!r->body || (IsBodyObject(*po) && po->firstCollider == po->lastCollider));
     if (!alone) {
         if (r->body)
             MarkDirty(BodyRecord(*r->body));
@@ -429,26 +435,25 @@ void PhysicsWorld::Impl::DoTriggerChanged(Collider& c) {
 }
 
 void PhysicsWorld::Impl::DoRefresh(RigidBody& b) {
-    if (!b.m_Serial)
+    if (!b.m_Handle)
         return;
     PhysicsObject& po = BodyRecord(b);
     // Mesh colliders change shape between kinematic (concave) and dynamic (convex): rebuild those.
-    if (!po.object || po.dirtyIndex >= 0 || HasMesh(b) || WantsPlain(b) != !AsBody(po.object))
+    if (!po.object || po.dirtyIndex >= 0 || HasMesh(po) || WantsPlain(b) != !AsBody(po.object))
         MarkDirty(po);
     else
         ApplySettings(b);
 }
 
-void PhysicsWorld::Impl::DoRegister(RigidBody& b, PhysicsWorld& self) {
-    if (b.m_Serial || !b.IsActiveAndEnabled())
+void PhysicsWorld::Impl::DoRegister(RigidBody& b) {
+    if (b.m_Handle || !b.IsActiveAndEnabled())
         return;
-    b.m_World = &self;
-    b.m_Serial = nextSerial++;
-    b.m_BodyIndex = static_cast<int>(bodies.size());
-    bodies.push_back(&b);
-    b.m_Record = records.New();
-    BodyRecord(b).body = &b;
-    BodyRecord(b).transform = &b.GetTransform();
+    b.m_Handle = records.New();
+    PhysicsObject& po = BodyRecord(b);
+    po.body = &b;
+    po.transform = &b.GetTransform();
+    po.bodyIndex = static_cast<int>(bodies.size());
+    bodies.push_back(&po);
     // Colliders below this body that have no nearer body now move with it.
     b.Owner()->ForEachInTree(
         [&](SceneObject& o) {
@@ -460,37 +465,40 @@ void PhysicsWorld::Impl::DoRegister(RigidBody& b, PhysicsWorld& self) {
                 Detach(*r);
                 ReleaseOwn(*r);
                 r->body = &b;
-                b.m_Colliders.push_back(c);
+                AddToBody(po, *r);
             }
         },
         false);
-    MarkDirty(BodyRecord(b));
+    MarkDirty(po);
 }
 
 void PhysicsWorld::Impl::DoUnregister(RigidBody& b) {
-    if (!b.m_Serial)
+    if (!b.m_Handle)
         return;
     for (Rope* r : ropes)
         r->ForgetBody(b);
-    size_t i = static_cast<size_t>(b.m_BodyIndex);
+    PhysicsObject& po = BodyRecord(b);
+    const size_t i = static_cast<size_t>(po.bodyIndex);
     bodies[i] = bodies.back();
-    bodies[i]->m_BodyIndex = static_cast<int>(i);
+    bodies[i]->bodyIndex = static_cast<int>(i);
     bodies.pop_back();
-    b.m_BodyIndex = -1;
-    auto colliders = std::move(b.m_Colliders);
-    b.m_Colliders.clear();
-    ReleaseBody(b);
-    records.Free(b.m_Record);
-    ClearPending(b);
-    b.m_Serial = 0;
-    for (Collider* c : colliders) {
-        ColliderRecord& r = RecordOf(*c);
+    // Its colliders leave with their list, which the release of the record would lose.
+    uint32_t next = po.firstCollider;
+    po.firstCollider = po.lastCollider = kNoCollider;
+    Release(po);
+    records.Free(b.m_Handle);
+    if (b.m_Queued)
+        ClearPending(b);
+    while (next != kNoCollider) {
+        ColliderRecord& r = colliders[next];
+        next = r.next;
+        r.next = r.prev = kNoCollider;
         ReleaseOwn(r);
-        r.body = NearestBody(*c);
-        if (!r.body)
+        r.body = NearestBody(*r.collider);
+        if (!r.body) {
             PrepareOwn(r, nullptr);
-        else {
-            r.body->m_Colliders.push_back(c);
+        } else {
+            AddToBody(BodyRecord(*r.body), r);
             MarkDirty(BodyRecord(*r.body));
         }
     }

@@ -29,7 +29,7 @@ void PhysicsWorld::Impl::Touch(Collider* c0, Collider* c1, const btManifoldPoint
         return;
     if (r0->body && r0->body == r1->body)
         return;
-    const bool trigger = c0->m_IsTrigger || c1->m_IsTrigger;
+    const bool trigger = c0->IsTrigger() || c1->IsTrigger();
     if (!trigger && !HasDynamicBody(*r0) && !HasDynamicBody(*r1))
         return;
     const bool swap = r1->serial < r0->serial;
@@ -243,12 +243,9 @@ void PhysicsWorld::Impl::SweepUntouched() {
                 visitAll(*r);
     ClearScratch(changedColliders);
     // Dynamic bodies in motion are never still.
-    for (const RigidBody* b : bodies) {
-        const btCollisionObject* o = BodyRecord(*b).object;
-        if (!b->m_IsKinematic && o && o->isActive())
-            for (const Collider* c : b->m_Colliders)
-                visitAll(RecordOf(*c));
-    }
+    for (const PhysicsObject* po : bodies)
+        if (!po->body->IsKinematic() && po->object && po->object->isActive())
+            ForEachCollider(*po, visitAll);
     std::sort(sweep.begin(), sweep.end(), std::greater<>());
     sweep.erase(std::unique(sweep.begin(), sweep.end()), sweep.end());
     for (uint32_t i : sweep) {

@@ -20,6 +20,8 @@ class Transform;
 
 // No touching pair: the end of a collider's list of them.
 inline constexpr uint32_t kNoPair = 0xFFFFFFFFu;
+// No collider record: the end of a body's list of its colliders.
+inline constexpr uint32_t kNoCollider = 0xFFFFFFFFu;
 
 struct PhysicsObject {
     PhysicsId id;                         // this record's own id in the world's table
@@ -34,9 +36,13 @@ struct PhysicsObject {
     Vec3 builtScale{1, 1, 1}; // world scale the shape was built for
     unsigned long long syncedVersion = 0;
     int layer = 0;
-    int listIndex = -1;       // slot in the world's list, -1 when not in the world
-    int dirtyIndex = -1;      // slot in the world's list of objects to build, -1 when built
-    int parkedIndex = -1;     // slot in the world's list of bodies out of play, -1 when simulated
+    int listIndex = -1;   // slot in the world's list, -1 when not in the world
+    int dirtyIndex = -1;  // slot in the world's list of objects to build, -1 when built
+    int parkedIndex = -1; // slot in the world's list of bodies out of play, -1 when simulated
+    // A rigid body's record: its slot in the world's list of bodies, and its colliders in registration order
+    // (a list linked through their records).
+    int bodyIndex = -1;
+    uint32_t firstCollider = kNoCollider, lastCollider = kNoCollider;
     bool ownsResponse = true; // false: every collider in it is a trigger
     // The last placement sync: the step it was for, and the rigid move it made (new * old^-1). Objects
     // that moved by the same rigid move (a block carried by its sinking segment) keep their pair states.
@@ -63,6 +69,7 @@ struct ColliderRecord {
     uint32_t serial = 0; // new on every registration: orders the two sides of its pairs and keys them
     // The first of its touching pairs in the world's table; the pairs link on to the rest.
     uint32_t firstPair = kNoPair;
+    uint32_t next = kNoCollider, prev = kNoCollider; // its neighbours in its body's list of colliders
 };
 
 } // namespace engine

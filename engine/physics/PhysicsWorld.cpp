@@ -207,24 +207,20 @@ void PhysicsWorld::Impl::AddPending(RigidBody& b, Vec3 impulse, Vec3 force, Vec3
             return;
         }
     pending.push_back({&b, impulse, force, torque});
-    b.m_HasPending = true;
 }
 
 void PhysicsWorld::Impl::ClearPending(RigidBody& b) {
-    if (!b.m_HasPending)
-        return;
     pending.erase(
         std::remove_if(pending.begin(), pending.end(), [&](const Pending& p) { return p.body.Get() == &b; }),
         pending.end());
-    b.m_HasPending = false;
 }
 
 void PhysicsWorld::Impl::ApplyPending(bool last) {
     for (Pending& p : pending) {
         RigidBody* b = p.body.Get();
-        const PhysicsObject* po = b ? Record(b->m_Record) : nullptr;
+        const PhysicsObject* po = b ? Record(b->m_Handle) : nullptr;
         auto* rb = po ? AsBody(po->object) : nullptr;
-        if (!rb || b->m_IsKinematic || !b->m_Serial)
+        if (!rb || b->IsKinematic())
             continue;
         rb->applyCentralImpulse(ToBt(p.impulse));
         rb->applyTorqueImpulse(ToBt(p.torque));
@@ -232,12 +228,8 @@ void PhysicsWorld::Impl::ApplyPending(bool last) {
         rb->activate(true);
         p.impulse = p.torque = {};
     }
-    if (!last)
-        return;
-    for (Pending& p : pending)
-        if (RigidBody* b = p.body.Get())
-            b->m_HasPending = false;
-    pending.clear();
+    if (last)
+        pending.clear();
 }
 
 void PhysicsWorld::Impl::Sync() {
@@ -274,7 +266,7 @@ void PhysicsWorld::Impl::Sync() {
             btVector3 lo, hi;
             po.object->getCollisionShape()->getAabb(wt, lo, hi);
             const bool below = std::isfinite(outOfPlayHeight) && hi.y() < outOfPlayHeight;
-            const bool follows = !isBody || po.body->m_IsKinematic;
+            const bool follows = !isBody || po.body->IsKinematic();
             if (below && (po.parkedIndex >= 0 || follows)) {
                 po.object->setWorldTransform(wt);
                 if (auto* rb = AsBody(po.object))
@@ -290,7 +282,7 @@ void PhysicsWorld::Impl::Sync() {
         po.object->setWorldTransform(wt);
         // A teleported dynamic body keeps its velocity; a kinematic one gets the velocity of its move. A
         // kinematic body with only trigger colliders is a plain collision object, not a Bullet rigid body.
-        if (isBody && !po.body->m_IsKinematic)
+        if (isBody && !po.body->IsKinematic())
             if (btRigidBody* rb = AsBody(po.object))
                 rb->setInterpolationWorldTransform(wt);
         po.object->activate(true);
@@ -309,11 +301,10 @@ void PhysicsWorld::Impl::Sync() {
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-    for (RigidBody* b : bodies) {
-        if (b->m_IsKinematic)
-            continue;
-        PhysicsObject& po = BodyRecord(*b);
-        if (!po.object || !po.object->isActive())
+    for (PhysicsObject* body : bodies) {
+        PhysicsObject& po = *body;
+        RigidBody* b = po.body;
+        if (b->IsKinematic() || !po.object || !po.object->isActive())
             continue;
         btTransform t = po.object->getWorldTransform() * ToBt(po.offsetPos, po.offsetRot).inverse();
         Vec3 p = FromBt(t.getOrigin());
@@ -357,12 +348,8 @@ PhysicsWorld::~PhysicsWorld() {
     for (uint32_t i = 0; i < m->colliders.size(); ++i)
         if (Collider* c = m->colliders[i].collider)
             c->m_Handle = {};
-    for (RigidBody* b : m->bodies) {
-        b->m_Colliders.clear();
-        b->m_Serial = 0;
-        b->m_World = nullptr;
-        b->m_Record = {};
-    }
+    for (PhysicsObject* po : m->bodies)
+        po->body->m_Handle = {};
     std::vector<PhysicsObject*> all = m->objects;
     all.insert(all.end(), m->dirty.begin(), m->dirty.end());
     for (PhysicsObject* po : all)
@@ -380,8 +367,8 @@ void PhysicsWorld::SetGravity(Vec3 g) {
     }
     m->gravity = g;
     m->world.setGravity(ToBt(g));
-    for (RigidBody* b : m->bodies)
-        m->ApplySettings(*b);
+    for (PhysicsObject* po : m->bodies)
+        m->ApplySettings(*po->body);
 }
 
 int PhysicsWorld::Substeps() const {
@@ -418,8 +405,9 @@ size_t PhysicsWorld::TouchingPairCount() const {
 float PhysicsWorld::LastStep() const {
     return m->lastStep;
 }
-PhysicsObject* PhysicsWorld::Record(PhysicsId id) const {
-    return m->Record(id);
+btRigidBody* PhysicsWorld::BulletBody(PhysicsId id) const {
+    const PhysicsObject* po = m->Record(id);
+    return po ? AsBody(po->object) : nullptr;
 }
 RigidBody* PhysicsWorld::AttachedBody(ColliderId id) const {
     const ColliderRecord* r = m->colliders.Find(id);
@@ -446,7 +434,7 @@ void PhysicsWorld::Rebuild(Collider& c) {
     Defer([this, &c] { m->DoRebuild(c); });
 }
 void PhysicsWorld::Register(RigidBody& b) {
-    Defer([this, &b] { m->DoRegister(b, *this); });
+    Defer([this, &b] { m->DoRegister(b); });
 }
 void PhysicsWorld::Unregister(RigidBody& b) {
     Defer([this, &b] { m->DoUnregister(b); });
@@ -468,8 +456,7 @@ void PhysicsWorld::Register(Rope& r) {
         m->ropes.push_back(&r);
     // Its bodies must be rigid bodies for its joints.
     for (RigidBody* b : {r.anchor.Get(), r.end.Get()})
-        if (PhysicsObject* po = b && b->m_Serial ? m->Record(b->m_Record) : nullptr;
-            po && po->object && !AsBody(po->object))
+        if (PhysicsObject* po = b ? m->Record(b->m_Handle) : nullptr; po && po->object && !AsBody(po->object))
             m->MarkDirty(*po);
 }
 void PhysicsWorld::Unregister(Rope& r) {
@@ -482,8 +469,8 @@ void PhysicsWorld::OnPhysicsStep(Scene&, float step) {
         return;
     if (step != m->lastStep) {
         m->lastStep = step;
-        for (RigidBody* b : m->bodies)
-            m->ApplySettings(*b);
+        for (PhysicsObject* po : m->bodies)
+            m->ApplySettings(*po->body);
     }
     ++m->stepIndex;
     m->upcoming = m->stepIndex;

@@ -34,6 +34,7 @@
 #include "engine/physics/RaycastHit.h"
 
 class btDiscreteDynamicsWorld;
+class btRigidBody;
 
 namespace engine {
 
@@ -85,8 +86,8 @@ class PhysicsWorld final : public SceneSystem {
     void Register(Rope& r);
     void Unregister(Rope& r);
     float LastStep() const;
-    // The record an id names, or null once it was released.
-    PhysicsObject* Record(PhysicsId id) const;
+    // The Bullet rigid body of a registered body, or null (not registered, or a plain collision object).
+    btRigidBody* BulletBody(PhysicsId id) const;
     // The body a registered collider moves with, or null (static, or no longer registered).
     RigidBody* AttachedBody(ColliderId id) const;
     btDiscreteDynamicsWorld& Bullet();

@@ -118,7 +118,7 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsObject*> sunk;   // objects that follow their transforms, moved below it
     float outOfPlayHeight = -std::numeric_limits<float>::infinity();
     std::vector<Pending> pending;
-    std::vector<RigidBody*> bodies;
+    std::vector<PhysicsObject*> bodies; // the records of the registered rigid bodies
     std::vector<Rope*> ropes;
     std::vector<Pair> pairs; // touching pairs
     // What the sweep of untouched pairs has to visit, so that it costs what moved or changed rather than the
@@ -181,15 +181,14 @@ struct PhysicsWorld::Impl {
     void BuildOwn(PhysicsObject& po);
     void ReleaseOwn(ColliderRecord& r);
     void Detach(ColliderRecord& r);
-    void BuildBody(RigidBody& b);
+    void BuildBody(PhysicsObject& po);
     bool WantsPlain(const RigidBody& b) const;
     void Retire(PhysicsObject& po);
     void Flush();
     static Vec3 LinearFactor(const RigidBody& b);
     static Vec3 AngularFactor(const RigidBody& b);
     void ApplySettings(RigidBody& b);
-    static bool HasMesh(const RigidBody& b);
-    void ReleaseBody(RigidBody& b);
+    bool HasMesh(const PhysicsObject& body) const;
 
     // Registration.
     void DoRegister(Collider& c);
@@ -197,7 +196,7 @@ struct PhysicsWorld::Impl {
     void DoRebuild(Collider& c);
     void DoTriggerChanged(Collider& c);
     void DoRefresh(RigidBody& b);
-    void DoRegister(RigidBody& b, PhysicsWorld& self);
+    void DoRegister(RigidBody& b);
     void DoUnregister(RigidBody& b);
 
     // ---- contact tracking (PhysicsContacts.cpp) -----------------------------------------------------------
@@ -243,21 +242,31 @@ struct PhysicsWorld::Impl {
 
     // A registered collider's record.
     ColliderRecord* Registration(const Collider& c) const { return colliders.Find(c.m_Handle); }
-    ColliderRecord& RecordOf(const Collider& c) const { return *colliders.Find(c.m_Handle); }
 
     // A registered body's record.
-    PhysicsObject& BodyRecord(const RigidBody& b) const { return *Record(b.m_Record); }
+    PhysicsObject& BodyRecord(const RigidBody& b) const { return *Record(b.m_Handle); }
+
+    // A body's colliders, in registration order; `f` may take the one it is given off the list.
+    template <class F> void ForEachCollider(const PhysicsObject& body, F&& f) const {
+        for (uint32_t i = body.firstCollider; i != kNoCollider;) {
+            ColliderRecord& r = colliders[i];
+            i = r.next;
+            f(r);
+        }
+    }
+    void AddToBody(PhysicsObject& body, ColliderRecord& r);
+    void TakeFromBody(PhysicsObject& body, ColliderRecord& r);
 
     // The physics object a collider is part of: its own, or its body's.
     PhysicsObject* ObjectHolding(const ColliderRecord& r) const {
         if (PhysicsObject* own = Record(r.own))
             return own;
-        return r.body ? Record(r.body->m_Record) : nullptr;
+        return r.body ? Record(r.body->m_Handle) : nullptr;
     }
 
-    static bool IsBodyObject(const PhysicsObject& po) { return po.body && po.body->m_Record == po.id; }
+    static bool IsBodyObject(const PhysicsObject& po) { return po.body && po.body->m_Handle == po.id; }
 
-    static bool HasDynamicBody(const ColliderRecord& r) { return r.body && !r.body->m_IsKinematic; }
+    static bool HasDynamicBody(const ColliderRecord& r) { return r.body && !r.body->IsKinematic(); }
 
     // The record of a collider still registered under the given serial, or null.
     ColliderRecord* StillThere(const Collider* c, uint32_t serial) const {
@@ -270,8 +279,7 @@ struct PhysicsWorld::Impl {
     // Lets the next sweep of untouched pairs visit the pairs of the colliders this object is made of.
     void Note(const PhysicsObject& po) {
         if (IsBodyObject(po)) {
-            for (Collider* c : po.body->m_Colliders)
-                changedColliders.emplace_back(c);
+            ForEachCollider(po, [&](const ColliderRecord& r) { changedColliders.emplace_back(r.collider); });
         } else if (po.collider) {
             changedColliders.emplace_back(po.collider);
         }

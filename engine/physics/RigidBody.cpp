@@ -59,12 +59,19 @@ void RigidBody::Validate() {
 
 void RigidBody::OnEnabled() {
     Validate();
-    PhysicsWorld::Of(GetScene()).Register(*this);
+    m_World = &PhysicsWorld::Of(GetScene());
+    m_World->Register(*this);
 }
 
 void RigidBody::OnDisabled() {
-    if (m_World)
-        m_World->Unregister(*this);
+    if (!m_Handle)
+        return;
+    // It keeps the motion it had, for when it is enabled again.
+    if (btRigidBody* rb = BulletBody()) {
+        m_Velocity = FromBt(rb->getLinearVelocity());
+        m_AngularVelocity = FromBt(rb->getAngularVelocity());
+    }
+    m_World->Unregister(*this);
 }
 
 namespace {
@@ -75,8 +82,12 @@ void RejectBody(const RigidBody& b, const std::string& what) {
 } // namespace
 
 btRigidBody* RigidBody::BulletBody() const {
-    const PhysicsObject* po = m_World ? m_World->Record(m_Record) : nullptr;
-    return po ? AsBody(po->object) : nullptr;
+    return m_Handle ? m_World->BulletBody(m_Handle) : nullptr;
+}
+
+void RigidBody::Queue(Vec3 impulse, Vec3 force, Vec3 angularImpulse) {
+    PhysicsWorld::Of(GetScene()).AddPending(*this, impulse, force, angularImpulse);
+    m_Queued = true;
 }
 
 void RigidBody::SetMass(float mass) {
@@ -85,7 +96,7 @@ void RigidBody::SetMass(float mass) {
         return;
     }
     m_Mass = mass;
-    if (m_World && m_Serial)
+    if (m_Handle)
         m_World->Refresh(*this);
 }
 
@@ -95,7 +106,7 @@ void RigidBody::SetDrag(float drag) {
         return;
     }
     m_Drag = drag;
-    if (m_World && m_Serial)
+    if (m_Handle)
         m_World->Refresh(*this);
 }
 
@@ -105,7 +116,7 @@ void RigidBody::SetAngularDrag(float drag) {
         return;
     }
     m_AngularDrag = drag;
-    if (m_World && m_Serial)
+    if (m_Handle)
         m_World->Refresh(*this);
 }
 
@@ -113,7 +124,7 @@ void RigidBody::SetUseGravity(bool use) {
     if (use == m_UseGravity)
         return;
     m_UseGravity = use;
-    if (m_World && m_Serial)
+    if (m_Handle)
         m_World->Refresh(*this);
 }
 
@@ -123,13 +134,15 @@ void RigidBody::SetKinematic(bool kinematic) {
     if (kinematic) {
         // Stops where it is: the transform already holds the last simulated pose.
         m_Velocity = m_AngularVelocity = {};
-        if (m_World)
+        if (m_World && m_Queued) {
             m_World->ClearPending(*this);
+            m_Queued = false;
+        }
     } else {
         m_Velocity = m_AngularVelocity = {};
     }
     m_IsKinematic = kinematic;
-    if (m_World && m_Serial)
+    if (m_Handle)
         m_World->Refresh(*this);
 }
 
@@ -180,7 +193,7 @@ void RigidBody::AddImpulse(Vec3 impulse) {
         RejectBody(*this, "an impulse that is not finite");
         return;
     }
-    PhysicsWorld::Of(GetScene()).AddPending(*this, impulse, {}, {});
+    Queue(impulse, {}, {});
 }
 
 void RigidBody::AddForce(Vec3 force) {
@@ -188,7 +201,7 @@ void RigidBody::AddForce(Vec3 force) {
         RejectBody(*this, "a force that is not finite");
         return;
     }
-    PhysicsWorld::Of(GetScene()).AddPending(*this, {}, force, {});
+    Queue({}, force, {});
 }
 
 void RigidBody::AddTorqueImpulse(Vec3 angularImpulse) {
@@ -196,7 +209,7 @@ void RigidBody::AddTorqueImpulse(Vec3 angularImpulse) {
         RejectBody(*this, "an angular impulse that is not finite");
         return;
     }
-    PhysicsWorld::Of(GetScene()).AddPending(*this, {}, {}, angularImpulse);
+    Queue({}, {}, angularImpulse);
 }
 
 void RigidBody::WakeUp() {
@@ -231,7 +244,7 @@ void RigidBody::SetFreezePosition(int axis, bool freeze) {
         v[Axis(axis)] = 0.f;
         SetVelocity(v);
     }
-    if (m_World && m_Serial)
+    if (m_Handle)
         m_World->Refresh(*this);
 }
 
@@ -242,7 +255,7 @@ void RigidBody::SetFreezeRotation(int axis, bool freeze) {
         w[Axis(axis)] = 0.f;
         SetAngularVelocity(w);
     }
-    if (m_World && m_Serial)
+    if (m_Handle)
         m_World->Refresh(*this);
 }
 
@@ -251,14 +264,14 @@ void RigidBody::FreezeAll() {
         m_FreezePos[i] = m_FreezeRot[i] = true;
     SetVelocity({});
     SetAngularVelocity({});
-    if (m_World && m_Serial)
+    if (m_Handle)
         m_World->Refresh(*this);
 }
 
 void RigidBody::UnfreezeAll() {
     for (int i = 0; i < 3; ++i)
         m_FreezePos[i] = m_FreezeRot[i] = false;
-    if (m_World && m_Serial)
+    if (m_Handle)
         m_World->Refresh(*this);
 }
 

@@ -2,12 +2,10 @@
 // A rigid body: makes its object (and the colliders on it and its descendants that have no nearer body) move
 // under physics. Dynamic bodies write their pose back to the transform after each step; kinematic bodies
 // follow their transform. Impulses and forces are queued and applied at the start of the next physics step,
-// after any velocity written in the meantime.
-#include <cstdint>
-#include <vector>
-
+// after any velocity written in the meantime. The physics world keeps the body's Bullet object and its list
+// of colliders in a record of its own; the body holds its settings and the handle of that record.
 #include "engine/core/Component.h"
-#include "engine/physics/PhysicsObject.h"
+#include "engine/physics/PhysicsId.h"
 
 class btRigidBody;
 
@@ -60,9 +58,10 @@ class RigidBody : public Component {
     void Reflect(FieldVisitor& v) override;
 
   private:
-    friend class PhysicsWorld;
+    friend class PhysicsWorld; // reads the velocities set and m_Queued; writes m_Handle alone
     friend class Rope;
     btRigidBody* BulletBody() const; // null while not in a world
+    void Queue(Vec3 impulse, Vec3 force, Vec3 angularImpulse);
     static int Axis(int a) { return a < 0 ? 0 : (a > 2 ? 2 : a); }
     void Validate();
 
@@ -74,15 +73,13 @@ class RigidBody : public Component {
     bool m_FreezePos[3] = {false, false, false};
     bool m_FreezeRot[3] = {false, false, false};
 
-    Vec3 m_Velocity; // what was set, for a body not simulated yet or kinematic
+    // What was set, for a body not simulated yet or kinematic; what it had when it left the world.
+    Vec3 m_Velocity;
     Vec3 m_AngularVelocity;
-    bool m_HasPending = false; // impulses or forces wait in the world for the next step
+    bool m_Queued = false; // impulses or forces were queued in the world, maybe not applied yet
 
-    PhysicsWorld* m_World = nullptr;
-    uint32_t m_Serial = 0;              // non-zero while registered
-    int m_BodyIndex = -1;               // slot in the world's body list
-    PhysicsId m_Record;                 // its physics record in the world, while registered
-    std::vector<Collider*> m_Colliders; // attached colliders, in registration order
+    PhysicsWorld* m_World = nullptr; // the scene's world, known from the first enable on
+    PhysicsId m_Handle;              // its physics record in the world, while registered
 };
 
 } // namespace engine

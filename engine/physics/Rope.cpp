@@ -56,7 +56,7 @@ void Rope::Prepare(PhysicsWorld& world) {
         return;
     RigidBody* e = end.Get();
     RigidBody* a = anchor.Get();
-    if (!e || !e->m_Serial || (a && !a->m_Serial))
+    if (!e)
         return;
     btRigidBody* endBody = e->BulletBody();
     btRigidBody* anchorBody = a ? a->BulletBody() : nullptr;
