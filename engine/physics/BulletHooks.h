@@ -26,7 +26,7 @@ inline PhysicsObject* ObjectOf(const btCollisionObject* o) {
 }
 
 inline bool HasShape(const PhysicsObject& po) {
-    return po.collider || !po.children.empty();
+    return po.collider || po.children;
 }
 
 // Which Bullet pairs are worth testing at all: layers that collide, never two parts of one body, never a

@@ -67,8 +67,8 @@ void PhysicsWorld::Impl::BuildOwn(PhysicsObject& po) {
     btCollisionShape* shape = Shared(c.CreateShape(scale, false));
     InstallShape(po, shape);
     po.builtScale = scale;
-    po.children.clear();
-    po.layer = c.Owner()->Layer();
+    po.children.reset();
+    po.layer = static_cast<uint8_t>(c.Owner()->Layer());
     po.ownsResponse = !c.IsTrigger();
     if (!po.shape) { // nothing to collide with (an empty mesh)
         Remove(po);
@@ -139,7 +139,7 @@ void PhysicsWorld::Impl::BuildBody(PhysicsObject& po) {
     po.offsetRot = Quat::Identity();
     po.builtScale = Abs(t.LossyScale());
     po.collider = nullptr;
-    po.children.clear();
+    po.children.reset();
     btCollisionShape* shape = nullptr;
     if (inShape.size() == 1) {
         Collider& c = *inShape[0];
@@ -153,6 +153,7 @@ void PhysicsWorld::Impl::BuildBody(PhysicsObject& po) {
     }
     if (!shape && !inShape.empty()) {
         auto* compound = new btCompoundShape(inShape.size() > 8);
+        auto children = std::make_unique<std::vector<Collider*>>();
         for (Collider* c : inShape) {
             btCollisionShape* s = c->CreateShape(c->AbsoluteScale(), dynamic);
             if (!s)
@@ -160,12 +161,14 @@ void PhysicsWorld::Impl::BuildBody(PhysicsObject& po) {
             Vec3 lp = rInv * (c->GetTransform().TransformPoint(c->Center()) - p);
             Quat lr = (rInv * c->GetTransform().Rotation()).Normalized();
             compound->addChildShape(ToBt(lp, lr), s);
-            po.children.push_back(c);
+            children->push_back(c);
         }
-        if (po.children.empty())
+        if (children->empty()) {
             delete compound;
-        else
+        } else {
             shape = compound;
+            po.children = std::move(children);
+        }
     }
     // A body without colliders still moves; a small placeholder sphere gives it inertia and never
     // collides.
@@ -175,7 +178,7 @@ void PhysicsWorld::Impl::BuildBody(PhysicsObject& po) {
     po.ownsResponse = !HasShape(po) || anySolid;
     po.body = &b;
     po.transform = &t;
-    po.layer = b.Owner()->Layer();
+    po.layer = static_cast<uint8_t>(b.Owner()->Layer());
 
     btTransform world0 = ToBt(p, r) * ToBt(po.offsetPos, po.offsetRot);
     // A kinematic body of triggers alone (a cube not yet released, a probe) pushes nothing, so it needs
@@ -339,16 +342,29 @@ bool PhysicsWorld::Impl::HasMesh(const PhysicsObject& body) const {
     return mesh;
 }
 
+// A body's colliders: the first one's `prev` names the last one, every other `prev` the one before.
 void PhysicsWorld::Impl::AddToBody(PhysicsObject& body, ColliderRecord& r) {
     r.next = kNoCollider;
-    r.prev = body.lastCollider;
-    (body.lastCollider == kNoCollider ? body.firstCollider : colliders[body.lastCollider].next) = r.id.index;
-    body.lastCollider = r.id.index;
+    if (body.firstCollider == kNoCollider) {
+        r.prev = r.index;
+        body.firstCollider = r.index;
+        return;
+    }
+    ColliderRecord& first = colliders[body.firstCollider];
+    r.prev = first.prev;
+    colliders[first.prev].next = r.index;
+    first.prev = r.index;
 }
 
 void PhysicsWorld::Impl::TakeFromBody(PhysicsObject& body, ColliderRecord& r) {
-    (r.prev == kNoCollider ? body.firstCollider : colliders[r.prev].next) = r.next;
-    (r.next == kNoCollider ? body.lastCollider : colliders[r.next].prev) = r.prev;
+    if (r.index == body.firstCollider)
+        body.firstCollider = r.next;
+    else
+        colliders[r.prev].next = r.next;
+    if (r.next != kNoCollider)
+        colliders[r.next].prev = r.prev; // also when it was the first: the new first names the last
+    else if (body.firstCollider != kNoCollider)
+        colliders[body.firstCollider].prev = r.prev; // it was the last
     r.next = r.prev = kNoCollider;
 }
 
@@ -357,6 +373,7 @@ void PhysicsWorld::Impl::DoRegister(Collider& c) {
         return;
     const ColliderId id = colliders.New();
     ColliderRecord& r = *colliders.Find(id);
+    r.index = id.index;
     r.collider = &c;
     r.serial = nextSerial++;
     c.m_Handle = id;
@@ -382,7 +399,8 @@ void PhysicsWorld::Impl::Detach(ColliderRecord& r) {
     r.body = nullptr;
     if (po.collider == c)
         po.collider = nullptr;
-    std::replace(po.children.begin(), po.children.end(), c, static_cast<Collider*>(nullptr));
+    if (po.children)
+        std::replace(po.children->begin(), po.children->end(), c, static_cast<Collider*>(nullptr));
     MarkDirty(po);
 }
 
@@ -415,7 +433,7 @@ void PhysicsWorld::Impl::DoTriggerChanged(Collider& c) {
     PhysicsObject* po = ObjectHolding(*r);
     // A collider that makes its object alone only changes how Bullet responds; anything else is rebuilt.
     const bool alone = po && po->collider == &c && po->dirtyIndex < 0 && po->object &&
-                       (!r->body || (IsBodyObject(*po) && po->firstCollider == po->lastCollider));
+                       (!r->body || (IsBodyObject(*po) && colliders[po->firstCollider].next == kNoCollider));
     if (!alone) {
         if (r->body)
             MarkDirty(BodyRecord(*r->body));
@@ -484,7 +502,7 @@ void PhysicsWorld::Impl::DoUnregister(RigidBody& b) {
     bodies.pop_back();
     // Its colliders leave with their list, which the release of the record would lose.
     uint32_t next = po.firstCollider;
-    po.firstCollider = po.lastCollider = kNoCollider;
+    po.firstCollider = kNoCollider;
     Release(po);
     records.Free(b.m_Handle);
     if (b.m_Queued)

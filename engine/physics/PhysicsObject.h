@@ -4,6 +4,7 @@
 // body has one, and so does a collider that stands alone (static, or a trigger riding on a body with solid
 // colliders). A collider record: a registered collider's attachment and touching pairs.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/math/Quat.h"
@@ -23,53 +24,61 @@ inline constexpr uint32_t kNoPair = 0xFFFFFFFFu;
 // No collider record: the end of a body's list of its colliders.
 inline constexpr uint32_t kNoCollider = 0xFFFFFFFFu;
 
+// Both kinds of record carry the generation of their slot in the world's table: an id names the record while
+// their generations agree.
 struct PhysicsObject {
-    PhysicsId id;                         // this record's own id in the world's table
-    btCollisionObject* object = nullptr;  // a btRigidBody when this is a rigid body's
-    btCollisionShape* shape = nullptr;    // the only collider's shape, or a compound of the children's
-    RigidBody* body = nullptr;            // the body this object is, or the one a riding trigger belongs to
-    Collider* collider = nullptr;         // set when a single collider makes the shape
-    std::vector<Collider*> children;      // compound children in child-shape order
+    btCollisionObject* object = nullptr; // a btRigidBody when this is a rigid body's
+    btCollisionShape* shape = nullptr;   // the only collider's shape, or a compound of the children's
+    RigidBody* body = nullptr;           // the body this object is, or the one a riding trigger belongs to
+    Collider* collider = nullptr;        // set when a single collider makes the shape
+    // Compound children in child-shape order; null unless the shape is a compound.
+    std::unique_ptr<std::vector<Collider*>> children;
     const Transform* transform = nullptr; // the placement this object follows (its body's or collider's)
-    Vec3 offsetPos;                       // shape frame relative to the transform (single-collider shapes)
+    unsigned long long syncedVersion = 0;
+    Vec3 offsetPos; // shape frame relative to the transform (single-collider shapes)
     Quat offsetRot;
     Vec3 builtScale{1, 1, 1}; // world scale the shape was built for
-    unsigned long long syncedVersion = 0;
-    int layer = 0;
+    uint32_t generation = 0;
     int listIndex = -1;   // slot in the world's list, -1 when not in the world
     int dirtyIndex = -1;  // slot in the world's list of objects to build, -1 when built
     int parkedIndex = -1; // slot in the world's list of bodies out of play, -1 when simulated
-    // A rigid body's record: its slot in the world's list of bodies, and its colliders in registration order
-    // (a list linked through their records).
+    // A rigid body's record: its slot in the world's list of bodies (-1 for a collider's own object), and the
+    // first of its colliders in registration order (a list linked through their records).
     int bodyIndex = -1;
-    uint32_t firstCollider = kNoCollider, lastCollider = kNoCollider;
-    bool ownsResponse = true; // false: every collider in it is a trigger
+    uint32_t firstCollider = kNoCollider;
     // The last placement sync: the step it was for, and the rigid move it made (new * old^-1). Objects
     // that moved by the same rigid move (a block carried by its sinking segment) keep their pair states.
     uint32_t movedStep = 0;
     uint32_t otherChangeStep = 0; // a change other than a move (shape, flags, layer) for this step
     Vec3 moveShift;               // the rigid move as a turn about the world origin, then a shift
     Quat moveTurn;
+    uint8_t layer = 0;
+    bool ownsResponse = true; // false: every collider in it is a trigger
 
     // The collider that a contact point's child index names.
     Collider* ColliderAt(int childIndex) const {
         if (collider)
             return collider;
-        if (childIndex >= 0 && childIndex < static_cast<int>(children.size()))
-            return children[childIndex];
-        return children.empty() ? nullptr : children.front();
+        if (!children)
+            return nullptr;
+        if (childIndex >= 0 && childIndex < static_cast<int>(children->size()))
+            return (*children)[childIndex];
+        return children->front();
     }
 };
 
 struct ColliderRecord {
-    ColliderId id;                // this record's own id in the world's table
+    uint32_t index = 0; // its slot in the world's table
+    uint32_t generation = 0;
     Collider* collider = nullptr; // null while the record is free
     RigidBody* body = nullptr;    // the body it moves with, null for a static collider
     PhysicsId own; // its own physics object: when static, or a trigger riding on a body of solid colliders
     uint32_t serial = 0; // new on every registration: orders the two sides of its pairs and keys them
     // The first of its touching pairs in the world's table; the pairs link on to the rest.
     uint32_t firstPair = kNoPair;
-    uint32_t next = kNoCollider, prev = kNoCollider; // its neighbours in its body's list of colliders
+    // Its neighbours in its body's list of colliders. The first one's `prev` names the last one, so that a
+    // body needs to know only its first.
+    uint32_t next = kNoCollider, prev = kNoCollider;
 };
 
 } // namespace engine

@@ -107,9 +107,9 @@ void PhysicsWorld::Impl::Release(PhysicsObject& po) {
         delete po.object;
         DestroyShape(po.shape);
     }
-    const PhysicsId id = po.id;
+    const uint32_t generation = po.generation;
     po = PhysicsObject{};
-    po.id = id;
+    po.generation = generation;
 }
 
 void PhysicsWorld::Impl::RemoveLeaving() {
@@ -291,7 +291,7 @@ void PhysicsWorld::Impl::Sync() {
         po.syncedVersion = t.Version();
     }
     for (PhysicsObject* po : refilter) {
-        po->layer = po->transform->Owner().Layer();
+        po->layer = static_cast<uint8_t>(po->transform->Owner().Layer());
         Remove(*po);
         Add(*po);
     }

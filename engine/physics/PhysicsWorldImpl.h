@@ -76,7 +76,7 @@ struct PhysicsWorld::Impl {
             if (id.generation == 0 || id.index >= count)
                 return nullptr;
             T& r = (*this)[id.index];
-            return r.id == id ? &r : nullptr;
+            return r.generation == id.generation ? &r : nullptr;
         }
         Id New() {
             uint32_t index;
@@ -89,9 +89,9 @@ struct PhysicsWorld::Impl {
                 index = count++;
             }
             T& r = (*this)[index];
-            const Id id{index, r.id.generation ? r.id.generation : 1u};
+            const Id id{index, r.generation ? r.generation : 1u};
             r = T{};
-            r.id = id;
+            r.generation = id.generation;
             return id;
         }
         // The record must have been released (a physics object out of the world and off every list). Its
@@ -99,7 +99,7 @@ struct PhysicsWorld::Impl {
         void Free(Id& id) {
             if (T* r = Find(id)) {
                 *r = T{};
-                r->id = {id.index, id.generation + 1 ? id.generation + 1 : 1u};
+                r->generation = id.generation + 1 ? id.generation + 1 : 1u;
                 freeSlots.push_back(id.index);
             }
             id = {};
@@ -264,7 +264,7 @@ struct PhysicsWorld::Impl {
         return r.body ? Record(r.body->m_Handle) : nullptr;
     }
 
-    static bool IsBodyObject(const PhysicsObject& po) { return po.body && po.body->m_Handle == po.id; }
+    static bool IsBodyObject(const PhysicsObject& po) { return po.bodyIndex >= 0; }
 
     static bool HasDynamicBody(const ColliderRecord& r) { return r.body && !r.body->IsKinematic(); }
 
