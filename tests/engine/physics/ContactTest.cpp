@@ -433,6 +433,68 @@ TEST_F(PhysicsTest, ABodyAddedLaterTakesTheCollidersAndAChildBodyStaysIndependen
     (void)below;
 }
 
+// A compound body's colliders go to a nearer body when one appears and come back when it goes, and the body
+// keeps the others whichever of its list (first, middle or last) leaves or comes back.
+TEST_F(PhysicsTest, CollidersFollowTheNearestBodyAsBodiesComeAndGo) {
+    SceneObject* body = scene.CreateObject("P");
+    body->Add<ContactLog>();
+    auto* rb = body->Add<RigidBody>();
+    rb->SetKinematic(true);
+    const char* names[] = {"l", "m", "r"};
+    SceneObject* parts[3];
+    SceneObject* zones[3];
+    for (int i = 0; i < 3; ++i) {
+        parts[i] = Part(names[i], body, {2.f * (i - 1), 0, 0}, true);
+        zones[i] = Make(std::string("z") + names[i], Kind::Static, {2.f * (i - 1), 0.3f, 0}, true);
+    }
+    // Takes the zones away and brings them back: the entries then show which body each part is in.
+    auto cycle = [&] {
+        for (SceneObject* z : zones)
+            z->GetTransform().SetPosition(z->GetTransform().Position() + Vec3{0, 10, 0});
+        Frames(1);
+        log.clear();
+        for (SceneObject* z : zones)
+            z->GetTransform().SetPosition(z->GetTransform().Position() - Vec3{0, 10, 0});
+        Frames(1);
+    };
+    struct Expect {
+        const char* line;
+        int count;
+    };
+    auto expect = [&](std::initializer_list<Expect> lines) {
+        for (const Expect& e : lines)
+            EXPECT_EQ(Count(e.line), e.count) << e.line << "\n" << Log();
+    };
+    cycle();
+    expect({{"P trigger+ zl", 1}, {"P trigger+ zm", 1}, {"P trigger+ zr", 1}, {"m trigger+ zm", 1}});
+
+    // The middle part gets a body of its own.
+    auto* own = parts[1]->Add<RigidBody>();
+    own->SetKinematic(true);
+    EXPECT_EQ(parts[1]->Get<Collider>()->AttachedRigidBody(), own);
+    EXPECT_EQ(parts[0]->Get<Collider>()->AttachedRigidBody(), rb);
+    EXPECT_EQ(parts[2]->Get<Collider>()->AttachedRigidBody(), rb);
+    cycle();
+    expect({{"P trigger+ zl", 1}, {"P trigger+ zm", 0}, {"P trigger+ zr", 1}, {"m trigger+ zm", 1}});
+
+    // Its body goes: the part is the outer body's again, now its last.
+    own->SetEnabled(false);
+    EXPECT_EQ(parts[1]->Get<Collider>()->AttachedRigidBody(), rb);
+    cycle();
+    expect({{"P trigger+ zl", 1}, {"P trigger+ zm", 1}, {"P trigger+ zr", 1}});
+
+    // The first part leaves and comes back, as the last; then it leaves from there and comes back again.
+    for (const char* place : {"first", "last"}) {
+        SCOPED_TRACE(place);
+        parts[0]->Get<Collider>()->SetEnabled(false);
+        cycle();
+        expect({{"P trigger+ zl", 0}, {"P trigger+ zm", 1}, {"P trigger+ zr", 1}});
+        parts[0]->Get<Collider>()->SetEnabled(true);
+        cycle();
+        expect({{"P trigger+ zl", 1}, {"P trigger+ zm", 1}, {"P trigger+ zr", 1}});
+    }
+}
+
 TEST_F(PhysicsTest, LayerMatrixFiltersPairs) {
     SceneObject* a = Make("a", Kind::Kinematic, {0, 0, 0}, true);
     SceneObject* b = Make("b", Kind::Static, {0.2f, 0, 0}, true);

@@ -76,6 +76,14 @@ struct PhysicsTest : ::testing::Test {
         c->SetTrigger(trigger);
         return o;
     }
+    // A part of a compound body: a child object with a box collider and no body of its own.
+    SceneObject* Part(const std::string& name, SceneObject* body, Vec3 localPos, bool trigger) {
+        SceneObject* o = scene.CreateObject(name, body);
+        o->GetTransform().SetLocalPosition(localPos);
+        o->Add<ContactLog>();
+        o->Add<BoxCollider>()->SetTrigger(trigger);
+        return o;
+    }
     int Count(const std::string& line) const {
         int n = 0;
         for (const auto& l : log)

@@ -67,6 +67,47 @@ TEST_F(PhysicsTest, ABodySwitchedOffNoLongerReachesTheRecordItHad) {
     ExpectNear(rb->Velocity(), {0, 5, 0});
 }
 
+// The same for a collider: switched off, the record the world kept of it may go to a collider registered
+// after it, and the one switched off then neither reads that one's body nor changes its shape.
+TEST_F(PhysicsTest, AColliderSwitchedOffNoLongerReachesTheRecordItHad) {
+    SceneObject* x = Make("x", Kind::Kinematic, {0, 0, 0}, true);
+    auto* bodyX = x->Get<RigidBody>();
+    SceneObject* a = Part("a", x, {0, 0, 0}, true);
+    auto* ca = a->Get<BoxCollider>();
+    Make("zone", Kind::Static, {0, 0.3f, 0}, true);
+    Frames(1);
+    ASSERT_EQ(ca->AttachedRigidBody(), bodyX);
+    x->Get<BoxCollider>()->SetEnabled(false);
+    ca->SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(ca->AttachedRigidBody(), nullptr);
+
+    SceneObject* b = Make("b", Kind::Kinematic, {5, 0, 0}, true);
+    auto* cb = b->Get<BoxCollider>();
+    Frames(1);
+    EXPECT_EQ(ca->AttachedRigidBody(), nullptr);
+    EXPECT_EQ(cb->AttachedRigidBody(), b->Get<RigidBody>());
+    ca->SetSize({40, 40, 40}); // would reach the zone from where b is, were it b's shape
+    ca->SetTrigger(false);
+    log.clear();
+    Frames(1);
+    EXPECT_TRUE(log.empty()) << Log();
+    b->GetTransform().SetPosition({0, 0, 0});
+    Frames(1);
+    EXPECT_EQ(Count("b trigger+ zone"), 1) << Log();
+
+    // Switched on again, it is x's once more, with the settings it was given meanwhile.
+    b->GetTransform().SetPosition({60, 0, 0});
+    ca->SetEnabled(true);
+    EXPECT_EQ(ca->AttachedRigidBody(), bodyX);
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(Count("b trigger- zone"), 1) << Log();
+    EXPECT_EQ(Count("x trigger+ zone"), 1) << Log();
+    EXPECT_EQ(Count("a trigger+ zone"), 1) << Log();
+    EXPECT_EQ(log.size(), 5u) << Log(); // and the zone's sides
+}
+
 TEST_F(PhysicsTest, DynamicBodiesFallAndWriteTheirPoseBack) {
     SceneObject* o = Make("ball", Kind::Dynamic, {0, 10, 0}, false, true, true);
     Frames(60);
