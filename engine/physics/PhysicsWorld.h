@@ -1,7 +1,9 @@
 #pragma once
 // The scene's physics: owns the Bullet world and every Bullet object in it, keeps them in step with the
 // colliders, rigid bodies and ropes of the scene, runs the simulation once per fixed step and then delivers
-// the contact notifications found by comparing this step's touching pairs with the previous step's.
+// the contact notifications found by comparing this step's touching pairs with the previous step's. What it
+// knows of a registered rigid body or collider (its Bullet object, its body, its colliders, its pairs) it
+// keeps in records of its own; the component holds the handle of its record, which the world alone writes.
 //
 // Contact rules:
 // - A pair reports when at least one side is a trigger (triggers report against everything: static, kinematic
@@ -17,11 +19,10 @@
 //   (adding, removing or resizing a collider rebuilds it); re-parenting a collider under another body is
 //   not followed until it is disabled and enabled again.
 // - Below the out-of-play height (off unless the game sets one) nothing is in play: a dynamic body whose
-// bounds
-//   fall wholly below it leaves Bullet's world and flies on under its gravity and drag, touching nothing, and
-//   a static or kinematic object carried wholly below it leaves as well; their contacts end without a leave
-//   notification, as for a deactivated collider. Switching or rebuilding one, or moving it back above the
-//   height, brings it back.
+//   bounds fall wholly below it leaves Bullet's world and flies on under its gravity and drag, touching
+//   nothing, and a static or kinematic object carried wholly below it leaves as well; their contacts end
+//   without a leave notification, as for a deactivated collider. Switching or rebuilding one, or moving it
+//   back above the height, brings it back.
 // - Notifications go to the live components of the collider's object and, when different, of its body's
 //   object; never to destroyed objects. Changes that handlers make to the world (adding, removing, switching
 //   trigger or kinematic) are queued and applied when delivery ends.
