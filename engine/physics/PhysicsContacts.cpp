@@ -310,7 +310,9 @@ void PhysicsWorld::Impl::SendSide(const Event& e, Collider& self, uint32_t selfS
     contact.otherObject = other.m_Body ? other.m_Body->Owner() : other.Owner();
     contact.point = e.point;
     contact.normal = normal;
-    contact.relativeVelocity = VelocityOf(self) - VelocityOf(other);
+    // Trigger notifications carry only the other collider.
+    if (e.kind != TriggerEntered && e.kind != TriggerLeft)
+        contact.relativeVelocity = VelocityOf(self) - VelocityOf(other);
     SceneObject* own = self.Owner();
     Ref<SceneObject> bodyObject(self.m_Body && self.m_Body->Owner() != own ? self.m_Body->Owner() : nullptr);
     SendTo(own, e, self, selfSerial, other, otherSerial, contact);
