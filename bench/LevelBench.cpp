@@ -6,10 +6,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <vector>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define HOP_TOGGLE_COLLECT() CALLGRIND_TOGGLE_COLLECT
+#else
+#define HOP_TOGGLE_COLLECT() ((void)0)
+#endif
 
 #include "GameScene/Battle/Core/CubeEntity.h"
 #include "GameScene/Battle/Core/Editor/LevelRunner.h"
@@ -115,8 +122,18 @@ double ThreadMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// For finding what a slow frame does: HOPPING_BENCH_SLOW_MS=x prints every frame slower than x ms (seed,
+// frame, ms) to stderr; HOPPING_BENCH_COLLECT_FRAME=n collects only frame n of each run under callgrind
+// (valgrind --tool=callgrind --collect-atstart=no).
+double EnvNumber(const char* name, double otherwise) {
+    const char* v = std::getenv(name);
+    return v ? std::atof(v) : otherwise;
+}
+
 void BM_LevelPlaythrough(benchmark::State& state) {
     engine::LogCapture quiet;
+    const double slowMs = EnvNumber("HOPPING_BENCH_SLOW_MS", 1e9);
+    const int collectFrame = static_cast<int>(EnvNumber("HOPPING_BENCH_COLLECT_FRAME", -1));
     double gameSeconds = 0, wallSeconds = 0, firstMs = 0;
     unsigned long long seed = 1;
     std::vector<double> frameMs; // thread time of every frame after the first
@@ -130,8 +147,14 @@ void BM_LevelPlaythrough(benchmark::State& state) {
         const auto begin = Clock::now();
         for (int i = 0; i < 60 * 600 && !run.Ended(); ++i) {
             const double before = ThreadMs();
+            if (i == collectFrame)
+                HOP_TOGGLE_COLLECT();
             run.runner->Frame();
+            if (i == collectFrame)
+                HOP_TOGGLE_COLLECT();
             const double spent = ThreadMs() - before;
+            if (spent > slowMs)
+                std::fprintf(stderr, "seed %llu frame %d: %.2f ms\n", seed - 1, i, spent);
             // The first frame builds the level's physics world: part of loading it, reported apart.
             if (i == 0)
                 firstMs = std::max(firstMs, spent);

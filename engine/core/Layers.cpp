@@ -25,13 +25,15 @@ std::array<std::string, Layers::kCount>& Names() {
                                                             "",        "Water",         "UI"};
     return names;
 }
+uint64_t g_NamesVersion = 1;
 } // namespace
 
 int Layers::NameToLayer(std::string_view name) {
     if (name.empty())
         return -1;
+    const auto& names = Names();
     for (int i = 0; i < kCount; ++i)
-        if (name == Names()[i])
+        if (name == names[i])
             return i;
     return -1;
 }
@@ -46,6 +48,7 @@ void Layers::SetName(int layer, std::string name) {
         return;
     }
     Names()[layer] = std::move(name);
+    ++g_NamesVersion;
 }
 
 int Layers::GetMask(std::initializer_list<std::string_view> names) {
@@ -84,6 +87,10 @@ int Layers::CollisionMask(int layer) {
 
 uint64_t Layers::MatrixVersion() {
     return M().version;
+}
+
+uint64_t Layers::NamesVersion() {
+    return g_NamesVersion;
 }
 
 } // namespace engine

@@ -33,6 +33,27 @@ class Layers {
     static int CollisionMask(int layer);
     // Bumped on every matrix change, so the physics world can refilter what it holds.
     static uint64_t MatrixVersion();
+    // Bumped whenever a layer is named or renamed.
+    static uint64_t NamesVersion();
+};
+
+// A layer looked up by its name once, and again only after the table of names changed: for names that code
+// reads many times a frame (a contact handler checking the other object's layer).
+class LayerByName {
+  public:
+    explicit constexpr LayerByName(std::string_view name) : m_Name(name) {}
+    int Get() const {
+        if (m_Version != Layers::NamesVersion()) {
+            m_Layer = Layers::NameToLayer(m_Name);
+            m_Version = Layers::NamesVersion();
+        }
+        return m_Layer;
+    }
+
+  private:
+    std::string_view m_Name;
+    mutable int m_Layer = -1;
+    mutable uint64_t m_Version = 0;
 };
 
 } // namespace engine

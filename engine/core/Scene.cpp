@@ -9,8 +9,9 @@ namespace engine {
 
 namespace {
 Scene* g_Current = nullptr;
+} // namespace
 
-void ReportException(Component& c, const char* hook) {
+void ReportHookException(Component& c, const char* hook) {
     try {
         throw;
     } catch (const std::exception& e) {
@@ -18,19 +19,6 @@ void ReportException(Component& c, const char* hook) {
     } catch (...) {
         LogError(std::string(c.Type().name) + "." + hook + " on \"" + c.Name() + "\" failed");
     }
-}
-
-template <class F> void Guard(Component& c, const char* hook, F&& f) {
-    try {
-        f();
-    } catch (...) {
-        ReportException(c, hook);
-    }
-}
-} // namespace
-
-void GuardedCall(Component& c, const char* hook, const std::function<void()>& f) {
-    Guard(c, hook, f);
 }
 
 Scene::Scene(bool live) : m_Live(live) {
@@ -110,7 +98,7 @@ void Scene::ActivateComponent(Component& c) {
         return;
     if (!c.m_Created) {
         c.m_Created = true;
-        Guard(c, "OnCreate", [&] { c.OnCreate(); });
+        GuardedCall(c, "OnCreate", [&] { c.OnCreate(); });
         if (c.m_Destroying || !c.m_Object->m_ActiveInHierarchy)
             return;
     }
@@ -120,7 +108,7 @@ void Scene::ActivateComponent(Component& c) {
 
 void Scene::GoLive(Component& c) {
     c.m_Live = true;
-    Guard(c, "OnEnabled", [&] { c.OnEnabled(); });
+    GuardedCall(c, "OnEnabled", [&] { c.OnEnabled(); });
     if (!c.m_Live || c.m_Destroying)
         return;
     if (!c.m_Started)
@@ -134,7 +122,7 @@ void Scene::DeactivateComponent(Component& c) {
         return;
     c.m_Live = false;
     RemoveFromLists(c);
-    Guard(c, "OnDisabled", [&] { c.OnDisabled(); });
+    GuardedCall(c, "OnDisabled", [&] { c.OnDisabled(); });
 }
 
 void Scene::AddToLists(Component& c) {
@@ -184,7 +172,7 @@ void Scene::DrainStartQueue() {
             if (!c || !c->m_Live || c->m_Started || c->m_Destroying)
                 continue;
             c->m_Started = true;
-            Guard(*c, "OnFirstFrame", [&] { c->OnFirstFrame(); });
+            GuardedCall(*c, "OnFirstFrame", [&] { c->OnFirstFrame(); });
             if (c->m_Live && !c->m_Destroying)
                 AddToLists(*c);
         }
@@ -211,7 +199,7 @@ template <int L> void RunHookList(std::vector<Component*>& v) {
         try {
             CallHook<L>(c);
         } catch (...) {
-            ReportException(*c, names[L]);
+            ReportHookException(*c, names[L]);
         }
     }
 }
@@ -436,7 +424,7 @@ void Scene::DestroyTreeNow(SceneObject& root) {
                     continue;
                 c.m_Destroying = true;
                 if (c.m_Created)
-                    Guard(c, "OnDestroyed", [&] { c.OnDestroyed(); });
+                    GuardedCall(c, "OnDestroyed", [&] { c.OnDestroyed(); });
             }
     }
     // Unlink from the tree, so the subtree is absent from every search from now on.
@@ -475,7 +463,7 @@ void Scene::DestroyComponentNow(Component& c) {
     StopRoutinesOf(c);
     c.m_Destroying = true;
     if (m_Live && c.m_Created)
-        Guard(c, "OnDestroyed", [&] { c.OnDestroyed(); });
+        GuardedCall(c, "OnDestroyed", [&] { c.OnDestroyed(); });
     RemoveFromLists(c);
     c.Invalidate();
     auto& v = c.m_Object->m_Components;
@@ -539,7 +527,7 @@ void Scene::RunTimedCalls() {
             Destroy(static_cast<SceneObject*>(o));
             continue;
         }
-        Guard(*static_cast<Component*>(o), "timed call", t.fn);
+        GuardedCall(*static_cast<Component*>(o), "timed call", t.fn);
     }
 }
 
@@ -758,7 +746,7 @@ void Scene::SendAppPaused(bool paused) {
                 live.emplace_back(c.get());
     for (auto& r : live)
         if (Component* c = r.Get())
-            Guard(*c, "OnAppPaused", [&] { c->OnAppPaused(paused); });
+            GuardedCall(*c, "OnAppPaused", [&] { c->OnAppPaused(paused); });
     for (SceneSystem* s : Systems())
         s->OnAppPaused(*this, paused);
     if (!paused)

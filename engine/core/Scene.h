@@ -222,7 +222,16 @@ class Scene {
     int m_QuitExitCode = 0;
 };
 
+// Logs the exception being handled as the failure of a component's hook (call only inside a catch).
+void ReportHookException(Component& c, const char* hook);
+
 // Runs a hook, catching and logging what it throws so that the loop goes on.
-void GuardedCall(Component& c, const char* hook, const std::function<void()>& f);
+template <class F> void GuardedCall(Component& c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (...) {
+        ReportHookException(c, hook);
+    }
+}
 
 } // namespace engine

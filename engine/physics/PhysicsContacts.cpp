@@ -315,7 +315,9 @@ void PhysicsWorld::Impl::SendSide(const Event& e, const ColliderRecord& self, co
     contact.otherObject = other.body ? other.body->Owner() : otherCollider.Owner();
     contact.point = e.point;
     contact.normal = normal;
-    contact.relativeVelocity = VelocityOf(self) - VelocityOf(other);
+    // Trigger notifications carry only the other collider.
+    if (e.kind != TriggerEntered && e.kind != TriggerLeft)
+        contact.relativeVelocity = VelocityOf(self) - VelocityOf(other);
     SceneObject* own = selfCollider.Owner();
     Ref<SceneObject> bodyObject(self.body && self.body->Owner() != own ? self.body->Owner() : nullptr);
     SendTo(own, e, selfCollider, selfSerial, otherCollider, otherSerial, contact);

@@ -25,12 +25,30 @@ bool ParseDecimal(const std::string& s, double& out) {
     return true;
 }
 
+bool CheckPathValue(const std::string& option, const std::string& value, std::string& error) {
+    if (value.empty() || value[0] == '-') {
+        error = option + " wants a path, not \"" + value + "\"";
+        return false;
+    }
+    return true;
+}
+
 void OptionTable::Flag(std::string name, std::function<void()> set) {
     m_Entries.push_back({std::move(name), {}, std::move(set), {}});
 }
 
 void OptionTable::Value(std::string name, std::string valueName, ValueParser parse) {
     m_Entries.push_back({std::move(name), std::move(valueName), {}, std::move(parse)});
+}
+
+void OptionTable::Path(std::string name, std::string valueName, std::string& out) {
+    std::string option = name;
+    Value(std::move(name), std::move(valueName), [option, &out](const std::string& v, std::string& error) {
+        if (!CheckPathValue(option, v, error))
+            return false;
+        out = v;
+        return true;
+    });
 }
 
 bool OptionTable::Parse(const std::vector<std::string>& args, size_t& i, std::string& error,
@@ -80,16 +98,7 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
             out = args[++i];
             return true;
         };
-        // A folder or file: an empty value, or one that is the next option (a value forgotten), is refused.
-        auto path = [&](std::string& out) {
-            if (!value(out))
-                return false;
-            if (out.empty() || out[0] == '-') {
-                error = a + " wants a path, not \"" + out + "\"";
-                return false;
-            }
-            return true;
-        };
+        auto path = [&](std::string& out) { return value(out) && CheckPathValue(a, out, error); };
         std::string v;
         if (a == "--headless")
             o.headless = true;

@@ -27,6 +27,8 @@ class OptionTable {
     using ValueParser = std::function<bool(const std::string& value, std::string& error)>;
     void Flag(std::string name, std::function<void()> set);
     void Value(std::string name, std::string valueName, ValueParser parse);
+    // A folder or file name, refused when empty or when it is the next option (a value forgotten).
+    void Path(std::string name, std::string valueName, std::string& out);
 
     // Whether `name` is in the table; for a known option, takes its value from args[i + 1] when it has one.
     bool Parse(const std::vector<std::string>& args, size_t& i, std::string& error, bool& known) const;
@@ -46,6 +48,8 @@ class OptionTable {
 // or hexadecimal), for option parsers.
 bool ParseWholeNumber(const std::string& s, long long& out);
 bool ParseDecimal(const std::string& s, double& out);
+// The check of a path option's value: not empty, not starting with '-'. Sets `error` when refused.
+bool CheckPathValue(const std::string& option, const std::string& value, std::string& error);
 
 // Parses argv: the engine's options, then those of `game`. On failure returns nothing and sets `error` to
 // a message for the usage line.

@@ -33,14 +33,8 @@ engine::OptionTable GameOptions::Table() {
         levels = static_cast<int>(n);
         return true;
     });
-    t.Value("--shots", "DIR", [this](const std::string& v, std::string&) {
-        shotsDir = v;
-        return true;
-    });
-    t.Value("--dump-scene", "FILE", [this](const std::string& v, std::string&) {
-        dumpScene = v;
-        return true;
-    });
+    t.Path("--shots", "DIR", shotsDir);
+    t.Path("--dump-scene", "FILE", dumpScene);
     return t;
 }
 

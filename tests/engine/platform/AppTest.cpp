@@ -239,8 +239,15 @@ TEST(EngineTest, TheGameNamesItsLayers) {
     EXPECT_EQ(Layers::NameToLayer("Lava"), 12);
     EXPECT_EQ(Layers::LayerToName(12), "Lava");
     EXPECT_EQ(Layers::NameToLayer("UI"), 5); // the engine's own
+    // A cached lookup follows the table when a layer is renamed or removed.
+    static const LayerByName lava("Lava");
+    EXPECT_EQ(lava.Get(), 12);
     Layers::SetName(12, "");
+    Layers::SetName(13, "Lava");
+    EXPECT_EQ(lava.Get(), 13);
+    Layers::SetName(13, "");
     EXPECT_EQ(Layers::NameToLayer("Lava"), -1);
+    EXPECT_EQ(lava.Get(), -1);
 }
 
 TEST(EngineTest, WindowFocusPausesAndResumes) {

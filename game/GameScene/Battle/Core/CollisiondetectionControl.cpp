@@ -32,7 +32,8 @@ void CollisiondetectionControl::SendVA(int values) {
 void CollisiondetectionControl::OnFirstFrame() {
     InvokeMethod("wait", 0.8f);
     engine::SceneObject* parent = Owner()->Parent();
-    VulnerAbControl* va = parent ? parent->GetInDescendants<VulnerAbControl>(false) : nullptr;
+    // Inactive ones too: a segment's breakable block may come up a frame after the segment's tracker.
+    VulnerAbControl* va = parent ? parent->GetInDescendants<VulnerAbControl>(true) : nullptr;
     _vulnerability = va ? va->Owner() : nullptr;
 }
 

@@ -249,19 +249,22 @@ bool HoppingBattleController::CheckBlockWithWall(engine::Vec3 fromPos, engine::V
 }
 
 int HoppingBattleController::layerPlayer() {
-    return engine::Layers::NameToLayer("Player");
+    static const engine::LayerByName layer("Player");
+    return layer.Get();
 }
 int HoppingBattleController::layerPlayerMask() {
     return engine::Layers::MaskOf(layerPlayer());
 }
 int HoppingBattleController::layerWall() {
-    return engine::Layers::NameToLayer("Wall");
+    static const engine::LayerByName layer("Wall");
+    return layer.Get();
 }
 int HoppingBattleController::layerWallMask() {
     return engine::Layers::MaskOf(layerWall());
 }
 int HoppingBattleController::layerBlockCube() {
-    return engine::Layers::NameToLayer("Cube");
+    static const engine::LayerByName layer("Cube");
+    return layer.Get();
 }
 int HoppingBattleController::layerBlockCubeMask() {
     return engine::Layers::MaskOf(layerBlockCube());

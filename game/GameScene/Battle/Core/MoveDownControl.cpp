@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "GameScene/Battle/Core/BattleServices.h"
+#include "GameScene/Battle/Core/BlockEntity.h"
 #include "GameScene/Battle/Core/CollisiondetectionControl.h"
 #include "GameScene/Battle/Core/HoppingBattleController.h"
 #include "GameScene/Battle/Core/PlayerControl.h"
+#include "GameScene/Battle/Core/RocketControl.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -125,5 +127,41 @@ void MoveDownControl::InstanNectLevel() {
     swingpos = NextSegmentZ(z);
     next->GetTransform().SetPosition(engine::Vec3(0, 0.88f, swingpos));
     isrise = true;
-    next->SetActive(true);
+    if (MoveDownControl* m = next->Get<MoveDownControl>())
+        m->SwitchOn();
+    else
+        next->SetActive(true);
+}
+
+namespace {
+// A child of a segment that brings a group of cubes: a block, the breakable block, a figure.
+bool HoldsCubes(engine::SceneObject& child) {
+    return child.GetInDescendants<BlockEntity>(true) || child.GetInDescendants<RocketControl>(true);
+}
+} // namespace
+
+// Each group brings hundreds of cubes and their support probes into the physics world; all of them in one
+// frame made that frame several times longer than any other. A group's cubes and probes still come up
+// together, so the support rule always sees whole groups; the groups stand apart, so none leans on another.
+void MoveDownControl::SwitchOn() {
+    std::vector<engine::Ref<engine::SceneObject>> groups;
+    for (engine::Transform* t : GetTransform().Children()) {
+        engine::SceneObject& child = t->Owner();
+        if (child.ActiveSelf() && HoldsCubes(child)) {
+            child.SetActive(false);
+            groups.emplace_back(&child);
+        }
+    }
+    Owner()->SetActive(true);
+    if (!groups.empty())
+        StartRoutine(SwitchOnOnePerFrame(std::move(groups)));
+}
+
+engine::Routine MoveDownControl::SwitchOnOnePerFrame(std::vector<engine::Ref<engine::SceneObject>> groups) {
+    for (size_t i = 0; i < groups.size(); ++i) {
+        if (i > 0)
+            co_await engine::NextFrame{};
+        if (engine::SceneObject* g = groups[i].Get())
+            g->SetActive(true);
+    }
 }

@@ -4,6 +4,8 @@
 #include "GameCommon/SceneCommon/Battle/BattleCore/ViewEntity.h"
 #include "engine/math/Vec.h"
 
+#include <vector>
+
 class CollisiondetectionControl;
 class HoppingBattleController;
 
@@ -21,6 +23,9 @@ class MoveDownControl : public ViewEntity {
     bool sinking() const { return isMove; }
     bool rising() const { return isrise; }
 
+    // Switches this segment on: everything but its groups of cubes at once, then those groups one per frame.
+    void SwitchOn();
+
     void OnFirstFrame() override;
     void OnFrame() override;
     void OnTriggerEntered(engine::Collider& other) override;
@@ -33,6 +38,7 @@ class MoveDownControl : public ViewEntity {
     float NextSegmentZ(float ropeEndZ) const;
     bool RopeEndZ(float& z);
     HoppingBattleController* hopping();
+    engine::Routine SwitchOnOnePerFrame(std::vector<engine::Ref<engine::SceneObject>> groups);
 
     bool isMove = false;
     engine::Vec3 vecdown;

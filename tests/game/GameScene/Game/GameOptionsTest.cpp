@@ -45,6 +45,11 @@ TEST(GameOptionsTest, RefusesBadValues) {
         {"--levels", "x"},
         {"--shots"},
         {"--dump-scene"},
+        // Paths: empty, or the next option taken for one (its value forgotten).
+        {"--shots", ""},
+        {"--shots", "--bot"},
+        {"--dump-scene", ""},
+        {"--dump-scene", "-x"},
         // --bot-hold is as strict as the whole-number options: no spaces, signs, exponents or hexadecimal.
         {"--bot-hold", " 1"},
         {"--bot-hold", "1 "},

@@ -48,13 +48,16 @@ int BattleController::frameCount() const {
 }
 
 int BattleController::layerDefault() {
-    return engine::Layers::NameToLayer(Layer_Default);
+    static const engine::LayerByName layer(Layer_Default);
+    return layer.Get();
 }
 int BattleController::layerTransparentFX() {
-    return engine::Layers::NameToLayer(Layer_TransparentFX);
+    static const engine::LayerByName layer(Layer_TransparentFX);
+    return layer.Get();
 }
 int BattleController::layerIgnoreRaycast() {
-    return engine::Layers::NameToLayer(Layer_IgnoreRaycast);
+    static const engine::LayerByName layer(Layer_IgnoreRaycast);
+    return layer.Get();
 }
 int BattleController::layerDefaultMask() {
     return engine::Layers::MaskOf(layerDefault());
