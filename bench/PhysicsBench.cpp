@@ -106,6 +106,25 @@ class BenchBall : public Component {
 };
 HOP_REGISTER(BenchBall)
 
+// A cube of a block with its support probe reaching half into the cube below, as the blocks build them:
+// a kinematic trigger, or a dynamic solid cube when `dynamic`.
+SceneObject* AddCubeWithProbe(Scene& scene, int layer, Vec3 position, float size, bool dynamic) {
+    SceneObject* cube = scene.CreateObject("cube");
+    cube->SetLayer(layer);
+    cube->GetTransform().SetPosition(position);
+    cube->GetTransform().SetLocalScale(Vec3::One() * size);
+    cube->Add<BoxCollider>()->SetTrigger(!dynamic);
+    cube->Add<RigidBody>()->SetKinematic(!dynamic);
+    SceneObject* probe = scene.CreateObject("DownChecker", cube);
+    probe->GetTransform().SetLocalPosition({0, -0.5f, 0});
+    probe->Add<BenchProbe>();
+    probe->Add<RigidBody>()->SetKinematic(true);
+    auto* box = probe->Add<BoxCollider>();
+    box->SetSize({0.9f, 0.5f, 1});
+    box->SetTrigger(true);
+    return cube;
+}
+
 void BuildEngineScene(Scene& scene, const Layout& layout) {
     Engine::ApplyLayers(HoppingConfig()); // the game's "Cube" and "Player"
     const int cubes = layout.Count();
@@ -116,21 +135,8 @@ void BuildEngineScene(Scene& scene, const Layout& layout) {
     floor->GetTransform().SetPosition({0.9f, -0.5f, 0.45f});
     floor->GetTransform().SetLocalScale({20, 1, 20});
     floor->Add<BoxCollider>();
-    for (int i = 0; i < cubes; ++i) {
-        SceneObject* cube = scene.CreateObject("cube");
-        cube->SetLayer(cubeLayer);
-        cube->GetTransform().SetPosition(layout.CubePosition(i));
-        cube->GetTransform().SetLocalScale(Vec3::One() * size);
-        cube->Add<BoxCollider>()->SetTrigger(true);
-        cube->Add<RigidBody>()->SetKinematic(true);
-        SceneObject* probe = scene.CreateObject("DownChecker", cube);
-        probe->GetTransform().SetLocalPosition({0, -0.5f, 0});
-        probe->Add<BenchProbe>();
-        probe->Add<RigidBody>()->SetKinematic(true);
-        auto* box = probe->Add<BoxCollider>();
-        box->SetSize({0.9f, 0.5f, 1});
-        box->SetTrigger(true);
-    }
+    for (int i = 0; i < cubes; ++i)
+        AddCubeWithProbe(scene, cubeLayer, layout.CubePosition(i), size, false);
     SceneObject* ball = scene.CreateObject("ball");
     ball->SetLayer(Layers::NameToLayer("Player"));
     ball->GetTransform().SetPosition({-1, 1.1f, 0.4f});
@@ -197,22 +203,9 @@ void BuildPeerScene(Scene& scene) {
     ground->Add<BoxCollider>();
     for (int y = 0; y < kPeerY; ++y)
         for (int z = 0; z < kPeerZ; ++z)
-            for (int x = 0; x < kPeerX; ++x) {
-                const bool dynamic = y == 0;
-                SceneObject* cube = scene.CreateObject("cube");
-                cube->SetLayer(cubeLayer);
-                cube->GetTransform().SetPosition({x * kPeerCube, (y + 0.5f) * kPeerCube, z * kPeerCube});
-                cube->GetTransform().SetLocalScale(Vec3::One() * kPeerCube);
-                cube->Add<BoxCollider>()->SetTrigger(!dynamic);
-                cube->Add<RigidBody>()->SetKinematic(!dynamic);
-                SceneObject* probe = scene.CreateObject("DownChecker", cube);
-                probe->GetTransform().SetLocalPosition({0, -0.5f, 0});
-                probe->Add<BenchProbe>();
-                probe->Add<RigidBody>()->SetKinematic(true);
-                auto* box = probe->Add<BoxCollider>();
-                box->SetSize({0.9f, 0.5f, 1});
-                box->SetTrigger(true);
-            }
+            for (int x = 0; x < kPeerX; ++x)
+                AddCubeWithProbe(scene, cubeLayer, {x * kPeerCube, (y + 0.5f) * kPeerCube, z * kPeerCube},
+                                 kPeerCube, y == 0);
 }
 
 void BM_PeerScene(benchmark::State& state) {
