@@ -47,4 +47,23 @@ int WriteOrCheck(const std::filesystem::path& root, const Files& files, bool che
     return bad;
 }
 
+// The whole of a builder that takes only `--root DIR` and `--check`: `build(root)` gives its files. Exits 2
+// on an unknown argument, 1 when a file is stale (check) or cannot be written.
+template <class Build> int RunBuilder(int argc, char** argv, const char* name, Build build) {
+    std::filesystem::path root = "assets/Resources";
+    bool check = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--root" && i + 1 < argc)
+            root = argv[++i];
+        else if (a == "--check")
+            check = true;
+        else {
+            std::fprintf(stderr, "usage: %s [--root DIR] [--check]\n", name);
+            return 2;
+        }
+    }
+    return WriteOrCheck(root, build(root), check, true) ? 1 : 0;
+}
+
 } // namespace toolfiles

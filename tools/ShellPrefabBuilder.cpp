@@ -1,25 +1,10 @@
 // Writes the app shell's screen templates under the resource folder, or with --check lists the ones that
 // differ from what would be written and exits with status 1.
-#include <cstdio>
-#include <filesystem>
 
 #include "tools/GeneratedFiles.h"
 #include "tools/ShellPrefabs.h"
 
 int main(int argc, char** argv) {
-    std::filesystem::path root = "assets/Resources";
-    bool check = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--root" && i + 1 < argc)
-            root = argv[++i];
-        else if (a == "--check")
-            check = true;
-        else {
-            std::fprintf(stderr, "usage: ShellPrefabBuilder [--root DIR] [--check]\n");
-            return 2;
-        }
-    }
-    const int stale = toolfiles::WriteOrCheck(root, shellprefabs::Build(), check, true);
-    return stale ? 1 : 0;
+    return toolfiles::RunBuilder(argc, argv, "ShellPrefabBuilder",
+                                 [](const std::filesystem::path&) { return shellprefabs::Build(); });
 }
