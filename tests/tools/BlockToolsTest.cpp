@@ -59,6 +59,9 @@ TEST(MapDescription, ProblemsNameTheFileAndLine) {
     const std::string segment =
         "segment\nblock 2x2x2 at 0 0 colors Red Pink\nbreakable 2x2x2 at 0 1 colors Red Pink\n";
     const std::string four = segment + segment + segment + segment;
+    std::string tenBigBlocks; // each block within bounds, together more cubes than a map may hold
+    for (int i = 0; i < 10; ++i)
+        tenBigBlocks += "block 16x16x16 colors Red Pink\n";
     struct Case {
         std::string text;
         const char* error;
@@ -83,6 +86,30 @@ TEST(MapDescription, ProblemsNameTheFileAndLine) {
         {"map 3\ntutorial speed 5 landing 1 4\n" + four,
          "m.txt:2: tutorial wants its landing and obstacle spans"},
         {"map 3\ntutorial pace 5\n" + four, "m.txt:2: unknown tutorial setting 'pace'"},
+        // Numbers out of range: sizes that would build millions of cubes or overflow, and coordinates that
+        // are not finite (they would be written as null).
+        {"map 3\nsegment\nblock 2000x2000x2000 at 0 0 colors Red Pink\n", "m.txt:3: block wants its size"},
+        {"map 3\nsegment\nblock 65536x65536x2 at 0 0 colors Red Pink\n", "m.txt:3: block wants its size"},
+        {"map 3\nsegment\nbreakable 4294967297x1x1 at 0 0 colors Red Pink\n",
+         "m.txt:3: breakable wants its size"},
+        {"map 3\nsegment\nblock 64x64x2 at 0 0 colors Red Pink\n", "m.txt:3: block wants its size"},
+        {"map 3\nsegment\nblock 64x64x1 at 0 0 colors Red Pink\nbreakable 2x2x2 at 0 1 colors Red Pink\n" +
+             segment + segment + segment,
+         ""},
+        {"map 3\nsegment\n" + tenBigBlocks, "m.txt:12: the blocks of a map hold at most"},
+        {"map 3\nsegment\nblock 2x2x2 at nan 0 colors Red Pink\n", "m.txt:3: at wants x and z"},
+        {"map 3\nsegment\nblock 2x2x2 at 0 -inf colors Red Pink\n", "m.txt:3: at wants x and z"},
+        {"map 3\nsegment\nfigure s at 1e300 0 color Red\n", "m.txt:3: at wants x and z"},
+        {"map 3\ncourse distance inf\n", "m.txt:2: course distance wants a sensible number"},
+        {"map 3\ncourse tray nan 1\n", "m.txt:2: course tray wants a sensible number"},
+        {"map 3\ntutorial speed nan landing 1 4 obstacle 0.5 1.5\n", "m.txt:2: tutorial speed wants"},
+        {"map 3\nsegment\nbob at 0 0 size nan 0.3 0.3 color #112233\n", "m.txt:3: bob size wants numbers"},
+        {"map 3\nsegment\nspin at 0 0 0 length 0 color #112233\n", "m.txt:3: spin length wants numbers"},
+        {"map 3\nsegment\npatrol speed 1 color #112233 points 0 0 nan 1\n",
+         "m.txt:3: unknown patrol setting 'nan'"},
+        {"map 1e300\n", "m.txt:1: map wants its number"},
+        {"map 2.5\n", "m.txt:1: map wants its number"},
+        {"map 3\nsegment\nblock 2x2x2 colors Red Pink\nbomb on 1.5\n", "m.txt:4: bomb wants"},
     };
     for (const Case& c : cases) {
         std::string error;
