@@ -182,6 +182,7 @@ TEST(LevelBuilder, EveryLevelHasEveryPartTheRulesNeed) {
                 if (cameras.size() == 1) {
                     EXPECT_EQ(o.value("tag", ""), "MainCamera");
                     EXPECT_TRUE(Content::FindComponent(o, "FlowTarget"));
+                    EXPECT_TRUE(Content::FindComponent(o, "JITU")) << "the camera has no screenshot key";
                 }
             }
             if (path.find("/逻辑物件") != std::string::npos)

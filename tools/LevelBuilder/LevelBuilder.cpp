@@ -732,9 +732,8 @@ class Builder {
         ft["X"] = kCameraX;
         ft["Y"] = kCameraY;
         Add(cam, ft);
-        AddChild(root, std::move(cam));
-
         Add(cam, Comp("JITU")); // the developer's screenshot key
+        AddChild(root, std::move(cam));
 
         Json light = Object("Directional Light");
         light["rotation"] = V3(50, -30, 0);
