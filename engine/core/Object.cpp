@@ -26,6 +26,8 @@ EngineObject::EngineObject() {
     } else {
         index = static_cast<uint32_t>(r.slots.size());
         r.slots.push_back({});
+        // Room for every slot on the free list, so that Invalidate (run by destructors) never allocates.
+        r.free.reserve(r.slots.capacity());
     }
     r.slots[index].ptr = this;
     m_Handle = {index, r.slots[index].generation};
@@ -35,7 +37,7 @@ EngineObject::~EngineObject() {
     Invalidate();
 }
 
-void EngineObject::Invalidate() {
+void EngineObject::Invalidate() noexcept {
     if (m_Handle.index == 0)
         return;
     Registry& r = Reg();

@@ -32,7 +32,7 @@ class EngineObject {
   protected:
     friend class Scene;
     // Makes every Ref to this object read null; memory stays valid until its owner frees it.
-    void Invalidate();
+    void Invalidate() noexcept;
 
   private:
     Handle m_Handle;

@@ -29,9 +29,19 @@ Scene::Scene(bool live) : m_Live(live) {
 }
 
 Scene::~Scene() {
-    auto roots = m_Roots;
-    for (SceneObject* r : roots)
-        DestroyTreeNow(*r);
+    // Teardown never throws out of here: should memory run out on the way, one line says so and the objects
+    // left are freed below without their hooks.
+    try {
+        auto roots = m_Roots;
+        for (SceneObject* r : roots)
+            DestroyTreeNow(*r);
+    } catch (const std::exception& e) {
+        try {
+            LogError(std::string("scene teardown failed (") + e.what() +
+                     "); the rest is freed without its hooks");
+        } catch (...) {
+        }
+    }
     for (auto& e : m_Routines)
         if (e.h)
             e.h.destroy();
