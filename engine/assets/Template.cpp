@@ -15,6 +15,9 @@ Template::~Template() = default;
 namespace {
 
 int g_Depth = 0; // nesting depth of template loads, to refuse cycles
+// Set when a nested load was refused for expanding beyond Template::kMaxObjects: that load logs nothing, and
+// the outermost template reports it in one line naming itself.
+bool g_Oversized = false;
 
 // Deepest nesting of "children" within one file; deeper trees are refused before they exhaust the stack.
 constexpr int kMaxChildDepth = 100;
@@ -45,6 +48,8 @@ class Builder final : public LoadContext {
         : m_Storage(storage), m_File(std::move(file)), m_Store(store) {}
 
     SceneObject* Build(const Json& root) {
+        if (g_Depth == 0)
+            g_Oversized = false;
         SceneObject* r = BuildObject(root, nullptr, "", 0);
         if (m_Failed)
             return nullptr;
@@ -55,6 +60,8 @@ class Builder final : public LoadContext {
         }
         return r;
     }
+
+    size_t ObjectCount() const { return m_Count; }
 
     EngineObject* ResolveRef(const Json& v, const TypeInfo* component) override {
         if (!v.is_object() || !v.contains("ref") || !v["ref"].is_string()) {
@@ -106,6 +113,27 @@ class Builder final : public LoadContext {
             return;
         m_Failed = true;
         LogError("template \"" + m_File + "\": at " + (location.empty() ? "/" : location) + ": " + problem);
+    }
+
+    // Counts `n` more scene objects; false (and failed) once the template would expand beyond the limit.
+    bool Expand(size_t n, const std::string& location) {
+        if (n <= Template::kMaxObjects - m_Count) {
+            m_Count += n;
+            return true;
+        }
+        Oversized(location);
+        return false;
+    }
+
+    // A nested load only flags it; the outermost template logs the one line.
+    void Oversized(const std::string& location) {
+        if (g_Depth > 0) {
+            g_Oversized = true;
+            m_Failed = true;
+            return;
+        }
+        Fail(location, "expands to more than " + std::to_string(Template::kMaxObjects) +
+                           " scene objects (nested templates included)");
     }
 
     void Register(const Json& j, EngineObject* o, const std::string& loc) {
@@ -197,11 +225,20 @@ class Builder final : public LoadContext {
                 nested = m_Store->LoadTemplate(path);
                 --g_Depth;
             }
+            if (!nested && g_Oversized) {
+                g_Oversized = false;
+                Oversized(loc + "/template");
+                return nullptr;
+            }
             if (!nested) {
                 Fail(loc + "/template", "no template at \"" + path + "\"");
                 return nullptr;
             }
+            if (!Expand(nested->ObjectCount(), loc + "/template"))
+                return nullptr;
             o = m_Storage.Clone(*nested->Root(), parent);
+            // Held until this file is built, so that further copies come from the store's cache.
+            m_Nested.push_back(std::move(nested));
             if (j.contains("overrides")) {
                 const Json& ov = j["overrides"];
                 if (!ov.is_object()) {
@@ -223,6 +260,8 @@ class Builder final : public LoadContext {
                 Fail(loc + "/overrides", "overrides only apply to a nested template");
                 return nullptr;
             }
+            if (!Expand(1, loc))
+                return nullptr;
             o = m_Storage.CreateObject("", parent);
             if (j.contains("components")) {
                 const Json& cs = j["components"];
@@ -296,6 +335,8 @@ class Builder final : public LoadContext {
     ResourceStore* m_Store;
     std::map<std::string, EngineObject*> m_Ids;
     std::vector<Pending> m_Pending;
+    std::vector<std::shared_ptr<Template>> m_Nested;
+    size_t m_Count = 0; // scene objects built so far, nested templates counted in full
     bool m_Failed = false;
 };
 
@@ -337,6 +378,7 @@ std::shared_ptr<Template> Template::Parse(std::string_view text, const std::stri
     t->m_Root = b.Build(j);
     if (!t->m_Root)
         return nullptr;
+    t->m_ObjectCount = b.ObjectCount();
     return t;
 }
 

@@ -26,6 +26,13 @@ class Template : public Asset {
     ~Template() override;
     SceneObject* Root() const { return m_Root; }
     Scene& Storage() { return *m_Storage; }
+    // The scene objects of the stored tree, nested templates counted in full.
+    size_t ObjectCount() const { return m_ObjectCount; }
+
+    // The most scene objects one template may expand to, nested templates included. The largest real
+    // template holds about a thousand; templates that include each other many times over are refused before
+    // they are built.
+    static constexpr size_t kMaxObjects = 100000;
 
     // Parses template text; on failure returns null and logs one line naming `fileLabel`, the JSON location
     // and the problem.
@@ -35,6 +42,7 @@ class Template : public Asset {
   private:
     std::unique_ptr<Scene> m_Storage;
     SceneObject* m_Root = nullptr;
+    size_t m_ObjectCount = 0;
 };
 
 // Clones a template into the live scene (null template gives null).

@@ -147,6 +147,32 @@ TEST_F(TemplateTest, ChildrenNestedBeyondTheLimitAreRefusedWithOneLine) {
     }
 }
 
+// T/Fan/F<k> holds ten copies of F<k-1> (F1 is a single object): F<k> expands to 1 + 10 + ... + 10^(k-1)
+// scene objects.
+TEST_F(TemplateTest, TemplatesExpandingBeyondTheLimitAreRefusedWithOneLineNamingThem) {
+    {
+        LogCapture cap;
+        auto t = store.LoadTemplate("T/Fan/F5");
+        ASSERT_TRUE(t) << cap.All();
+        EXPECT_EQ(t->ObjectCount(), 11111u);
+        SceneObject* o = Instantiate(t);
+        ASSERT_TRUE(o);
+        size_t n = 0;
+        o->ForEachInTree([&](SceneObject&) { ++n; });
+        EXPECT_EQ(n, 11111u);
+    }
+    // F6 is the first over the limit on its own; F7 and F8 include it.
+    for (const char* path : {"T/Fan/F6", "T/Fan/F7", "T/Fan/F8"}) {
+        LogCapture cap;
+        EXPECT_FALSE(store.LoadTemplate(path)) << path;
+        ASSERT_EQ(cap.lines.size(), 1u) << path << "\n" << cap.All();
+        const std::string& line = cap.lines[0].text;
+        EXPECT_NE(line.find(std::string("\"") + path + ".prefab\""), std::string::npos) << line;
+        EXPECT_NE(line.find("/children/"), std::string::npos) << line;
+        EXPECT_NE(line.find("expands to more than 100000 scene objects"), std::string::npos) << line;
+    }
+}
+
 #include "engine/assets/SceneDump.h"
 
 TEST_F(TemplateTest, DumpWritesFieldsAndReferencePaths) {
