@@ -21,8 +21,8 @@
 //                           the first-play lesson: a guided swing, and the landing and obstacle volumes
 //                           along the course (world z)
 // Positions are in the segment's frame: x across, z along the course, y up from the floor's top.
-// Every number is finite and at most 1000 either way; a block has 1 to 64 cubes a side and at most 4096 cubes,
-// and the blocks of one map at most 40000.
+// Every number is finite and at most 1000 either way; a block has 1 to 64 cubes a side and at most 4096
+// cubes, and the blocks of one map at most 40000.
 #include <map>
 #include <optional>
 #include <string>
