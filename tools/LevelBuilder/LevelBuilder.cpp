@@ -852,6 +852,29 @@ std::string MapDescriptionFile(int mapId) {
     return name;
 }
 
+namespace {
+BuildResult BuildMaps(const std::vector<MapDesc>& maps) {
+    BuildResult result;
+    detail::Builder b;
+    b.Materials();
+    b.Cubes();
+    b.Effects();
+    b.Goal();
+    for (const MapDesc& map : maps) {
+        b.MapMaterials(map);
+        for (int k = 1; k <= kSegmentCount && b.error.empty(); ++k)
+            b.Segment(map, k);
+        b.Level(map);
+    }
+    if (!b.error.empty()) {
+        result.error = b.error;
+        return result;
+    }
+    result.files = std::move(b.files);
+    return result;
+}
+} // namespace
+
 BuildResult BuildLevelFiles(const std::string& mapsDir) {
     BuildResult result;
     std::vector<MapDesc> maps;
@@ -872,23 +895,11 @@ BuildResult BuildLevelFiles(const std::string& mapsDir) {
         }
         maps.push_back(std::move(*map));
     }
-    detail::Builder b;
-    b.Materials();
-    b.Cubes();
-    b.Effects();
-    b.Goal();
-    for (const MapDesc& map : maps) {
-        b.MapMaterials(map);
-        for (int k = 1; k <= kSegmentCount && b.error.empty(); ++k)
-            b.Segment(map, k);
-        b.Level(map);
-    }
-    if (!b.error.empty()) {
-        result.error = b.error;
-        return result;
-    }
-    result.files = std::move(b.files);
-    return result;
+    return BuildMaps(maps);
+}
+
+BuildResult BuildMapFiles(const MapDesc& map) {
+    return BuildMaps({map});
 }
 
 std::vector<std::string> GeneratedFolders() {

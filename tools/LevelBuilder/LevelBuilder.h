@@ -142,6 +142,9 @@ struct BuildResult {
 };
 // Builds everything from the map descriptions map00.txt ... map10.txt in `mapsDir`.
 BuildResult BuildLevelFiles(const std::string& mapsDir);
+// Builds the files of one map alone, with the shared materials, cubes, effects and goal it uses.
+struct MapDesc;
+BuildResult BuildMapFiles(const MapDesc& map);
 // The folders under the resources root that hold only generated files (a file there that the builder does
 // not produce is stale). Level templates share their folder with the map files, so only they are listed.
 std::vector<std::string> GeneratedFolders();
