@@ -197,6 +197,14 @@ void Engine::SetPaused(bool paused) {
         return;
     m_Paused = paused;
     m_Scene->SendAppPaused(paused);
+    // The time spent paused is not played: the first frame after a resume is an ordinary one.
+    if (!paused)
+        m_LastCounter = SDL_GetPerformanceCounter();
+}
+
+void Engine::SetHidden(bool hidden) {
+    m_Hidden = hidden;
+    SetPaused(!m_Focused || m_Minimised || m_Hidden);
 }
 
 void Engine::HandleEvent(const void* ev) {
@@ -235,7 +243,7 @@ void Engine::HandleEvent(const void* ev) {
         default:
             break;
         }
-        SetPaused(!m_Focused || m_Minimised);
+        SetPaused(!m_Focused || m_Minimised || m_Hidden);
         break;
     default:
         break;

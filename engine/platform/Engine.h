@@ -75,6 +75,9 @@ class Engine {
     void SetFrameLimit(long long frames);
     // Takes the --screenshot, writes the preferences and returns the exit code.
     int Finish();
+    // A page hidden by the browser (another app, a locked phone) pauses the game as a lost focus does; shown
+    // again, it resumes.
+    void SetHidden(bool hidden);
 
   private:
     bool OpenWindow();
@@ -98,7 +101,7 @@ class Engine {
     std::unique_ptr<GlRenderer> m_Renderer;
     bool m_VideoStarted = false;
     bool m_Started = false;
-    bool m_Focused = true, m_Minimised = false, m_Paused = false;
+    bool m_Focused = true, m_Minimised = false, m_Hidden = false, m_Paused = false;
     long long m_Frames = 0;
     unsigned long long m_LastCounter = 0;
     std::vector<std::string> m_ScreenshotRequests;

@@ -72,36 +72,51 @@ Box PathBox(const std::string& svg) {
 
 } // namespace
 
-// The committed PNGs and sidecars are what the sources give today; otherwise run build/default/SpriteBuilder
-// and commit its output.
+// The committed PNGs and sidecars of every set (the UI sprites and the page's icons) are what the sources
+// give today; otherwise run build/default/SpriteBuilder and commit its output.
 TEST(SpriteBuilder, CommittedSpritesMatchAFreshRendering) {
-    ASSERT_FALSE(Built().empty());
-    std::set<fs::path> made;
-    for (const auto& s : Built()) {
-        SCOPED_TRACE(s.source);
-        const fs::path png = kResources / (s.resource + ".png");
-        fs::path sidecar = png;
-        sidecar += ".sprite.json";
-        made.insert(png);
-        auto committed = engine::Sprite::LoadTexture(png.string());
-        ASSERT_TRUE(committed) << png << " is missing; run SpriteBuilder";
-        ASSERT_EQ(committed->width, s.image.width) << "stale; run SpriteBuilder";
-        ASSERT_EQ(committed->height, s.image.height) << "stale; run SpriteBuilder";
-        // One step of rounding is allowed, for rasteriser builds that differ in the last bit.
-        int worst = 0;
-        for (size_t i = 0; i < s.image.rgba.size(); ++i)
-            worst = std::max(worst, std::abs(int(committed->rgba[i]) - int(s.image.rgba[i])));
-        EXPECT_LE(worst, 1) << png << " is stale; run SpriteBuilder";
-        if (s.sidecar.empty()) {
-            EXPECT_FALSE(fs::exists(sidecar)) << sidecar << " is no longer made; run SpriteBuilder";
+    for (const spriteart::SpriteSet& set : spriteart::kSpriteSets) {
+        SCOPED_TRACE(set.art);
+        const fs::path art = kRoot / set.art, out = kRoot / set.outRoot;
+        std::vector<spriteart::Sprite> built;
+        if (&set == &spriteart::kSpriteSets[0]) {
+            built = Built();
         } else {
-            made.insert(sidecar);
-            EXPECT_EQ(ReadAll(sidecar), s.sidecar) << sidecar << " is stale; run SpriteBuilder";
+            for (const std::string& source : spriteart::ListSources(art)) {
+                spriteart::Sprite s;
+                std::string error;
+                EXPECT_TRUE(spriteart::BuildSprite(art, kFonts, source, s, error, set.prefix)) << error;
+                built.push_back(std::move(s));
+            }
         }
-    }
-    for (const auto& e : fs::recursive_directory_iterator(kResources / spriteart::kOutputFolder)) {
-        if (e.is_regular_file()) {
-            EXPECT_TRUE(made.count(e.path())) << e.path() << " has no source any more; run SpriteBuilder";
+        ASSERT_FALSE(built.empty());
+        std::set<fs::path> made;
+        for (const auto& s : built) {
+            SCOPED_TRACE(s.source);
+            const fs::path png = out / (s.resource + ".png");
+            fs::path sidecar = png;
+            sidecar += ".sprite.json";
+            made.insert(png);
+            auto committed = engine::Sprite::LoadTexture(png.string());
+            ASSERT_TRUE(committed) << png << " is missing; run SpriteBuilder";
+            ASSERT_EQ(committed->width, s.image.width) << "stale; run SpriteBuilder";
+            ASSERT_EQ(committed->height, s.image.height) << "stale; run SpriteBuilder";
+            // One step of rounding is allowed, for rasteriser builds that differ in the last bit.
+            int worst = 0;
+            for (size_t i = 0; i < s.image.rgba.size(); ++i)
+                worst = std::max(worst, std::abs(int(committed->rgba[i]) - int(s.image.rgba[i])));
+            EXPECT_LE(worst, 1) << png << " is stale; run SpriteBuilder";
+            if (s.sidecar.empty()) {
+                EXPECT_FALSE(fs::exists(sidecar)) << sidecar << " is no longer made; run SpriteBuilder";
+            } else {
+                made.insert(sidecar);
+                EXPECT_EQ(ReadAll(sidecar), s.sidecar) << sidecar << " is stale; run SpriteBuilder";
+            }
+        }
+        for (const auto& e : fs::recursive_directory_iterator(out / set.prefix)) {
+            if (e.is_regular_file()) {
+                EXPECT_TRUE(made.count(e.path())) << e.path() << " has no source any more; run SpriteBuilder";
+            }
         }
     }
 }

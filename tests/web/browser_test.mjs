@@ -7,54 +7,27 @@
 // WebGL error happens. Prints the frame rate and saves screenshots (in-play.png among them) in OUT_DIR.
 // Usage: node --experimental-websocket browser_test.mjs WEB_DIR OUT_DIR [NATIVE_HOPPING]
 // Exit codes: 0 passed, 1 failed, 77 skipped (no web build, or no browser).
-import { spawn, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { checker, connect, findChromium, launchChromium, pageServer, sleep, SKIP, webBuildOrSkip } from './harness.mjs';
 import { changedShare, distinctColours, readPng } from './png.mjs';
 
 const [webDir, outDir, nativeHopping] = process.argv.slice(2).map((a) => a && path.resolve(a));
-const SKIP = 77;
-const failures = [];
+const { failures, log, check } = checker('browser-test');
 const nativeErrors = new Set(); // the error lines the native build prints for the same start
-const log = (...a) => console.log('browser-test:', ...a);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const check = (ok, what) => { log(`${ok ? 'ok  ' : 'FAIL'} ${what}`); if (!ok) failures.push(what); return ok; };
 
 if (!webDir || !outDir) { console.error('usage: browser_test.mjs WEB_DIR OUT_DIR [NATIVE_HOPPING]'); process.exit(2); }
-if (!fs.existsSync(path.join(webDir, 'index.html')) || !fs.existsSync(path.join(webDir, 'index.wasm'))) {
-  log(`skipped: no web build in ${webDir} (make it with scripts/web)`);
-  process.exit(SKIP);
-}
-const chromium = process.env.HOPPING_CHROMIUM ||
-  ['chromium', 'chromium-browser', 'google-chrome'].map((n) => spawnSync('sh', ['-c', `command -v ${n}`]).stdout?.toString().trim()).find(Boolean);
+webBuildOrSkip(webDir, log);
+const chromium = findChromium();
 if (!chromium) { log('skipped: no chromium on PATH (or in HOPPING_CHROMIUM)'); process.exit(SKIP); }
 fs.mkdirSync(outDir, { recursive: true });
 
-// A static server for the page on loopback only.
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-const server = http.createServer((req, res) => {
-  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-  const file = path.join(webDir, path.normalize(name));
-  if (!file.startsWith(path.resolve(webDir)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    res.writeHead(404); res.end(); return;
-  }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const pageUrl = `http://127.0.0.1:${server.address().port}/index.html`;
-
-const profileDir = fs.mkdtempSync(path.join(os.tmpdir(), 'hopping-chromium-'));
-const args = ['--headless=new', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-  '--no-first-run', '--no-default-browser-check', '--disable-background-networking', '--disable-component-update',
-  '--disable-sync', '--disable-quic', '--disable-extensions', '--mute-audio', '--autoplay-policy=user-gesture-required',
-  `--user-data-dir=${profileDir}`, '--remote-debugging-port=0', '--window-size=390,844', 'about:blank'];
-if (process.getuid?.() === 0) args.unshift('--no-sandbox'); // Chromium refuses to start as root otherwise
-const browser = spawn(chromium, args, { stdio: ['ignore', 'ignore', 'pipe'] });
-let browserErr = '';
-browser.stderr.on('data', (d) => { browserErr += d; });
+// The page with the game's log lines on (a tester's address), so that the test sees where the game is.
+const server = await pageServer(webDir);
+const pageUrl = server.url('index.html?debug');
+const browser = launchChromium(chromium);
 
 let exitCode = 1;
 try {
@@ -62,56 +35,14 @@ try {
 } catch (e) {
   check(false, `the test ran to its end (${e.stack || e})`);
 } finally {
-  const gone = new Promise((r) => browser.once('exit', r));
-  browser.kill('SIGKILL');
-  await Promise.race([gone, sleep(5000)]);
-  server.close();
-  try { fs.rmSync(profileDir, { recursive: true, force: true }); } catch { /* Chromium's helpers may linger */ }
+  await browser.close();
+  await server.stop();
 }
-if (failures.length) { log(`${failures.length} check(s) failed`); if (browserErr && process.env.VERBOSE) console.error(browserErr); }
+if (failures.length) { log(`${failures.length} check(s) failed`); if (browser.stderr() && process.env.VERBOSE) console.error(browser.stderr()); }
 process.exit(failures.length ? 1 : exitCode);
 
-async function devtoolsPort() {
-  const file = path.join(profileDir, 'DevToolsActivePort');
-  for (let i = 0; i < 200; i++) {
-    if (fs.existsSync(file)) { const [port] = fs.readFileSync(file, 'utf8').split('\n'); if (port) return +port; }
-    if (browser.exitCode !== null) throw new Error(`chromium exited: ${browserErr.slice(-2000)}`);
-    await sleep(50);
-  }
-  throw new Error('chromium did not open its debugging port');
-}
-
-// One connection to the page's target; send() resolves with the result, events go to the listeners.
-async function connect(port) {
-  const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
-  const page = targets.find((t) => t.type === 'page');
-  const ws = new WebSocket(page.webSocketDebuggerUrl);
-  await new Promise((r, j) => { ws.onopen = r; ws.onerror = j; });
-  let id = 0;
-  const pending = new Map(), listeners = [];
-  ws.onmessage = (m) => {
-    const msg = JSON.parse(m.data);
-    if (msg.id && pending.has(msg.id)) {
-      const { resolve, reject } = pending.get(msg.id);
-      pending.delete(msg.id);
-      msg.error ? reject(new Error(`${msg.error.message}`)) : resolve(msg.result);
-    } else if (msg.method) listeners.forEach((l) => l(msg.method, msg.params));
-  };
-  return {
-    // Every call answers within 20 s, or fails the test instead of hanging it.
-    send: (method, params = {}) => new Promise((resolve, reject) => {
-      const mine = ++id;
-      const timer = setTimeout(() => { pending.delete(mine); reject(new Error(`${method}: no answer in 20 s`)); }, 20000);
-      pending.set(mine, { resolve: (v) => { clearTimeout(timer); resolve(v); }, reject: (e) => { clearTimeout(timer); reject(e); } });
-      ws.send(JSON.stringify({ id: mine, method, params }));
-    }),
-    on: (l) => listeners.push(l),
-    close: () => ws.close(),
-  };
-}
-
 async function run() {
-  const cdp = await connect(await devtoolsPort());
+  const cdp = await connect(await browser.port());
   const consoleLines = [];
   const problems = [];
   const errorLines = [];
@@ -137,11 +68,7 @@ async function run() {
   // A phone held upright: 390 x 844 CSS pixels at two device pixels each, with touch.
   await cdp.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 2, mobile: true });
   await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
-  const evaluate = async (expression) => {
-    const r = await cdp.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
-    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
-    return r.result.value;
-  };
+  const { evaluate, waitFor } = cdp;
   const canvasShot = async (name) => {
     const r = await cdp.send('Page.captureScreenshot', { format: 'png' });
     const buf = Buffer.from(r.data, 'base64');
@@ -150,11 +77,6 @@ async function run() {
   };
   const frames = () => evaluate('typeof Browser === "object" ? Browser.mainLoop.currentFrameNumber : 0');
   const glError = () => evaluate('typeof GLctx === "object" && GLctx ? GLctx.getError() : -1');
-  const waitFor = async (expression, ms) => {
-    const end = Date.now() + ms;
-    while (Date.now() < end) { if (await evaluate(expression).catch(() => false)) return true; await sleep(100); }
-    return false;
-  };
 
   // First visit: a new profile.
   const started = Date.now();

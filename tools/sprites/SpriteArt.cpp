@@ -371,7 +371,7 @@ bool Rasterise(const std::string& svg, Image& out, std::string& error) {
 }
 
 bool BuildSprite(const fs::path& artDir, const fs::path& fontsDir, const std::string& source, Sprite& out,
-                 std::string& error) {
+                 std::string& error, std::string_view outputFolder) {
     std::string text, expanded;
     if (!ReadFile(artDir / fs::u8path(source), text)) {
         error = source + ": cannot be read";
@@ -382,7 +382,7 @@ bool BuildSprite(const fs::path& artDir, const fs::path& fontsDir, const std::st
         return false;
     }
     out.source = source;
-    out.resource = std::string(kOutputFolder) + "/" + source.substr(0, source.size() - 4);
+    out.resource = std::string(outputFolder) + "/" + source.substr(0, source.size() - 4);
     const size_t root = text.find("<svg");
     const auto attrs = Attributes(text.substr(root, text.find('>', root) - root));
     std::string sidecar;

@@ -31,6 +31,17 @@ struct Sprite {
 // The folder of the resources that the builder owns: every file under it is made from a source.
 inline constexpr const char* kOutputFolder = "UI/Sprites";
 
+// A folder of sources and where its pictures go: "<art>/<name>.svg" becomes "<outRoot>/<prefix>/<name>.png".
+// The game's UI sprites go into its resources; the browser page's icons beside the page.
+struct SpriteSet {
+    const char* art;     // under the source root
+    const char* outRoot; // under the source root
+    const char* prefix;  // the folder under outRoot that the builder owns
+};
+inline constexpr SpriteSet kUiSprites{"assets/Art/UI", "assets/Resources", kOutputFolder};
+inline constexpr SpriteSet kPageIcons{"assets/Art/Web", "engine/platform/web/page", "icons"};
+inline constexpr SpriteSet kSpriteSets[] = {kUiSprites, kPageIcons};
+
 // Sources under the art folder, sorted, "/"-separated.
 std::vector<std::string> ListSources(const std::filesystem::path& artDir);
 
@@ -46,7 +57,8 @@ bool Rasterise(const std::string& svg, Image& out, std::string& error);
 
 // One sprite from its source, ready to be written or compared.
 bool BuildSprite(const std::filesystem::path& artDir, const std::filesystem::path& fontsDir,
-                 const std::string& source, Sprite& out, std::string& error);
+                 const std::string& source, Sprite& out, std::string& error,
+                 std::string_view outputFolder = kOutputFolder);
 
 // PNG bytes of an image; the same pixels always give the same bytes.
 std::vector<uint8_t> EncodePng(const Image& image);

@@ -1,6 +1,8 @@
-// Builds the UI sprites from their SVG sources: assets/Art/UI/<name>.svg becomes
-// assets/Resources/UI/Sprites/<name>.png (and its .sprite.json where the source asks for one). Files in that
-// folder that no source makes any more are removed. --sheet FILE also writes the review sheet.
+// Builds the pictures made from SVG sources: the UI sprites (assets/Art/UI/<name>.svg becomes
+// assets/Resources/UI/Sprites/<name>.png, and its .sprite.json where the source asks for one) and the
+// browser page's icons (assets/Art/Web/<name>.svg becomes engine/platform/web/page/icons/<name>.png). Files
+// in those folders that no source makes any more are removed. --sheet FILE also writes the review sheet of
+// the UI sprites.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -40,50 +42,55 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const fs::path art = root / "assets/Art/UI", fonts = root / "assets/Fonts",
-                   resources = root / "assets/Resources";
-    std::vector<spriteart::Sprite> sprites;
-    std::set<fs::path> made;
+    const fs::path fonts = root / "assets/Fonts";
+    std::vector<spriteart::Sprite> sprites; // the UI sprites, for the review sheet
     bool ok = true;
-    for (const std::string& source : spriteart::ListSources(art)) {
-        spriteart::Sprite s;
-        std::string error;
-        if (!spriteart::BuildSprite(art, fonts, source, s, error)) {
-            std::fprintf(stderr, "SpriteBuilder: %s\n", error.c_str());
-            ok = false;
-            continue;
-        }
-        const fs::path png = resources / fs::u8path(s.resource + ".png");
-        const auto bytes = spriteart::EncodePng(s.image);
-        ok &= WriteIfChanged(png, std::string(bytes.begin(), bytes.end()));
-        made.insert(png);
-        if (!s.sidecar.empty()) {
-            fs::path side = png;
-            side += ".sprite.json";
-            ok &= WriteIfChanged(side, s.sidecar);
-            made.insert(side);
-        }
-        // The size and the box of visible pixels, to check margins and centring at a glance.
-        int x0 = s.image.width, y0 = s.image.height, x1 = -1, y1 = -1;
-        for (int y = 0; y < s.image.height; ++y)
-            for (int x = 0; x < s.image.width; ++x)
-                if (s.image.rgba[(static_cast<size_t>(y) * s.image.width + x) * 4 + 3] > 8) {
-                    x0 = std::min(x0, x);
-                    y0 = std::min(y0, y);
-                    x1 = std::max(x1, x);
-                    y1 = std::max(y1, y);
-                }
-        std::printf("%-28s %4d x %-4d visible x %d..%d y %d..%d%s\n", s.resource.c_str(), s.image.width,
-                    s.image.height, x0, x1, y0, y1, s.sidecar.empty() ? "" : " (sidecar)");
-        sprites.push_back(std::move(s));
-    }
-    const fs::path owned = resources / spriteart::kOutputFolder;
-    if (ok && fs::is_directory(owned))
-        for (const auto& e : fs::recursive_directory_iterator(owned))
-            if (e.is_regular_file() && !made.count(e.path())) {
-                std::printf("removed %s\n", e.path().string().c_str());
-                fs::remove(e.path());
+    for (const spriteart::SpriteSet& set : spriteart::kSpriteSets) {
+        const fs::path art = root / set.art, out = root / set.outRoot;
+        std::set<fs::path> made;
+        bool setOk = true;
+        for (const std::string& source : spriteart::ListSources(art)) {
+            spriteart::Sprite s;
+            std::string error;
+            if (!spriteart::BuildSprite(art, fonts, source, s, error, set.prefix)) {
+                std::fprintf(stderr, "SpriteBuilder: %s\n", error.c_str());
+                setOk = false;
+                continue;
             }
+            const fs::path png = out / fs::u8path(s.resource + ".png");
+            const auto bytes = spriteart::EncodePng(s.image);
+            setOk &= WriteIfChanged(png, std::string(bytes.begin(), bytes.end()));
+            made.insert(png);
+            if (!s.sidecar.empty()) {
+                fs::path side = png;
+                side += ".sprite.json";
+                setOk &= WriteIfChanged(side, s.sidecar);
+                made.insert(side);
+            }
+            // The size and the box of visible pixels, to check margins and centring at a glance.
+            int x0 = s.image.width, y0 = s.image.height, x1 = -1, y1 = -1;
+            for (int y = 0; y < s.image.height; ++y)
+                for (int x = 0; x < s.image.width; ++x)
+                    if (s.image.rgba[(static_cast<size_t>(y) * s.image.width + x) * 4 + 3] > 8) {
+                        x0 = std::min(x0, x);
+                        y0 = std::min(y0, y);
+                        x1 = std::max(x1, x);
+                        y1 = std::max(y1, y);
+                    }
+            std::printf("%-28s %4d x %-4d visible x %d..%d y %d..%d%s\n", s.resource.c_str(), s.image.width,
+                        s.image.height, x0, x1, y0, y1, s.sidecar.empty() ? "" : " (sidecar)");
+            if (&set == &spriteart::kSpriteSets[0])
+                sprites.push_back(std::move(s));
+        }
+        const fs::path owned = out / set.prefix;
+        if (setOk && fs::is_directory(owned))
+            for (const auto& e : fs::recursive_directory_iterator(owned))
+                if (e.is_regular_file() && !made.count(e.path())) {
+                    std::printf("removed %s\n", e.path().string().c_str());
+                    fs::remove(e.path());
+                }
+        ok &= setOk;
+    }
     if (!sheet.empty()) {
         const auto bytes = spriteart::EncodePng(spriteart::ContactSheet(sprites, fonts));
         std::ofstream out(sheet, std::ios::binary);

@@ -46,6 +46,13 @@ function(hopping_web_page target)
     "--preload-file" "${data}@/assets")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
                "${HOPPING_WEB_DIR}/page/index.html" "${HOPPING_WEB_DIR}/page/pre.js")
+  # The manifest, the icons and the service worker (named after this build) beside the page.
+  file(GLOB icons CONFIGURE_DEPENDS "${HOPPING_WEB_DIR}/page/icons/*.png")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${HOPPING_WEB_DIR}/page/manifest.webmanifest"
+               "${HOPPING_WEB_DIR}/page/sw.js.in" "${HOPPING_WEB_DIR}/PageFiles.cmake" ${icons})
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DPAGE=${HOPPING_WEB_DIR}/page -P ${HOPPING_WEB_DIR}/PageFiles.cmake
+    COMMENT "Adding the manifest, the icons and the service worker to the page")
   # The data folder: the resources (sounds as Ogg Vorbis), and the fonts cut to the characters the game's
   # texts use (tools/subset_fonts.py; the desktop build keeps the full fonts).
   file(GLOB_RECURSE resources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/Resources/*")

@@ -1,0 +1,23 @@
+# Puts the page's companions beside the built page (run after the link, with OUT and PAGE set): the web app
+# manifest, the icons and the service worker, whose cache is named after a digest of the built files so
+# that every new build replaces the cache of the one before.
+file(COPY "${PAGE}/manifest.webmanifest" DESTINATION "${OUT}")
+file(COPY "${PAGE}/icons" DESTINATION "${OUT}")
+set(files index.html index.js index.wasm index.data manifest.webmanifest)
+file(GLOB icons RELATIVE "${OUT}" "${OUT}/icons/*.png")
+list(SORT icons)
+list(APPEND files ${icons})
+set(digests "")
+set(quoted "'./'")
+foreach(f IN LISTS files)
+  if(NOT EXISTS "${OUT}/${f}")
+    message(FATAL_ERROR "the page has no ${f}")
+  endif()
+  file(SHA256 "${OUT}/${f}" d)
+  string(APPEND digests "${f}:${d};")
+  string(APPEND quoted ", './${f}'")
+endforeach()
+string(SHA256 version "${digests}")
+string(SUBSTRING "${version}" 0 16 HOPPING_PAGE_VERSION)
+set(HOPPING_PAGE_FILES "${quoted}")
+configure_file("${PAGE}/sw.js.in" "${OUT}/sw.js" @ONLY)
