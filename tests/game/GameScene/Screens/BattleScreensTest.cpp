@@ -383,3 +383,24 @@ TEST_F(BattleScreensTest, ANewProfilesFirstLevelTeachesTheThrowAndTheBotFollowin
 }
 
 } // namespace screens_test
+
+namespace screens_test {
+
+// Two levels asked for in one frame: the second replaces the cover that the first one's switch waits on. The
+// root stack keeps no load that nothing will start: the later level is played, and so is a later choice.
+TEST_F(BattleScreensTest, TwoLevelsAskedForInOneFrameLeaveNoLoadWaitingForever) {
+    Launch(1);
+    DisplayControllerNav* root = BattleFlow::RootNav(Scene());
+    HoppingBattleController* before = Controller();
+    Game::Instance()->LoadGame(2, true);
+    Game::Instance()->LoadGame(3, true);
+    ASSERT_TRUE(WaitForLevel(3, before));
+    EXPECT_TRUE(PlayUntil([&] { return !root->switching() && root->pendingLoads() == 0; }, 2))
+        << "switching=" << root->switching() << " pending=" << root->pendingLoads();
+    before = Controller();
+    Game::Instance()->LoadGame(4, true);
+    ASSERT_TRUE(WaitForLevel(4, before));
+    EXPECT_EQ(root->pendingLoads(), 0u);
+}
+
+} // namespace screens_test
