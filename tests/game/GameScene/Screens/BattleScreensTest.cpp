@@ -12,6 +12,7 @@
 #include "GameCommon/SceneCommon/Result/ResultSceneUI.h"
 #include "GameCommon/SceneCommon/Result/ResultUIDisplayController.h"
 #include "GameCommon/SceneCommon/Result/Star.h"
+#include "GameScene/Battle/Core/Editor/LevelRunner.h"
 #include "GameScene/Battle/Core/PlayerControl.h"
 #include "GameScene/Battle/UI/NewPeopelControl.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -401,6 +402,88 @@ TEST_F(BattleScreensTest, TwoLevelsAskedForInOneFrameLeaveNoLoadWaitingForever) 
     Game::Instance()->LoadGame(4, true);
     ASSERT_TRUE(WaitForLevel(4, before));
     EXPECT_EQ(root->pendingLoads(), 0u);
+}
+
+} // namespace screens_test
+
+namespace screens_test {
+
+namespace {
+// Opens level `level` on the battle display with its map record replaced: map `mapId`, or no record at all
+// (a map file that could not be read) when it is negative.
+void OpenBrokenLevel(engine::Scene& scene, int level, int mapId) {
+    BattleData data;
+    data.level = level;
+    if (mapId >= 0) {
+        data.mapData = std::make_shared<BattleMapData>();
+        data.mapData->mapId = mapId;
+    }
+    BattleFlow::RootNav(scene)->LoadDisplay<BattleSceneDisplayController>()->Init(data);
+}
+} // namespace
+
+// Behind the notice of a level that cannot be built, the HUD names the level asked for and gives no lesson
+// (not even for level 0), and the log names the map that level is routed to.
+TEST_F(BattleScreensTest, ALevelThatCannotBeBuiltShowsItsOwnNumberAndNoLesson) {
+    Launch(1);
+    const struct {
+        int level, mapId;
+        const char* logged;
+    } cases[] = {{6, 99, "mapId:99 "},
+                 {6, -1, "mapId:6 "},
+                 {0, 99, "mapId:99 "},
+                 {0, -1, "mapId:0 "},
+                 {13, -1, "mapId:3 "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " on map " + std::to_string(c.mapId));
+        engine::LogCapture log;
+        OpenBrokenLevel(Scene(), c.level, c.mapId);
+        Seconds(2);
+        EXPECT_TRUE(log.Contains(std::string("battle scnen  ") + c.logged)) << log.All();
+        HoppingBattleMainUI* hud = Hud();
+        ASSERT_NE(hud, nullptr);
+        EXPECT_EQ(hud->levelText->GetText(), "Level" + std::to_string(c.level));
+        EXPECT_FALSE(Shown(hud->Introid1.Get())) << "the lesson's first hint shows";
+        EXPECT_NE(hud->TouchStart->GetText(), "Tap To Start");
+    }
+}
+
+// A run that counts battles (--levels, --exit-on-result) ends with status 1 and one line naming the level
+// as soon as a level it has to play cannot be built; a run that does not count waits at the notice.
+TEST_F(BattleScreensTest, ARunThatCountsBattlesFailsAtALevelThatCannotBeBuilt) {
+    const struct {
+        int levels;
+        bool exitOnResult;
+        bool fails;
+    } cases[] = {{3, false, true}, {-1, true, true}, {-1, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.levels) + (c.exitOnResult ? " exit-on-result" : ""));
+        Relaunch();
+        options.levels = c.levels;
+        options.exitOnResult = c.exitOnResult;
+        Launch(1);
+        ASSERT_FALSE(Scene().QuitRequested());
+        // Ended here (by the frame limit or a signal), the run would have played too few battles.
+        EXPECT_EQ(LevelRunner::Shortfall(Scene()), c.fails ? "the run ended after 0 of the " +
+                                                                 std::to_string(c.levels > 0 ? c.levels : 1) +
+                                                                 " battles asked for"
+                                                           : "");
+        ::testing::internal::CaptureStderr();
+        OpenBrokenLevel(Scene(), 4, 99);
+        Seconds(2);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Scene().QuitRequested(), c.fails);
+        if (!c.fails)
+            continue;
+        EXPECT_EQ(Scene().QuitExitCode(), 1);
+        EXPECT_NE(
+            err.find("hopping: the battles asked for cannot be played (0 of " +
+                     std::to_string(c.levels > 0 ? c.levels : 1) +
+                     " ended): level 4: cannot load the level template B_Battle/Battle/Maps/场景99.prefab\n"),
+            std::string::npos)
+            << err;
+        EXPECT_EQ(LevelRunner::Shortfall(Scene()), "") << "reported twice";
+    }
 }
 
 } // namespace screens_test
