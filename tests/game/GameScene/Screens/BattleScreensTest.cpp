@@ -487,3 +487,54 @@ TEST_F(BattleScreensTest, ARunThatCountsBattlesFailsAtALevelThatCannotBeBuilt) {
 }
 
 } // namespace screens_test
+
+namespace screens_test {
+
+// A panel takes no taps from the moment it starts closing: its fade-out outlasts the light cover, and a tap
+// on what already looks like the level must not choose a level from the list, nor confirm the settings'
+// discarded choice.
+TEST_F(BattleScreensTest, AClosingPanelTakesNoTaps) {
+    Launch(1);
+    // A press and release at the window point where a panel's control was, since the panel may be gone by
+    // then.
+    auto pointOf = [](engine::SceneObject* o) {
+        engine::Vec2 p;
+        EXPECT_TRUE(o && LevelBot::ScreenPointOf(*o, p));
+        return p;
+    };
+    auto tapAt = [&](engine::Vec2 p) {
+        Down(p);
+        Frames(1);
+        Up(p);
+        Frames(1);
+    };
+    // Seconds from the tap that closes the panel; the panel goes half a second after it starts to close.
+    for (double after : {0.42, 0.45}) {
+        SCOPED_TRACE(after);
+        Tap(Named(Hud()->Owner(), "LevelListBtn"));
+        Seconds(0.6);
+        MapListPanel* list = Scene().Find<MapListPanel>();
+        ASSERT_NE(list, nullptr);
+        const engine::Vec2 five = pointOf(list->itemList()[4]->Owner());
+        Tap(Named(list->Owner(), "BackBtn"));
+        Seconds(after);
+        tapAt(five);
+        Seconds(1);
+        EXPECT_EQ(User()->level(), 1);
+        EXPECT_EQ(Controller()->mapId, 1);
+
+        Tap(Named(Hud()->Owner(), "SettingBtn"));
+        Seconds(0.6);
+        SettingUI* ui = Scene().Find<SettingUI>();
+        ASSERT_NE(ui, nullptr);
+        Tap(ui->soundToggle->Owner());
+        const engine::Vec2 confirm = pointOf(Named(ui->Owner(), "ConfirmBtn"));
+        Tap(Named(ui->Owner(), "CloseBtn"));
+        Seconds(after);
+        tapAt(confirm);
+        Seconds(1);
+        EXPECT_TRUE(Game::Instance()->gameSetting()->soundEffect()) << "the discarded choice was confirmed";
+    }
+}
+
+} // namespace screens_test

@@ -188,7 +188,16 @@ void UICommon::OnFirstFrame() {
         c->GetTransform().SetParent(parent, true);
 }
 
+void UICommon::TakeTaps(bool take) {
+    if (GraphicRaycaster* r = Get<GraphicRaycaster>())
+        r->SetEnabled(take);
+    if (Canvas* c = m_SecondCanvas.Get())
+        if (GraphicRaycaster* r = c->Owner()->Get<GraphicRaycaster>())
+            r->SetEnabled(take);
+}
+
 void UICommon::FadeInAnim() {
+    TakeTaps(true);
     UIAnim* anim = EnsureUIAnim();
     anim->curve = fadeInCurve;
     UIAnim::SetImgTxtAlpha(rectTransform(), 0);
@@ -203,7 +212,11 @@ void UICommon::FadeInAnim() {
 }
 
 void UICommon::FadeOut() {
-    if (!Alive() || !rectTransform() || !m_UIAnim)
+    if (!Alive())
+        return;
+    // A closing panel takes no taps, although it stays on screen while it fades and until it is deleted.
+    TakeTaps(false);
+    if (!rectTransform() || !m_UIAnim)
         return;
     m_UIAnim->curve = fadeOutCurve;
     Ref<UICommon> self(this);

@@ -76,6 +76,8 @@ class UICommon : public engine::Component {
     engine::Camera* uiCamera() const { return s_uiCamera(); }
     engine::RectTransform* rectTransform() const;
     UIAnim* EnsureUIAnim();
+    // Lets the panel's canvases (its own and its second layer) receive pointer input, or not.
+    void TakeTaps(bool take);
     void InitCanvas(engine::Canvas* canvas, engine::Camera* worldCam, int screenWidth, int screenHeight);
     virtual void OnFadeInAimEnd() {}
     virtual void OnFadeOutAimEnd() {}
