@@ -4,6 +4,7 @@
 #include "GameCommon/Common/Audio/AudioManager.h"
 #include "GameCommon/Common/DisplayController/DisplayControllerNav.h"
 #include "GameCommon/Common/View/UI/NoticePanel.h"
+#include "GameCommon/Common/View/UI/ToggleSwitch.h"
 #include "GameCommon/Common/View/UI/UITheme.h"
 #include "GameCommon/SceneCommon/Battle/BattleSceneUI/NumInfo.h"
 #include "GameCommon/SceneCommon/Battle/BattleSceneUI/SettingUI.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiEventSystem.h"
 #include "tests/game/GameScene/Screens/BattleScreensFixture.h"
 
 namespace screens_test {
@@ -534,6 +536,61 @@ TEST_F(BattleScreensTest, AClosingPanelTakesNoTaps) {
         tapAt(confirm);
         Seconds(1);
         EXPECT_TRUE(Game::Instance()->gameSetting()->soundEffect()) << "the discarded choice was confirmed";
+    }
+}
+
+} // namespace screens_test
+
+namespace screens_test {
+
+// A panel is first drawn at the start of its fade-in, never at its template's full opacity a frame before,
+// and grows more opaque from then on; the settings' switches show the stored settings from that first drawn
+// frame (music is off in a new profile, on in the template).
+TEST_F(BattleScreensTest, APanelIsFirstDrawnTransparentAndInItsRealState) {
+    Launch(1);
+    Seconds(0.6);
+    const struct {
+        const char* button;
+        std::function<UICommon*()> panel;
+        const char* close;
+    } cases[] = {{"LevelListBtn", [&]() -> UICommon* { return Scene().Find<MapListPanel>(); }, "BackBtn"},
+                 {"SettingBtn", [&]() -> UICommon* { return Scene().Find<SettingUI>(); }, "CloseBtn"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        engine::Vec2 p;
+        ASSERT_TRUE(LevelBot::ScreenPointOf(*Named(Hud()->Owner(), c.button), p));
+        Down(p);
+        Frames(1);
+        Up(p);
+        std::vector<float> drawn; // the panel's highest alpha on each frame it is drawn
+        for (int i = 0; i < 20; ++i) {
+            Frames(1);
+            UICommon* ui = c.panel();
+            if (!ui)
+                continue;
+            auto canvases = engine::UiEventSystem::Of(Scene()).CanvasesInDrawOrder();
+            if (std::find(canvases.begin(), canvases.end(), ui->Owner()->GetExact<engine::Canvas>()) ==
+                canvases.end())
+                continue;
+            float alpha = 0;
+            for (engine::Graphic* g : ui->Owner()->GetAllInDescendants<engine::Graphic>(false))
+                alpha = std::max(alpha, g->color.a);
+            drawn.push_back(alpha);
+            if (auto* s = dynamic_cast<SettingUI*>(ui)) {
+                engine::Toggle* music = s->musicToggle.Get();
+                ToggleSwitch* look = music->Owner()->Get<ToggleSwitch>();
+                EXPECT_FALSE(music->IsOn()) << "frame " << i;
+                EXPECT_FALSE(look->onPart->ActiveSelf()) << "frame " << i << ": music shows on";
+            }
+        }
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_LT(drawn.front(), 0.1f) << "first drawn at full opacity";
+        for (size_t i = 1; i < drawn.size(); ++i)
+            EXPECT_GE(drawn[i], drawn[i - 1]) << "frame " << i;
+        EXPECT_GT(drawn.back(), 0.9f);
+        Seconds(0.5); // the light cover of the switch
+        Tap(Named(c.panel()->Owner(), c.close));
+        Seconds(1);
     }
 }
 

@@ -174,9 +174,28 @@ void UICommon::OnCreate() {
     }
     if (showBlack)
         m_BlackBG = CreateBlackBG(&GetTransform(), blackAlpha);
+    HideUntilFadeIn();
+}
+
+void UICommon::ShowCanvases(bool show) {
+    if (Canvas* c = Get<Canvas>())
+        c->SetEnabled(show);
+    if (Canvas* c = m_SecondCanvas.Get())
+        c->SetEnabled(show);
+}
+
+void UICommon::HideUntilFadeIn() {
+    if (!UseDefaultFadeInAnim)
+        return;
+    ShowCanvases(false);
+    m_HiddenUntilFadeIn = true;
 }
 
 void UICommon::OnFirstFrame() {
+    if (m_HiddenUntilFadeIn) {
+        m_HiddenUntilFadeIn = false;
+        ShowCanvases(true);
+    }
     if (UseDefaultFadeInAnim) {
         UIAnim::GetImgTxtAlpha(rectTransform(), imgAlphas, txtAlphas, rawAlphas);
         FadeInAnim();
