@@ -4,6 +4,8 @@
 #include "GameCommon/Common/Audio/AudioManager.h"
 #include "GameCommon/Common/DisplayController/DisplayControllerNav.h"
 #include "GameCommon/Common/View/UI/NoticePanel.h"
+#include "GameCommon/Common/View/UI/SceneLoadingAnim.h"
+#include "GameCommon/Common/View/UI/SliderAnim.h"
 #include "GameCommon/Common/View/UI/ToggleSwitch.h"
 #include "GameCommon/Common/View/UI/UITheme.h"
 #include "GameCommon/SceneCommon/Battle/BattleSceneUI/NumInfo.h"
@@ -19,6 +21,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiEventSystem.h"
@@ -592,6 +596,42 @@ TEST_F(BattleScreensTest, APanelIsFirstDrawnTransparentAndInItsRealState) {
         Tap(Named(c.panel()->Owner(), c.close));
         Seconds(1);
     }
+}
+
+} // namespace screens_test
+
+namespace screens_test {
+
+// From the fake loading screen to the real cover and on into the level, the loading bar on screen only
+// moves forward: the cover takes the bar over where the fake one stands.
+TEST_F(BattleScreensTest, TheLoadingBarOnlyMovesForwardFromTheLaunchIntoTheLevel) {
+    options.levelGiven = true;
+    options.level = 1;
+    BattleFlow::Start(Scene(), options, seed);
+    float shown = 0; // the fullest bar seen so far
+    int coverFrames = 0;
+    for (int i = 0; i < 6 * 60 && !(Hud() && TouchSurfaceUp()); ++i) {
+        Frames(1);
+        auto canvases = engine::UiEventSystem::Of(Scene()).CanvasesInDrawOrder();
+        float fullest = 0;
+        for (SliderAnim* bar : Scene().FindAll<SliderAnim>()) {
+            engine::Slider* slider = bar->loadingSlider.Get();
+            engine::Image* fill =
+                slider && slider->fillRect ? slider->fillRect->Owner()->Get<engine::Image>() : nullptr;
+            engine::Canvas* canvas = bar->Get<engine::RectTransform>()->RootCanvas();
+            if (!fill || fill->color.a < 0.05f ||
+                std::find(canvases.begin(), canvases.end(), canvas) == canvases.end())
+                continue;
+            if (bar->GetInAncestors<SceneLoadingAnim>())
+                ++coverFrames;
+            EXPECT_GE(slider->Value(), shown - 1e-4f) << "frame " << i << ": " << canvas->Owner()->Name()
+                                                      << " shows its bar back at " << slider->Value();
+            fullest = std::max(fullest, slider->Value());
+        }
+        shown = std::max(shown, fullest);
+    }
+    EXPECT_GT(coverFrames, 0) << "the cover's bar was never seen";
+    EXPECT_FLOAT_EQ(shown, 1.f);
 }
 
 } // namespace screens_test
