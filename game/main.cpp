@@ -9,6 +9,7 @@
 
 #include "GameCommon/Common/Utility/SceneTreeDump.h"
 #include "GameCommon/Common/Utility/ScreenShots.h"
+#include "GameScene/Battle/Core/Editor/LevelRunner.h"
 #include "GameScene/Game/BattleFlow.h"
 #include "GameScene/Game/GameOptions.h"
 #include "engine/core/Random.h"
@@ -86,8 +87,15 @@ int main(int argc, char** argv) {
         std::printf("Random seed %llu from the clock (--seed %llu plays this shuffle again)\n", options->seed,
                     options->seed);
     }
-    const int code = engine.Run([&](engine::Scene& scene) { BattleFlow::Start(scene, game, options->seed); });
-    if (!game.dumpScene.empty())
-        SceneTreeDump::Write(engine.GetScene(), game.dumpScene);
+    int code = engine.Run([&](engine::Scene& scene) { BattleFlow::Start(scene, game, options->seed); });
+    // Battles asked for that were not all played fail the run.
+    if (code == 0)
+        if (std::string why = LevelRunner::Shortfall(engine.GetScene()); !why.empty()) {
+            std::fprintf(stderr, "hopping: %s\n", why.c_str());
+            code = 1;
+        }
+    // A file asked for that cannot be written fails the run.
+    if (!game.dumpScene.empty() && !SceneTreeDump::Write(engine.GetScene(), game.dumpScene) && code == 0)
+        code = 1;
     return code;
 }

@@ -73,6 +73,40 @@ signals)
         done
     done
     ;;
+battles-unplayable)
+    # A damaged level template: a run that counts battles stops there with status 1 and one line saying why,
+    # and a run that ends (here by its frame limit) short of the battles asked for fails too.
+    mkdir "$work/res"
+    cp -rs "$(cd "$(dirname "$0")/../../assets/Resources" && pwd)/." "$work/res"
+    rm "$work/res/B_Battle/Battle/Maps/场景2.prefab"
+    echo "{broken" >"$work/res/B_Battle/Battle/Maps/场景2.prefab"
+    for run in "--bot --levels 3" "--level 2 --bot --exit-on-result"; do
+        "$exe" --headless $run --seed 1 --data-dir "$work/d$$" --resources "$work/res" >"$work/out" 2>"$work/err"
+        [ $? -eq 1 ] || fail "$run: did not exit 1 at the damaged level"
+        [ "$(grep -c '^hopping: ' "$work/err")" -eq 1 ] || fail "$run: not one line: $(cat "$work/err")"
+        grep -q '^hopping: the battles asked for cannot be played .*level 2: cannot load the level template B_Battle/Battle/Maps/场景2.prefab$' \
+            "$work/err" || fail "$run: no reason: $(cat "$work/err")"
+        rm -rf "$work/d$$"
+    done
+    "$exe" --headless --bot --levels 2 --frames 120 --data-dir "$work/short" >/dev/null 2>"$work/err"
+    [ $? -eq 1 ] || fail "a run that reached its frame limit before its battles exited $?"
+    grep -q '^hopping: the run ended after 0 of the 2 battles asked for$' "$work/err" || fail "no reason: $(cat "$work/err")"
+    ;;
+dump-unwritable)
+    # A scene dump that cannot be written fails the run with one line, and leaves no file of its own.
+    : >"$work/file"
+    "$exe" --headless --frames 2 --data-dir "$work/data" --dump-scene "$work/file/tree.json" 2>"$work/err" >/dev/null &&
+        fail "exited 0 although the dump could not be written"
+    grep -q "^.*--dump-scene: cannot write $work/file/tree.json: " "$work/err" || fail "no clear error: $(cat "$work/err")"
+    # Writes that fail part-way (a file size limit) leave neither an empty dump nor its temporary file.
+    err=$(sh -c 'trap "" XFSZ; ulimit -f 0; exec "$0" --headless --frames 2 --data-dir "$1" --dump-scene "$2" 2>&1 >/dev/null' \
+        "$exe" "$work/data2" "$work/tree.json"; echo "status $?")
+    echo "$err" | grep -q "^status 1$" || fail "a dump cut short did not fail the run: $err"
+    echo "$err" | grep -q -- "--dump-scene: cannot write $work/tree.json: " || fail "no clear error: $err"
+    ls "$work" | grep -q tree.json && fail "a dump cut short left a file: $(ls "$work")"
+    "$exe" --headless --frames 2 --data-dir "$work/data" --dump-scene "$work/ok.json" >/dev/null 2>&1 || fail "a good dump failed"
+    grep -q DisplayControllerRoot "$work/ok.json" || fail "the dump lacks the root stack"
+    ;;
 *)
     fail "unknown case"
     ;;

@@ -123,11 +123,9 @@ DisplayController* DisplayControllerNav::LoadDisplay(const engine::TypeInfo& typ
         dc->m_DisplayId = displayId;
         m_Displays.emplace_back(dc);
     }
-    if (m_Switching && m_SwitchWithAnim && !m_SwitchAnim) {
-        // The running switch waits on an animation that was destroyed: it can never finish.
-        engine::LogError("the switch to " + m_SwitchId + " lost its animation; it is given up");
-        m_Switching = false;
-    }
+    // The loads queued behind a switch that can never finish go first, in order.
+    if (GiveUpLostSwitch())
+        StartPending();
     if (m_Switching || !m_Pending.empty()) {
         engine::LogInfo("LoadDisplay " + displayId + " waits for the switch to " +
                         (m_Switching ? m_SwitchId : m_Pending.back().id));
@@ -153,6 +151,27 @@ void DisplayControllerNav::StartLoad(DisplayController* dc, const std::string& i
     m_SwitchAnim = UIChangeAnimation;
     m_SwitchWithAnim = PlaysAnim(id);
     OnDCToActive({dc, prePeek, id, ++m_SwitchSerial});
+}
+
+bool DisplayControllerNav::GiveUpLostSwitch() {
+    if (!m_Switching || !m_SwitchWithAnim || m_SwitchAnim)
+        return false;
+    // The running switch waits on an animation that was destroyed: it can never finish. Its steps still
+    // scheduled are dropped (they belong to an older switch now).
+    engine::LogError("the switch to " + m_SwitchId + " lost its animation; it is given up");
+    m_Switching = false;
+    ++m_SwitchSerial;
+    return true;
+}
+
+bool DisplayControllerNav::Current(const Switch& s) const {
+    return s.serial == 0 || s.serial == m_SwitchSerial;
+}
+
+void DisplayControllerNav::OnFrame() {
+    // Nothing else would start the loads waiting behind a switch whose animation is gone.
+    if (GiveUpLostSwitch())
+        StartPending();
 }
 
 void DisplayControllerNav::SwitchEnded() {
@@ -214,6 +233,8 @@ void DisplayControllerNav::OnDCToActive(const Switch& s) {
 }
 
 void DisplayControllerNav::OnShowAnimEnd(const Switch& s) {
+    if (!Current(s))
+        return;
     loadDCEnd = false;
     engine::Ref<DisplayControllerNav> self(this);
     if (!PlaysAnim(s.id)) {
@@ -240,6 +261,8 @@ void DisplayControllerNav::OnShowAnimEnd(const Switch& s) {
 }
 
 void DisplayControllerNav::WillLoadStep(const Switch& s) {
+    if (!Current(s))
+        return;
     DisplayController* dc = s.dc.Get();
     DisplayController* prePeek = s.prePeek.Get();
     if (dc && dc->deletePreUI && prePeek) {
@@ -267,6 +290,8 @@ void DisplayControllerNav::OnDCWillLoadDisplayEnd(const Switch& s) {
 }
 
 void DisplayControllerNav::OnPlayLoadingAnimEnd(const Switch& s) {
+    if (!Current(s))
+        return;
     animEnd = true;
     if (loadDCEnd)
         DidLoadStep(s);
@@ -296,6 +321,8 @@ void DisplayControllerNav::DidLoadStep(const Switch& s) {
 }
 
 void DisplayControllerNav::OnDidLoadDisplayEnd(const Switch& s) {
+    if (!Current(s))
+        return;
     engine::Ref<DisplayControllerNav> self(this);
     if (PlaysAnim(s.id)) {
         auto ran = std::make_shared<bool>(false);
@@ -318,6 +345,8 @@ void DisplayControllerNav::OnDidLoadDisplayEnd(const Switch& s) {
 }
 
 void DisplayControllerNav::OnLoadDCHideAnimEnd(const Switch& s) {
+    if (!Current(s))
+        return;
     if (DisplayController* dc = s.dc.Get()) {
         EngineGuard(NameOf(dc) + " OnLoadedEndDisplay", [&] { dc->OnLoadedEndDisplay(); });
         // The switch is over: a review run keeps a picture of what it shows.

@@ -9,7 +9,9 @@
 // Every hook call is guarded: a failing hook is logged and the switch goes on.
 // The stack runs one switch at a time: a load asked for while a switch is under way gets its display at once
 // (created if new) but waits, in order, until every hook of that switch has run, so the switch flags
-// and the per-display animation choice of the running switch are never mixed with those of the next.
+// and the per-display animation choice of the running switch are never mixed with those of the next. A switch
+// whose animation is destroyed before it ends is given up (by the next frame or the next load, whichever
+// comes first) and the loads waiting behind it start.
 #include <functional>
 #include <map>
 #include <memory>
@@ -71,6 +73,7 @@ class DisplayControllerNav : public engine::Component {
     // Loads waiting for the running switch to finish.
     size_t pendingLoads() const { return m_Pending.size(); }
 
+    void OnFrame() override;
     void OnDestroyed() override;
 
   private:
@@ -92,6 +95,10 @@ class DisplayControllerNav : public engine::Component {
     bool PlaysAnim(const std::string& id) const;
     void StartLoad(DisplayController* dc, const std::string& id, bool showAnim,
                    const std::function<void(DisplayController*)>& onInit, bool DeletePreUI);
+    // Gives up the running switch when the animation it waits on was destroyed; true when it did.
+    bool GiveUpLostSwitch();
+    // The step belongs to the running switch (or to a re-activation after going back), not a given-up one.
+    bool Current(const Switch& s) const;
     void SwitchEnded();
     void StartPending();
     void OnDCToActive(const Switch& s);

@@ -1,5 +1,8 @@
 #include "GameCommon/Common/Utility/SceneTreeDump.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -30,11 +33,31 @@ engine::Json SceneTreeDump::Scene(const engine::Scene& scene) {
 }
 
 bool SceneTreeDump::Write(const engine::Scene& scene, const std::string& path) {
-    std::ofstream out(path, std::ios::binary);
-    if (out)
-        out << Scene(scene).dump(1) << "\n";
-    if (!out) {
-        engine::LogError("--dump-scene: cannot write " + path);
+    // Written beside the file and renamed over it, so that a failed write leaves no empty or partial file
+    // (and an earlier dump stays whole).
+    const std::filesystem::path target(path);
+    std::filesystem::path temp = target;
+    temp += ".tmp";
+    std::string why;
+    errno = 0;
+    {
+        std::ofstream out(temp, std::ios::binary);
+        if (out) {
+            out << Scene(scene).dump(1) << "\n";
+            out.close();
+        }
+        if (!out)
+            why = std::strerror(errno ? errno : EIO);
+    }
+    std::error_code ec;
+    if (why.empty()) {
+        std::filesystem::rename(temp, target, ec);
+        if (ec)
+            why = ec.message();
+    }
+    if (!why.empty()) {
+        std::filesystem::remove(temp, ec);
+        engine::LogError("--dump-scene: cannot write " + path + ": " + why);
         return false;
     }
     return true;

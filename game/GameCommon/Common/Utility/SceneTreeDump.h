@@ -10,6 +10,7 @@ class SceneTreeDump {
   public:
     static engine::Json Tree(const engine::SceneObject& o);
     static engine::Json Scene(const engine::Scene& scene);
-    // Writes Scene(scene) to `path`; false after one error line when the file cannot be written.
+    // Writes Scene(scene) to `path` (through a temporary file beside it); false after one error line when the
+    // file cannot be written, leaving no file of its own behind.
     static bool Write(const engine::Scene& scene, const std::string& path);
 };

@@ -43,7 +43,12 @@ BattleSceneDisplayController::BattleSceneDisplayController() {
 }
 
 int BattleSceneDisplayController::mapId() const {
-    return m_Data.mapData ? m_Data.mapData->mapId : 1;
+    if (m_Data.mapData)
+        return m_Data.mapData->mapId;
+    // Without its record (the map file could not be read) it is still the map the level is routed to.
+    const DataConfig* config = m_Data.dataConfig.Get();
+    return Game::MapId2LoopMapId(m_Data.level,
+                                 config ? config->loopMaxLevel() : DataConfig::kDefaultLoopMaxLevel);
 }
 
 int BattleSceneDisplayController::mode() const {
@@ -69,6 +74,7 @@ DisplayControllerNav* BattleSceneDisplayController::battleSceneNav() {
 void BattleSceneDisplayController::WillLoadDisplay() {
     engine::Input::Of(GetScene()).SetMultiTouchEnabled(true);
     ClearAll();
+    m_Unplayable.clear();
 }
 
 void BattleSceneDisplayController::DidLoadDisplay() {
@@ -94,8 +100,9 @@ void BattleSceneDisplayController::Create3DScene() {
     const std::string path = Battle3DScene::GetMapTemplatePath(mapId());
     std::shared_ptr<engine::Template> source = m_Data.mapData ? LevelTemplate(path) : nullptr;
     if (!source) {
-        GameDebug::LogError(m_Data.mapData ? "level " + level + ": cannot load the level template " + path
-                                           : "level " + level + ": its map file could not be read");
+        m_Unplayable = m_Data.mapData ? "level " + level + ": cannot load the level template " + path
+                                      : "level " + level + ": its map file could not be read";
+        GameDebug::LogError(m_Unplayable);
         Notify("Level " + level + " cannot be played. Please choose another level.");
         return;
     }
@@ -113,14 +120,20 @@ void BattleSceneDisplayController::InitBattle(const BattleData& data) {
     if (!controller) {
         if (made)
             GetScene().Destroy(made->Owner());
-        GameDebug::LogError("InitBattle: the game made no battle controller");
+        m_Unplayable = "InitBattle: the game made no battle controller";
+        GameDebug::LogError(m_Unplayable);
         return;
     }
     m_Controller = controller;
     controller->Owner()->GetTransform().SetParent(&GetTransform(), false);
     Battle3DScene* scene = m_3DScene.Get();
     if (!scene) {
-        GameDebug::LogError("InitBattle: level " + std::to_string(data.level) + " has no level scene");
+        const std::string why = "InitBattle: level " + std::to_string(data.level) + " has no level scene";
+        if (m_Unplayable.empty())
+            m_Unplayable = why;
+        GameDebug::LogError(why);
+        // The HUD still shows the level asked for.
+        controller->mapId = data.level;
         return;
     }
     Guarded("InitBattle", [&] {

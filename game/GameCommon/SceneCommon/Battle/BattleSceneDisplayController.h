@@ -26,6 +26,9 @@ class BattleSceneDisplayController : public DisplayController {
     int mapId() const;
     int mode() const;
     const BattleData& data() const { return m_Data; }
+    // Why the level last built cannot be played (its map file or template is unusable, or the game made no
+    // battle controller); empty while it can.
+    const std::string& unplayable() const { return m_Unplayable; }
 
     void Init(const BattleData& data) { m_Data = data; }
     void GotoResultScene(const BattleResult& result);
@@ -53,4 +56,5 @@ class BattleSceneDisplayController : public DisplayController {
     engine::Ref<BattleController> m_Controller;
     engine::Ref<Battle3DScene> m_3DScene;
     BattleData m_Data;
+    std::string m_Unplayable;
 };

@@ -1,8 +1,10 @@
 #include "GameCommon/SceneCommon/Launch/LaunchSceneDisplayController.h"
 
+#include "GameCommon/Common/DisplayController/DisplayControllerNav.h"
 #include "GameCommon/Common/Resource/DisplayDefine.h"
 #include "GameCommon/Common/Resource/GameResourceManager.h"
 #include "GameCommon/Common/Utility/ScreenShots.h"
+#include "GameCommon/Common/View/UI/SceneLoadingAnim.h"
 #include "GameCommon/Common/View/UI/SliderAnim.h"
 #include "GameCommon/SceneCommon/GameApp/Game.h"
 #include "GameCommon/SceneCommon/Launch/LaunchPanel.h"
@@ -58,7 +60,24 @@ void LaunchSceneDisplayController::OnSplashEnd() {
 
 BattleSceneDisplayController* LaunchSceneDisplayController::GotoBattle() {
     Game* game = Game::Instance();
-    return game ? game->LoadCurLevelGame() : nullptr;
+    BattleSceneDisplayController* battle = game ? game->LoadCurLevelGame() : nullptr;
+    HandOverLoadingBar();
+    return battle;
+}
+
+void LaunchSceneDisplayController::HandOverLoadingBar() {
+    engine::SceneObject* fake = fakeLoginLoadingAnim.Get();
+    SliderAnim* from = fake ? fake->GetInDescendants<SliderAnim>(true) : nullptr;
+    Game* game = Game::Instance();
+    DisplayControllerNav* root = game ? game->rootNav() : nullptr;
+    auto* cover = root ? dynamic_cast<SceneLoadingAnim*>(root->UIChangeAnimation.Get()) : nullptr;
+    SliderAnim* to = cover ? cover->sliderAnim.Get() : nullptr;
+    if (!from || !to)
+        return;
+    // The cover fades in over the fake loading screen and fills its own bar from where that one stands:
+    // the fake bar stops there, so that the bar on screen never runs back.
+    from->Stop();
+    to->SetSliderValue(from->Value());
 }
 
 void LaunchSceneDisplayController::WillHideDisplay() {

@@ -19,5 +19,7 @@ class LaunchSceneDisplayController : public DisplayController {
 
   private:
     void OnSplashEnd();
+    // Gives the root stack's cover the fake loading screen's bar as it stands.
+    void HandOverLoadingBar();
     engine::Ref<LaunchPanel> m_Panel;
 };

@@ -136,8 +136,9 @@ bool HoppingBattleMainUI::playStarted() const {
 }
 
 bool HoppingBattleMainUI::firstLevel() const {
+    // A level 0 that could not be built has no lesson to give.
     BattleController* c = battleController();
-    return c && c->mapId == 0;
+    return c && c->mapId == 0 && c->battle3DScene();
 }
 
 void HoppingBattleMainUI::ApplyTuning(HoppingBattleController& c) {

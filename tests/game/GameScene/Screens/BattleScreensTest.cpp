@@ -4,6 +4,9 @@
 #include "GameCommon/Common/Audio/AudioManager.h"
 #include "GameCommon/Common/DisplayController/DisplayControllerNav.h"
 #include "GameCommon/Common/View/UI/NoticePanel.h"
+#include "GameCommon/Common/View/UI/SceneLoadingAnim.h"
+#include "GameCommon/Common/View/UI/SliderAnim.h"
+#include "GameCommon/Common/View/UI/ToggleSwitch.h"
 #include "GameCommon/Common/View/UI/UITheme.h"
 #include "GameCommon/SceneCommon/Battle/BattleSceneUI/NumInfo.h"
 #include "GameCommon/SceneCommon/Battle/BattleSceneUI/SettingUI.h"
@@ -12,13 +15,17 @@
 #include "GameCommon/SceneCommon/Result/ResultSceneUI.h"
 #include "GameCommon/SceneCommon/Result/ResultUIDisplayController.h"
 #include "GameCommon/SceneCommon/Result/Star.h"
+#include "GameScene/Battle/Core/Editor/LevelRunner.h"
 #include "GameScene/Battle/Core/PlayerControl.h"
 #include "GameScene/Battle/UI/NewPeopelControl.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiEventSystem.h"
 #include "tests/game/GameScene/Screens/BattleScreensFixture.h"
 
 namespace screens_test {
@@ -380,6 +387,251 @@ TEST_F(BattleScreensTest, ANewProfilesFirstLevelTeachesTheThrowAndTheBotFollowin
     EXPECT_FALSE(bothSwings) << "the hub's swing showed beside the guided swing";
     EXPECT_FALSE(hubDuringLesson) << "the hub took presses while the guided swing was up";
     EXPECT_TRUE(result->data().win);
+}
+
+} // namespace screens_test
+
+namespace screens_test {
+
+// Two levels asked for in one frame: the second replaces the cover that the first one's switch waits on. The
+// root stack keeps no load that nothing will start: the later level is played, and so is a later choice.
+TEST_F(BattleScreensTest, TwoLevelsAskedForInOneFrameLeaveNoLoadWaitingForever) {
+    Launch(1);
+    DisplayControllerNav* root = BattleFlow::RootNav(Scene());
+    HoppingBattleController* before = Controller();
+    Game::Instance()->LoadGame(2, true);
+    Game::Instance()->LoadGame(3, true);
+    ASSERT_TRUE(WaitForLevel(3, before));
+    EXPECT_TRUE(PlayUntil([&] { return !root->switching() && root->pendingLoads() == 0; }, 2))
+        << "switching=" << root->switching() << " pending=" << root->pendingLoads();
+    before = Controller();
+    Game::Instance()->LoadGame(4, true);
+    ASSERT_TRUE(WaitForLevel(4, before));
+    EXPECT_EQ(root->pendingLoads(), 0u);
+}
+
+} // namespace screens_test
+
+namespace screens_test {
+
+namespace {
+// Opens level `level` on the battle display with its map record replaced: map `mapId`, or no record at all
+// (a map file that could not be read) when it is negative.
+void OpenBrokenLevel(engine::Scene& scene, int level, int mapId) {
+    BattleData data;
+    data.level = level;
+    if (mapId >= 0) {
+        data.mapData = std::make_shared<BattleMapData>();
+        data.mapData->mapId = mapId;
+    }
+    BattleFlow::RootNav(scene)->LoadDisplay<BattleSceneDisplayController>()->Init(data);
+}
+} // namespace
+
+// Behind the notice of a level that cannot be built, the HUD names the level asked for and gives no lesson
+// (not even for level 0), and the log names the map that level is routed to.
+TEST_F(BattleScreensTest, ALevelThatCannotBeBuiltShowsItsOwnNumberAndNoLesson) {
+    Launch(1);
+    const struct {
+        int level, mapId;
+        const char* logged;
+    } cases[] = {{6, 99, "mapId:99 "},
+                 {6, -1, "mapId:6 "},
+                 {0, 99, "mapId:99 "},
+                 {0, -1, "mapId:0 "},
+                 {13, -1, "mapId:3 "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " on map " + std::to_string(c.mapId));
+        engine::LogCapture log;
+        OpenBrokenLevel(Scene(), c.level, c.mapId);
+        Seconds(2);
+        EXPECT_TRUE(log.Contains(std::string("battle scnen  ") + c.logged)) << log.All();
+        HoppingBattleMainUI* hud = Hud();
+        ASSERT_NE(hud, nullptr);
+        EXPECT_EQ(hud->levelText->GetText(), "Level" + std::to_string(c.level));
+        EXPECT_FALSE(Shown(hud->Introid1.Get())) << "the lesson's first hint shows";
+        EXPECT_NE(hud->TouchStart->GetText(), "Tap To Start");
+    }
+}
+
+// A run that counts battles (--levels, --exit-on-result) ends with status 1 and one line naming the level
+// as soon as a level it has to play cannot be built; a run that does not count waits at the notice.
+TEST_F(BattleScreensTest, ARunThatCountsBattlesFailsAtALevelThatCannotBeBuilt) {
+    const struct {
+        int levels;
+        bool exitOnResult;
+        bool fails;
+    } cases[] = {{3, false, true}, {-1, true, true}, {-1, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.levels) + (c.exitOnResult ? " exit-on-result" : ""));
+        Relaunch();
+        options.levels = c.levels;
+        options.exitOnResult = c.exitOnResult;
+        Launch(1);
+        ASSERT_FALSE(Scene().QuitRequested());
+        // Ended here (by the frame limit or a signal), the run would have played too few battles.
+        EXPECT_EQ(LevelRunner::Shortfall(Scene()), c.fails ? "the run ended after 0 of the " +
+                                                                 std::to_string(c.levels > 0 ? c.levels : 1) +
+                                                                 " battles asked for"
+                                                           : "");
+        ::testing::internal::CaptureStderr();
+        OpenBrokenLevel(Scene(), 4, 99);
+        Seconds(2);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Scene().QuitRequested(), c.fails);
+        if (!c.fails)
+            continue;
+        EXPECT_EQ(Scene().QuitExitCode(), 1);
+        EXPECT_NE(
+            err.find("hopping: the battles asked for cannot be played (0 of " +
+                     std::to_string(c.levels > 0 ? c.levels : 1) +
+                     " ended): level 4: cannot load the level template B_Battle/Battle/Maps/场景99.prefab\n"),
+            std::string::npos)
+            << err;
+        EXPECT_EQ(LevelRunner::Shortfall(Scene()), "") << "reported twice";
+    }
+}
+
+} // namespace screens_test
+
+namespace screens_test {
+
+// A panel takes no taps from the moment it starts closing: its fade-out outlasts the light cover, and a tap
+// on what already looks like the level must not choose a level from the list, nor confirm the settings'
+// discarded choice.
+TEST_F(BattleScreensTest, AClosingPanelTakesNoTaps) {
+    Launch(1);
+    // A press and release at the window point where a panel's control was, since the panel may be gone by
+    // then.
+    auto pointOf = [](engine::SceneObject* o) {
+        engine::Vec2 p;
+        EXPECT_TRUE(o && LevelBot::ScreenPointOf(*o, p));
+        return p;
+    };
+    auto tapAt = [&](engine::Vec2 p) {
+        Down(p);
+        Frames(1);
+        Up(p);
+        Frames(1);
+    };
+    // Seconds from the tap that closes the panel; the panel goes half a second after it starts to close.
+    for (double after : {0.42, 0.45}) {
+        SCOPED_TRACE(after);
+        Tap(Named(Hud()->Owner(), "LevelListBtn"));
+        Seconds(0.6);
+        MapListPanel* list = Scene().Find<MapListPanel>();
+        ASSERT_NE(list, nullptr);
+        const engine::Vec2 five = pointOf(list->itemList()[4]->Owner());
+        Tap(Named(list->Owner(), "BackBtn"));
+        Seconds(after);
+        tapAt(five);
+        Seconds(1);
+        EXPECT_EQ(User()->level(), 1);
+        EXPECT_EQ(Controller()->mapId, 1);
+
+        Tap(Named(Hud()->Owner(), "SettingBtn"));
+        Seconds(0.6);
+        SettingUI* ui = Scene().Find<SettingUI>();
+        ASSERT_NE(ui, nullptr);
+        Tap(ui->soundToggle->Owner());
+        const engine::Vec2 confirm = pointOf(Named(ui->Owner(), "ConfirmBtn"));
+        Tap(Named(ui->Owner(), "CloseBtn"));
+        Seconds(after);
+        tapAt(confirm);
+        Seconds(1);
+        EXPECT_TRUE(Game::Instance()->gameSetting()->soundEffect()) << "the discarded choice was confirmed";
+    }
+}
+
+} // namespace screens_test
+
+namespace screens_test {
+
+// A panel is first drawn at the start of its fade-in, never at its template's full opacity a frame before,
+// and grows more opaque from then on; the settings' switches show the stored settings from that first drawn
+// frame (music is off in a new profile, on in the template).
+TEST_F(BattleScreensTest, APanelIsFirstDrawnTransparentAndInItsRealState) {
+    Launch(1);
+    Seconds(0.6);
+    const struct {
+        const char* button;
+        std::function<UICommon*()> panel;
+        const char* close;
+    } cases[] = {{"LevelListBtn", [&]() -> UICommon* { return Scene().Find<MapListPanel>(); }, "BackBtn"},
+                 {"SettingBtn", [&]() -> UICommon* { return Scene().Find<SettingUI>(); }, "CloseBtn"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        engine::Vec2 p;
+        ASSERT_TRUE(LevelBot::ScreenPointOf(*Named(Hud()->Owner(), c.button), p));
+        Down(p);
+        Frames(1);
+        Up(p);
+        std::vector<float> drawn; // the panel's highest alpha on each frame it is drawn
+        for (int i = 0; i < 20; ++i) {
+            Frames(1);
+            UICommon* ui = c.panel();
+            if (!ui)
+                continue;
+            auto canvases = engine::UiEventSystem::Of(Scene()).CanvasesInDrawOrder();
+            if (std::find(canvases.begin(), canvases.end(), ui->Owner()->GetExact<engine::Canvas>()) ==
+                canvases.end())
+                continue;
+            float alpha = 0;
+            for (engine::Graphic* g : ui->Owner()->GetAllInDescendants<engine::Graphic>(false))
+                alpha = std::max(alpha, g->color.a);
+            drawn.push_back(alpha);
+            if (auto* s = dynamic_cast<SettingUI*>(ui)) {
+                engine::Toggle* music = s->musicToggle.Get();
+                ToggleSwitch* look = music->Owner()->Get<ToggleSwitch>();
+                EXPECT_FALSE(music->IsOn()) << "frame " << i;
+                EXPECT_FALSE(look->onPart->ActiveSelf()) << "frame " << i << ": music shows on";
+            }
+        }
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_LT(drawn.front(), 0.1f) << "first drawn at full opacity";
+        for (size_t i = 1; i < drawn.size(); ++i)
+            EXPECT_GE(drawn[i], drawn[i - 1]) << "frame " << i;
+        EXPECT_GT(drawn.back(), 0.9f);
+        Seconds(0.5); // the light cover of the switch
+        Tap(Named(c.panel()->Owner(), c.close));
+        Seconds(1);
+    }
+}
+
+} // namespace screens_test
+
+namespace screens_test {
+
+// From the fake loading screen to the real cover and on into the level, the loading bar on screen only
+// moves forward: the cover takes the bar over where the fake one stands.
+TEST_F(BattleScreensTest, TheLoadingBarOnlyMovesForwardFromTheLaunchIntoTheLevel) {
+    options.levelGiven = true;
+    options.level = 1;
+    BattleFlow::Start(Scene(), options, seed);
+    float shown = 0; // the fullest bar seen so far
+    int coverFrames = 0;
+    for (int i = 0; i < 6 * 60 && !(Hud() && TouchSurfaceUp()); ++i) {
+        Frames(1);
+        auto canvases = engine::UiEventSystem::Of(Scene()).CanvasesInDrawOrder();
+        float fullest = 0;
+        for (SliderAnim* bar : Scene().FindAll<SliderAnim>()) {
+            engine::Slider* slider = bar->loadingSlider.Get();
+            engine::Image* fill =
+                slider && slider->fillRect ? slider->fillRect->Owner()->Get<engine::Image>() : nullptr;
+            engine::Canvas* canvas = bar->Get<engine::RectTransform>()->RootCanvas();
+            if (!fill || fill->color.a < 0.05f ||
+                std::find(canvases.begin(), canvases.end(), canvas) == canvases.end())
+                continue;
+            if (bar->GetInAncestors<SceneLoadingAnim>())
+                ++coverFrames;
+            EXPECT_GE(slider->Value(), shown - 1e-4f) << "frame " << i << ": " << canvas->Owner()->Name()
+                                                      << " shows its bar back at " << slider->Value();
+            fullest = std::max(fullest, slider->Value());
+        }
+        shown = std::max(shown, fullest);
+    }
+    EXPECT_GT(coverFrames, 0) << "the cover's bar was never seen";
+    EXPECT_FLOAT_EQ(shown, 1.f);
 }
 
 } // namespace screens_test

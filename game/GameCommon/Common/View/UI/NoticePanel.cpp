@@ -123,6 +123,7 @@ void NoticePanel::OnClickCancel() {
 
 void NoticePanel::FadeInAnim() {
     m_IsShowing = true;
+    TakeTaps(true);
     Transform* w = widgetsParent();
     if (!w)
         return;

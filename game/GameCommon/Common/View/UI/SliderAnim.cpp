@@ -23,6 +23,17 @@ void SliderAnim::PlaySlider(float time, Callback onEnd) {
     StartRoutine(PlaySlider(time));
 }
 
+void SliderAnim::Stop() {
+    StopAllRoutines();
+    CancelInvokes();
+    m_OnEnd = nullptr;
+}
+
+float SliderAnim::Value() const {
+    const engine::Slider* s = loadingSlider.Get();
+    return s ? s->Value() : 0.f;
+}
+
 void SliderAnim::CallBack() {
     if (m_OnEnd)
         m_OnEnd();

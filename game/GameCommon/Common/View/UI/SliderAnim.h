@@ -20,6 +20,9 @@ class SliderAnim : public engine::Component {
     void PlaySlider(float time, Callback onEnd);
     void SetSliderValue(float value);
     void ResetAnim() { SetSliderValue(0); }
+    // Stops a fill under way where it stands; its end callback is dropped.
+    void Stop();
+    float Value() const;
     // The percentage text of a value, with one decimal ("7.0%").
     static std::string FormatPercent(float value);
 

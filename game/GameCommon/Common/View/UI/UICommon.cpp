@@ -174,9 +174,28 @@ void UICommon::OnCreate() {
     }
     if (showBlack)
         m_BlackBG = CreateBlackBG(&GetTransform(), blackAlpha);
+    HideUntilFadeIn();
+}
+
+void UICommon::ShowCanvases(bool show) {
+    if (Canvas* c = Get<Canvas>())
+        c->SetEnabled(show);
+    if (Canvas* c = m_SecondCanvas.Get())
+        c->SetEnabled(show);
+}
+
+void UICommon::HideUntilFadeIn() {
+    if (!UseDefaultFadeInAnim)
+        return;
+    ShowCanvases(false);
+    m_HiddenUntilFadeIn = true;
 }
 
 void UICommon::OnFirstFrame() {
+    if (m_HiddenUntilFadeIn) {
+        m_HiddenUntilFadeIn = false;
+        ShowCanvases(true);
+    }
     if (UseDefaultFadeInAnim) {
         UIAnim::GetImgTxtAlpha(rectTransform(), imgAlphas, txtAlphas, rawAlphas);
         FadeInAnim();
@@ -188,7 +207,16 @@ void UICommon::OnFirstFrame() {
         c->GetTransform().SetParent(parent, true);
 }
 
+void UICommon::TakeTaps(bool take) {
+    if (GraphicRaycaster* r = Get<GraphicRaycaster>())
+        r->SetEnabled(take);
+    if (Canvas* c = m_SecondCanvas.Get())
+        if (GraphicRaycaster* r = c->Owner()->Get<GraphicRaycaster>())
+            r->SetEnabled(take);
+}
+
 void UICommon::FadeInAnim() {
+    TakeTaps(true);
     UIAnim* anim = EnsureUIAnim();
     anim->curve = fadeInCurve;
     UIAnim::SetImgTxtAlpha(rectTransform(), 0);
@@ -203,7 +231,11 @@ void UICommon::FadeInAnim() {
 }
 
 void UICommon::FadeOut() {
-    if (!Alive() || !rectTransform() || !m_UIAnim)
+    if (!Alive())
+        return;
+    // A closing panel takes no taps, although it stays on screen while it fades and until it is deleted.
+    TakeTaps(false);
+    if (!rectTransform() || !m_UIAnim)
         return;
     m_UIAnim->curve = fadeOutCurve;
     Ref<UICommon> self(this);

@@ -76,6 +76,12 @@ class UICommon : public engine::Component {
     engine::Camera* uiCamera() const { return s_uiCamera(); }
     engine::RectTransform* rectTransform() const;
     UIAnim* EnsureUIAnim();
+    // Lets the panel's canvases (its own and its second layer) receive pointer input, or not.
+    void TakeTaps(bool take);
+    // A panel that fades in is not drawn from its cloning until its fade-in starts on its first frame: it
+    // would show for a frame with its template's alphas, and its controls in their template state, before the
+    // fade-in sets it transparent. Called on creation.
+    void HideUntilFadeIn();
     void InitCanvas(engine::Canvas* canvas, engine::Camera* worldCam, int screenWidth, int screenHeight);
     virtual void OnFadeInAimEnd() {}
     virtual void OnFadeOutAimEnd() {}
@@ -89,6 +95,8 @@ class UICommon : public engine::Component {
     engine::Ref<DisplayController> m_Controller;
 
   private:
+    void ShowCanvases(bool show);
+    bool m_HiddenUntilFadeIn = false;
     static engine::Ref<engine::Camera> m_UICamera;
     static engine::Ref<engine::Camera> m_uiFXCamera;
 };

@@ -24,6 +24,7 @@ void MapListPanel::OnCreate() {
     EnsureUIAnim();
     if (MapListItem* pref = MapListItemPref.Get())
         pref->Owner()->SetActive(false);
+    HideUntilFadeIn();
 }
 
 void MapListPanel::Init(std::shared_ptr<MapListPanelData> data, IMapListPanel* listener) {

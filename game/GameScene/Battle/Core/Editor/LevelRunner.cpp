@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "GameCommon/SceneCommon/Battle/BattleCore/Battle3DScene.h"
+#include "GameCommon/SceneCommon/Battle/BattleSceneDisplayController.h"
 #include "GameCommon/SceneCommon/Result/ResultUIDisplayController.h"
 #include "GameScene/Battle/Core/BallEntity.h"
 #include "GameScene/Battle/Core/Editor/HoppingBattleSceneEditorTest.h"
@@ -116,7 +117,29 @@ bool LevelRunner::SetUp(engine::Scene& scene, const GameOptions& options, const 
     return true;
 }
 
+std::string LevelRunner::Shortfall(const engine::Scene& scene) {
+    const LevelRunner* runner = scene.Find<LevelRunner>();
+    if (!runner || runner->m_Failed || !runner->Asked())
+        return {};
+    const int asked = runner->levels > 0 ? runner->levels : 1;
+    if (runner->m_Results >= asked)
+        return {};
+    return "the run ended after " + std::to_string(runner->m_Results) + " of the " + std::to_string(asked) +
+           " battles asked for";
+}
+
+void LevelRunner::Fail(const std::string& why) {
+    m_Failed = true;
+    const int asked = levels > 0 ? levels : 1;
+    std::fprintf(stderr, "hopping: the battles asked for cannot be played (%d of %d ended): %s\n", m_Results,
+                 asked, why.c_str());
+    std::fflush(stderr);
+    engine::RequestQuit(1);
+}
+
 void LevelRunner::OnFrame() {
+    if (m_Failed)
+        return;
     if (levels > 0 && m_Results >= levels) {
         // In the app the last result screen is answered first, so that the level gone on to is stored.
         auto* result = GetScene().Find<ResultUIDisplayController>();
@@ -124,6 +147,14 @@ void LevelRunner::OnFrame() {
             engine::RequestQuit(0);
         return;
     }
+    // A level that cannot be built waits at its notice for a player; a run that counts battles would wait
+    // there until its frame limit.
+    if (Asked())
+        if (auto* display = GetScene().Find<BattleSceneDisplayController>();
+            display && !display->unplayable().empty()) {
+            Fail(display->unplayable());
+            return;
+        }
     // A restart replaces the controller; until then the hooked one stays and nothing is searched.
     if (m_Hooked)
         return;

@@ -38,13 +38,23 @@ class LevelRunner : public engine::Component {
     // One error line naming what a level template lacks, or empty when it has what a battle needs.
     static std::string CheckTemplate(const engine::SceneObject& root);
     static std::string FormatResult(const BattleResult& r, float seconds);
-    // The app's run: the result lines, the battle count and, when asked, the automatic player.
+    // The app's run: the result lines, the battle count and, when asked, the automatic player. When the
+    // battles asked for (--levels, --exit-on-result) cannot be played, the run quits with status 1 after one
+    // line on the error stream.
     static void AddToApp(engine::Scene& scene, const GameOptions& options, unsigned long long seed);
+    // Why the app's run ended short of the battles asked for (the frame limit came first, or the run was
+    // stopped), or empty when it did not; a run that already failed for its own reason is not reported again.
+    static std::string Shortfall(const engine::Scene& scene);
 
     void OnFrame() override;
 
   private:
+    // Ends the run with status 1 after one line saying why the battles asked for cannot be played.
+    void Fail(const std::string& why);
+    bool Asked() const { return levels > 0 || exitOnResult; }
+
     engine::Ref<HoppingBattleController> m_Hooked;
+    bool m_Failed = false;
     int m_Results = 0;
     std::string m_LastLine;
 };

@@ -244,3 +244,24 @@ TEST_F(NavFixture, ASwitchWhoseAnimationWasDestroyedDoesNotHoldBackTheNextLoad) 
     Seconds(0.1f);
     EXPECT_EQ(Take(), (V{"A.WillHide", "B.WillLoad", "B.DidLoad", "B.LoadedEnd", "A.DidHide"}));
 }
+
+// A load queued behind a switch whose animation is then destroyed starts by itself: nothing else may ever
+// ask for a load, and a step of the given-up switch that was still scheduled does not run into it.
+TEST_F(NavFixture, ALoadQueuedBehindASwitchThatLostItsAnimationStartsWithoutAnotherLoad) {
+    RecSwitchAnim* anim = AddAnim(0.05f, 0.5f, 0.1f);
+    nav->LoadDisplay<RecDisplay>("A", true, nullptr, true);
+    Seconds(0.05f); // A's show phase has ended; its will-load step is scheduled
+    nav->LoadDisplay<RecDisplay>("B", false, nullptr, true);
+    EXPECT_EQ(nav->pendingLoads(), 1u);
+    const V before = Take();
+    ASSERT_NE(std::find(before.begin(), before.end(), "anim.showEnd"), before.end());
+    ASSERT_EQ(std::find(before.begin(), before.end(), "A.WillLoad"), before.end());
+    scene.DestroyNow(anim->Owner());
+    Seconds(0.5f);
+    const V hooks = Take();
+    EXPECT_EQ(std::count(hooks.begin(), hooks.end(), "A.WillLoad"), 0) << "a step of the given-up switch ran";
+    EXPECT_NE(std::find(hooks.begin(), hooks.end(), "B.LoadedEnd"), hooks.end());
+    EXPECT_FALSE(nav->switching());
+    EXPECT_EQ(nav->pendingLoads(), 0u);
+    EXPECT_EQ(nav->GetPeek(), nav->FindDisplay<RecDisplay>("B"));
+}
