@@ -1,8 +1,8 @@
 #include "GameCommon/Common/Utility/SceneTreeDump.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileAccess.h"
 #include "engine/core/Log.h"
 
 engine::Json SceneTreeDump::Tree(const engine::SceneObject& o) {
@@ -30,11 +30,9 @@ engine::Json SceneTreeDump::Scene(const engine::Scene& scene) {
 }
 
 bool SceneTreeDump::Write(const engine::Scene& scene, const std::string& path) {
-    std::ofstream out(path, std::ios::binary);
-    if (out)
-        out << Scene(scene).dump(1) << "\n";
-    if (!out) {
-        engine::LogError("--dump-scene: cannot write " + path);
+    std::string error;
+    if (!engine::WriteOutsideFile(path, Scene(scene).dump(1) + "\n", error)) {
+        engine::LogError("--dump-scene: cannot write " + path + ": " + error);
         return false;
     }
     return true;
