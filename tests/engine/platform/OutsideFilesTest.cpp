@@ -2,9 +2,7 @@
 // symbolic link planted under its name, only when it is a regular file, and never blocking on a named pipe.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -24,6 +22,7 @@
 #include "engine/render/PngFile.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Sprite.h"
+#include "support/ChildProcess.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -34,34 +33,6 @@ std::string Read(const fs::path& p) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-// Runs `body` in a child process and reports how it ended: a body that blocks for good is stopped by the
-// watchdog and counts as a failure, as does one that dies of a signal.
-struct ChildEnd {
-    bool exited = false;
-    int code = -1;
-    int signal = 0;
-};
-ChildEnd RunInChild(const std::function<bool()>& body, rlim_t fileSizeLimit = RLIM_INFINITY) {
-    ::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::alarm(20);
-        if (fileSizeLimit != RLIM_INFINITY) {
-            rlimit limit{fileSizeLimit, fileSizeLimit};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        const bool ok = body();
-        ::_exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ChildEnd end;
-    end.exited = WIFEXITED(status);
-    end.code = end.exited ? WEXITSTATUS(status) : -1;
-    end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    return end;
 }
 
 struct OutsideFilesTest : ::testing::Test {
@@ -119,7 +90,7 @@ TEST_F(OutsideFilesTest, TheHelperRefusesLinksPipesAndFoldersForEveryUse) {
                 return false;
             return OutsideFile::Open(name, O_RDONLY).GetStatus() == OutsideFile::Status::NotRegular;
         });
-        EXPECT_TRUE(end.exited && end.code == 0) << "code " << end.code << " signal " << end.signal;
+        EXPECT_TRUE(end.Succeeded()) << "code " << end.code << " signal " << end.signal;
         if (static_cast<Plant>(p) == Plant::LinkToFile)
             EXPECT_EQ(Read(outside), "keep");
         else
@@ -153,7 +124,7 @@ TEST_F(OutsideFilesTest, AWriteOverTheFileSizeLimitFailsInsteadOfKillingTheGame)
             return !WriteOutsideFile(name, std::string(64 * 1024, 'x'), error) && !fs::exists(name);
         },
         4096);
-    EXPECT_TRUE(end.exited && end.code == 0) << "code " << end.code << " signal " << end.signal;
+    EXPECT_TRUE(end.Succeeded()) << "code " << end.code << " signal " << end.signal;
 }
 
 TEST_F(OutsideFilesTest, TheEnginesFilesAreNeverOpenedThroughALinkOrAPipe) {
@@ -199,7 +170,7 @@ TEST_F(OutsideFilesTest, TheEnginesFilesAreNeverOpenedThroughALinkOrAPipe) {
                 LogCapture log;
                 return c.use(planted);
             });
-            EXPECT_TRUE(end.exited && end.code == 0) << "code " << end.code << " signal " << end.signal;
+            EXPECT_TRUE(end.Succeeded()) << "code " << end.code << " signal " << end.signal;
             if (static_cast<Plant>(p) == Plant::LinkToFile)
                 EXPECT_EQ(Read(outside), c.content);
             else
