@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -37,6 +38,8 @@ class OutsideFile {
     // The system's error number behind the last failure (EEXIST, EFBIG, ...); 0 when there was none.
     int ErrorNumber() const { return m_Errno; }
     int Descriptor() const { return m_Fd; }
+    // Hands the open descriptor to the caller, who closes it.
+    int Release() { return std::exchange(m_Fd, -1); }
     // The size of the file when it was opened.
     uint64_t Size() const { return m_Size; }
 
