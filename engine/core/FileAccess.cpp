@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -118,7 +119,8 @@ bool OutsideFile::ReadAll(std::string& out, uint64_t maxBytes) {
         return Fail(Status::TooLarge,
                     "is larger than " + std::to_string(maxBytes) + " bytes (" + std::to_string(m_Size) + ")");
     out.clear();
-    out.reserve(static_cast<size_t>(m_Size));
+    // The size is only a hint (a sparse or growing file); reserving never asks for more than a modest block.
+    out.reserve(static_cast<size_t>(std::min<uint64_t>(m_Size, uint64_t(64) << 20)));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(m_Fd, buffer, sizeof buffer);
