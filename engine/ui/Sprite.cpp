@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <climits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FileAccess.h"
@@ -26,6 +27,10 @@ std::shared_ptr<Texture> Sprite::LoadTexture(const std::string& path) {
     std::string error;
     if (!ReadOutsideFile(path, bytes, &error)) {
         LogError("image \"" + path + "\" could not be read: the file " + error);
+        return nullptr;
+    }
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+        LogError("image \"" + path + "\" could not be read: the file is too large to decode");
         return nullptr;
     }
     unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
