@@ -1,9 +1,7 @@
 #include "engine/assets/ResourceStore.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/assets/Template.h"
+#include "engine/core/FileAccess.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -21,13 +19,7 @@ std::map<std::string, Kind, std::less<>>& Kinds() {
 ResourceStore* g_Current = nullptr;
 
 bool ReadFile(const std::filesystem::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+    return ReadOutsideFile(file, out);
 }
 
 // Resource paths are relative and stay inside the root: no "..", no absolute paths, no empty path.

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/audio/VorbisDecode.h"
+#include "engine/core/FileAccess.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -160,12 +159,12 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(const void* data, size_t size, 
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        LogError("Audio clip \"" + path + "\": cannot open the file");
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ReadOutsideFile(path, bytes, &error)) {
+        LogError("Audio clip \"" + path + "\": cannot open the file: it " + error);
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return FromMemory(bytes.data(), bytes.size(), path);
 }
 

@@ -1,13 +1,21 @@
 #include "engine/platform/Engine.h"
 
 #include <SDL.h>
+#ifndef HOPPING_WEB
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 
 #include "engine/assets/ResourceStore.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/FileAccess.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -94,6 +102,7 @@ Engine::Engine(const AppOptions& options, GameConfig config)
     Device::SetDataFolderName(m_Config.organisation, m_Config.application);
     if (!m_Options.dataDir.empty())
         Device::SetDataFolder(m_Options.dataDir);
+    LockDataFolder();
     m_Resources = std::make_unique<ResourceStore>(m_Options.resourcesDir.empty() ? "assets/Resources"
                                                                                  : m_Options.resourcesDir);
     m_PreviousResources = ResourceStore::Current();
@@ -121,10 +130,37 @@ Engine::~Engine() {
         SDL_Quit();
     g_Headless = false;
     m_Preferences.reset();
+#ifndef HOPPING_WEB
+    if (m_DataFolderLock >= 0)
+        ::close(m_DataFolderLock);
+#endif
     PreferencesStore::SetCurrent(m_PreviousPreferences);
     ResourceStore::SetCurrent(m_PreviousResources);
     m_Resources.reset();
     g_Current = m_Previous;
+}
+
+// A second copy on the same folder would load the profile, let the first one play on, and then save its own
+// stale copy over the first one's progress. The browser build has one page per storage and no lock.
+void Engine::LockDataFolder() {
+#ifndef HOPPING_WEB
+    const std::string folder = Device::DataFolder();
+    OutsideFile file = OutsideFile::Open(folder + "/instance.lock", O_RDWR | O_CREAT);
+    if (!file.IsOpen()) {
+        LogError("the data folder \"" + folder + "\" cannot be locked: its instance.lock " + file.Error());
+        return;
+    }
+    if (::flock(file.Descriptor(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            std::fprintf(stderr, "%s: the data folder \"%s\" is in use by another running copy of the game\n",
+                         m_Config.application.c_str(), folder.c_str());
+            std::exit(2);
+        }
+        LogError("the data folder \"" + folder + "\" cannot be locked: " + std::strerror(errno));
+        return;
+    }
+    m_DataFolderLock = file.Release();
+#endif
 }
 
 // ---- the window -------------------------------------------------------------------------------------------

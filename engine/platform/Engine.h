@@ -6,6 +6,10 @@
 // per frame as fast as possible). Handles --frames, --screenshot and --size, app pause and resume, F11
 // fullscreen, quitting and screenshots asked for through Device.
 //
+// One data folder serves one running copy at a time: the engine holds a lock on its "instance.lock" while it
+// lives (the system drops it when the process ends, however it ends), and a second copy on the same folder
+// says so in one line and exits with status 2 before it reads anything there.
+//
 // Run() is Start(), RunFrame() until it returns false, then Finish(); a host loop that calls back once per
 // frame (a browser's) calls the three itself.
 #include <functional>
@@ -87,6 +91,7 @@ class Engine {
     void UpdateScreenSize();
     bool Capture(const std::string& path);
     void TakeScreenshotRequests();
+    void LockDataFolder();
 
     AppOptions m_Options;
     GameConfig m_Config;
@@ -105,6 +110,7 @@ class Engine {
     long long m_Frames = 0;
     unsigned long long m_LastCounter = 0;
     std::vector<std::string> m_ScreenshotRequests;
+    int m_DataFolderLock = -1; // the lock file's descriptor while this engine holds the data folder
 };
 
 // Ends the run of the current scene after this frame with this exit code (see Scene::RequestQuit).

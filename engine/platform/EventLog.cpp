@@ -1,8 +1,9 @@
 #include "engine/platform/EventLog.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "engine/core/FileAccess.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 
@@ -14,16 +15,17 @@ std::string EventLog::Path() {
 
 void EventLog::Append(const Json& line) {
     const std::string path = Path();
-    std::ofstream out(path, std::ios::app | std::ios::binary);
-    out << line.dump() << '\n';
-    out.flush();
-    if (!out)
-        LogError("EventLog: cannot append to \"" + path + "\"");
+    std::string error;
+    if (!AppendOutsideFile(path, line.dump() + '\n', error))
+        LogError("EventLog: cannot append to \"" + path + "\": " + error);
 }
 
 std::vector<Json> EventLog::ReadAll() {
     std::vector<Json> lines;
-    std::ifstream in(Path(), std::ios::binary);
+    std::string text;
+    if (!ReadOutsideFile(Path(), text))
+        return lines;
+    std::istringstream in(text);
     std::string s;
     while (std::getline(in, s)) {
         if (s.empty())

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <set>
 
+#include "engine/core/FileAccess.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PreferencesFlushSystem.h"
@@ -35,37 +35,94 @@ std::string ErrnoText() {
     return std::strerror(errno);
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Creates the temporary file of a save exclusively, so that nothing planted under its name (a link, a file
 // that others can read) is ever written through. What an interrupted save left there is removed first; a
 // name held by something that cannot be removed (a folder) gives way to a unique name beside it.
-int CreateTemporary(std::filesystem::path& temp) {
-    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+OutsideFile CreateTemporary(std::filesystem::path& temp) {
+    OutsideFile file;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        int fd = ::open(temp.c_str(), flags, 0644);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        file = OutsideFile::Open(temp, O_WRONLY | O_CREAT | O_EXCL);
+        if (file.IsOpen() || file.ErrorNumber() != EEXIST)
+            return file;
         if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
             break;
     }
     std::string unique = temp.string() + ".XXXXXX";
     int fd = ::mkostemp(unique.data(), O_CLOEXEC);
-    if (fd >= 0)
-        temp = unique;
-    return fd;
+    if (fd < 0)
+        return file;
+    temp = unique;
+    return OutsideFile::Adopt(fd);
+}
+
+// The store's file is a few kilobytes; one far larger is not a store the game wrote, and is never read whole.
+constexpr uint64_t kMaxFileBytes = 1 << 20;
+
+// Length of the UTF-8 sequence at the start of `s` (1 to 4), or 0 when it is not one: overlong forms,
+// surrogates and code points past U+10FFFF are not text.
+size_t Utf8SequenceLength(std::string_view s) {
+    const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char c = b(0);
+    if (c < 0x80)
+        return 1;
+    size_t n;
+    unsigned char lo = 0x80, hi = 0xBF; // the allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF)
+        n = 2;
+    else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        lo = c == 0xE0 ? 0xA0 : 0x80;
+        hi = c == 0xED ? 0x9F : 0xBF;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        lo = c == 0xF0 ? 0x90 : 0x80;
+        hi = c == 0xF4 ? 0x8F : 0xBF;
+    } else
+        return 0;
+    if (s.size() < n || b(1) < lo || b(1) > hi)
+        return 0;
+    for (size_t i = 2; i < n; ++i)
+        if (b(i) < 0x80 || b(i) > 0xBF)
+            return 0;
+    return n;
+}
+
+// Replaces each byte that is not part of valid UTF-8 inside a JSON string with U+FFFD, so that one bad byte
+// does not make the whole file unparseable, and notes which strings (numbered in the order they appear, keys
+// and values alike) held one. Bytes outside strings are left as they are: there they are damage to the file.
+std::string ReplaceInvalidText(const std::string& text, std::set<size_t>& badStrings) {
+    std::string out;
+    out.reserve(text.size());
+    bool inString = false, escaped = false;
+    size_t strings = 0;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (!inString) {
+            if (c == '"') {
+                inString = true;
+                ++strings;
+            }
+            out += c;
+            ++i;
+            continue;
+        }
+        if (escaped)
+            escaped = false;
+        else if (c == '\\')
+            escaped = true;
+        else if (c == '"')
+            inString = false;
+        const size_t n = Utf8SequenceLength(std::string_view(text).substr(i));
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";
+            badStrings.insert(strings - 1);
+            ++i;
+            continue;
+        }
+        out.append(text, i, n);
+        i += n;
+    }
+    return out;
 }
 
 int32_t ClampToInt32(const nlohmann::json& v) {
@@ -123,22 +180,48 @@ void PreferencesStore::FlushAll() {
 }
 
 void PreferencesStore::Load() {
-    std::error_code ec;
-    auto status = std::filesystem::status(m_File, ec);
-    if (!std::filesystem::exists(status))
+    OutsideFile file = OutsideFile::Open(m_File, O_RDONLY);
+    switch (file.GetStatus()) {
+    case OutsideFile::Status::Missing:
         return; // first run: an empty store
-    if (!std::filesystem::is_regular_file(status)) {
+    case OutsideFile::Status::NotRegular:
         MoveAside("not a regular file");
         return;
-    }
-    std::ifstream in(m_File, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf()) || in.bad()) {
-        // An empty file also lands here (nothing extracted); it is not a valid object either.
-        MoveAside(in ? "empty or unreadable" : "cannot be read: " + ErrnoText());
+    case OutsideFile::Status::Open:
+        break;
+    default:
+        MoveAside(file.Error());
         return;
     }
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    std::string text;
+    if (!file.ReadAll(text, kMaxFileBytes)) {
+        MoveAside(file.GetStatus() == OutsideFile::Status::TooLarge
+                      ? "larger than " + std::to_string(kMaxFileBytes / (1 << 20)) + " MB"
+                      : file.Error());
+        return;
+    }
+    if (text.empty()) {
+        MoveAside("empty");
+        return;
+    }
+    std::set<size_t> badStrings;
+    text = ReplaceInvalidText(text, badStrings);
+    // Which top-level keys hold a string (as the key itself or anywhere in the value) that was not text.
+    std::map<std::string, bool, std::less<>> unreadable;
+    std::string topKey;
+    size_t stringIndex = 0;
+    auto noteStrings = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        const bool isKey = event == Event::key;
+        if (isKey && depth == 1) {
+            topKey = parsed.get<std::string>();
+            unreadable[topKey] = false; // a repeated key: the last one counts, as in the parsed object
+        }
+        if ((isKey || (event == Event::value && parsed.is_string())) && badStrings.count(stringIndex++))
+            unreadable[topKey] = true;
+        return true;
+    };
+    nlohmann::json doc = nlohmann::json::parse(text, noteStrings, false);
     if (doc.is_discarded()) {
         MoveAside("not valid JSON");
         return;
@@ -150,16 +233,18 @@ void PreferencesStore::Load() {
     std::map<std::string, Value, std::less<>> values;
     std::vector<std::string> dropped;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (it.value().is_number_integer())
+        if (auto u = unreadable.find(it.key()); u != unreadable.end() && u->second)
+            dropped.push_back("\"" + it.key() + "\" (not valid UTF-8 text)");
+        else if (it.value().is_number_integer())
             values[it.key()] = ClampToInt32(it.value());
         else if (it.value().is_string())
             values[it.key()] = it.value().get<std::string>();
         else
-            dropped.push_back(it.key());
+            dropped.push_back("\"" + it.key() + "\" (neither an integer nor a string)");
     }
     m_Values = std::move(values);
     if (!dropped.empty())
-        DropMistyped(dropped);
+        DropUnreadable(dropped);
 }
 
 std::filesystem::path PreferencesStore::FreeDamagedName() const {
@@ -173,10 +258,10 @@ std::filesystem::path PreferencesStore::FreeDamagedName() const {
     }
 }
 
-void PreferencesStore::DropMistyped(const std::vector<std::string>& keys) {
+void PreferencesStore::DropUnreadable(const std::vector<std::string>& keys) {
     std::string names;
     for (const std::string& k : keys)
-        names += (names.empty() ? "\"" : ", \"") + k + "\"";
+        names += (names.empty() ? "" : ", ") + k;
     // The file as it was is kept beside it before the next save rewrites it without those keys.
     std::error_code ec;
     std::filesystem::path copy = FreeDamagedName();
@@ -184,13 +269,12 @@ void PreferencesStore::DropMistyped(const std::vector<std::string>& keys) {
     if (ec) {
         m_CanPersist = false;
         LogError("preferences: " + m_File.string() + ": ignoring " + names +
-                 " (neither an integer nor a string); the file could not be copied aside (" + ec.message() +
-                 "), changes will not be saved");
+                 "; the file could not be copied aside (" + ec.message() + "), changes will not be saved");
         return;
     }
     m_Pending = true;
-    LogError("preferences: " + m_File.string() + ": ignoring " + names +
-             " (neither an integer nor a string); the file as it was is kept in " + copy.string());
+    LogError("preferences: " + m_File.string() + ": ignoring " + names + "; the file as it was is kept in " +
+             copy.string());
 }
 
 void PreferencesStore::MoveAside(const std::string& reason) {
@@ -306,7 +390,8 @@ bool PreferencesStore::Flush() {
     std::string error;
     if (!WriteFile(text, error)) {
         if (!m_FailureLogged)
-            LogError("preferences: cannot save " + m_File.string() + ": " + error);
+            LogError("preferences: cannot save " + m_File.string() + ": " + error +
+                     "; the file keeps the values of the last save");
         m_FailureLogged = true;
         return false;
     }
@@ -329,38 +414,31 @@ bool PreferencesStore::WriteFile(const std::string& text, std::string& error) {
         error = "cannot create " + temp.string() + " (injected fault)";
         return false;
     }
-    int fd = CreateTemporary(temp);
-    if (fd < 0) {
-        error = "cannot create " + temp.string() + ": " + ErrnoText();
+    OutsideFile file = CreateTemporary(temp);
+    if (!file.IsOpen()) {
+        error = "cannot create " + temp.string() + ": " + file.Error();
         return false;
     }
     if (!StepAllowed(PrefsWriteStep::Write)) {
-        WriteAll(fd, text.data(), text.size() / 2);
-        ::close(fd);
+        file.Write(std::string_view(text).substr(0, text.size() / 2));
         error = "write failed (injected fault)";
         return false;
     }
-    // A real failure removes the partial file; the injected ones leave it as a crash would.
+    // A real failure (a full disk, a file-size limit) removes the partial file, so the previous file stays
+    // the only one; the injected ones leave it as a crash would.
     auto discard = [&] { ::unlink(temp.c_str()); };
-    if (!WriteAll(fd, text.data(), text.size())) {
-        error = "write failed: " + ErrnoText();
-        ::close(fd);
+    if (!file.Write(text)) {
+        error = file.Error();
+        file.Close(false);
         discard();
         return false;
     }
     if (!StepAllowed(PrefsWriteStep::Sync)) {
         error = "flush to disk failed (injected fault)";
-        ::close(fd);
         return false;
     }
-    if (::fsync(fd) != 0) {
-        error = "flush to disk failed: " + ErrnoText();
-        ::close(fd);
-        discard();
-        return false;
-    }
-    if (::close(fd) != 0) {
-        error = "close failed: " + ErrnoText();
+    if (!file.Close(true)) {
+        error = file.Error();
         discard();
         return false;
     }

@@ -1,9 +1,11 @@
 #pragma once
 // The preferences store: integers and strings by key, kept in one JSON object in "prefs.json" in a data
 // folder. Every change is written by atomic replace (temporary file, flushed to disk, renamed over the old
-// one) by the end of the frame in which it was made, on Flush, on app pause and on destruction. A damaged
-// file is moved aside with one error line and the store starts empty; it is never overwritten. A value that
-// is neither an integer nor a string drops that key alone, after a copy of the file is kept beside it.
+// one) by the end of the frame in which it was made, on Flush, on app pause and on destruction; a save that
+// fails (a full disk) removes its temporary file and leaves the old one whole. A damaged file (not JSON,
+// not an object, not a regular file, over 1 MB) is moved aside with one error line and the store starts
+// empty; it is never overwritten. A value that cannot be used (neither an integer nor a string, or text that
+// is not valid UTF-8) drops that key alone, after a copy of the file is kept beside it.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -73,7 +75,8 @@ class PreferencesStore {
 
     void Load();
     void MoveAside(const std::string& reason);
-    void DropMistyped(const std::vector<std::string>& keys);
+    // Drops keys whose value cannot be used (each named with its reason) after copying the file aside.
+    void DropUnreadable(const std::vector<std::string>& keys);
     std::filesystem::path FreeDamagedName() const;
     void Changed();
     bool WriteFile(const std::string& text, std::string& error);

@@ -1,9 +1,8 @@
 #include "engine/render/PngFile.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
+#include "engine/core/FileAccess.h"
 #include "engine/core/Log.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -29,10 +28,19 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
             return false;
         }
     }
-    errno = 0;
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        LogError("Screenshot: cannot write \"" + path + "\"" +
-                 (errno ? std::string(" (") + std::strerror(errno) + ")" : std::string()));
+    // Encoded in memory, then written through the checked file path: a full disk or a size limit fails the
+    // write (and leaves no partial file) instead of passing as a success.
+    std::string encoded;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &encoded, width, height, 4, rgba.data(), width * 4)) {
+        LogError("Screenshot: cannot encode \"" + path + "\"");
+        return false;
+    }
+    std::string error;
+    if (!WriteOutsideFile(path, encoded, error)) {
+        LogError("Screenshot: cannot write \"" + path + "\": " + error);
         return false;
     }
     return true;

@@ -1,10 +1,9 @@
 // Makes materials (".mat" JSON files) and meshes ("primitive:Cube", "primitive:Sphere", ...) loadable from
 // the resource store.
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/assets/ResourceStore.h"
+#include "engine/core/FileAccess.h"
 #include "engine/core/Log.h"
 #include "engine/geometry/Mesh.h"
 #include "engine/render/Material.h"
@@ -15,17 +14,18 @@ namespace {
     ResourceStore::RegisterKind(
         Material::kAssetKind, {".mat"},
         [](const std::filesystem::path& file, const std::string& resPath) -> std::shared_ptr<Asset> {
-            std::ifstream in(file, std::ios::binary);
-            std::ostringstream ss;
-            ss << in.rdbuf();
+            std::string text, error;
+            if (!ReadOutsideFile(file, text, &error)) {
+                LogError("material \"" + resPath + ".mat\": the file " + error);
+                return nullptr;
+            }
             Json j;
             try {
-                j = Json::parse(ss.str());
+                j = Json::parse(text);
             } catch (const Json::exception& e) {
                 LogError("material \"" + resPath + ".mat\": not valid JSON (" + e.what() + ")");
                 return nullptr;
             }
-            std::string error;
             auto m = Material::FromJson(j, error);
             if (!m)
                 LogError("material \"" + resPath + ".mat\": " + error);

@@ -5,9 +5,8 @@
 #include <SDL.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
+#include "engine/core/FileAccess.h"
 #include "engine/core/Log.h"
 #include "engine/ui/FontFile.h"
 
@@ -23,11 +22,7 @@ constexpr int kLargestAtlasSize = 4096;
 std::string g_DefaultFolder;
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    return ReadOutsideFile(path, out);
 }
 } // namespace
 
@@ -158,7 +153,7 @@ std::shared_ptr<Font> Font::Named(const std::string& name) {
     }
     for (const std::string& folder : FontFolders()) {
         const std::string file = folder + "/" + name + ".ttf";
-        if (!std::ifstream(file, std::ios::binary))
+        if (!OutsideFileReadable(file))
             continue;
         font = Load(file);
         if (!font)

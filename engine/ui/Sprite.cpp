@@ -1,8 +1,11 @@
 #include "engine/ui/Sprite.h"
 
-#include <fstream>
+#include <fcntl.h>
+
+#include <climits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileAccess.h"
 #include "engine/core/Log.h"
 
 #define STB_IMAGE_STATIC
@@ -20,7 +23,17 @@ Vec2 Sprite::Uv(float fx, float fy) const {
 
 std::shared_ptr<Texture> Sprite::LoadTexture(const std::string& path) {
     int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ReadOutsideFile(path, bytes, &error)) {
+        LogError("image \"" + path + "\" could not be read: the file " + error);
+        return nullptr;
+    }
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+        LogError("image \"" + path + "\" could not be read: the file is too large to decode");
+        return nullptr;
+    }
+    unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!data) {
         LogError("image \"" + path +
                  "\" could not be read: " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
@@ -51,9 +64,14 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& path) {
         return nullptr;
     auto s = FromTexture(std::move(texture));
     s->assetPath = path;
-    std::ifstream meta(path + ".sprite.json");
-    if (!meta)
+    // The sidecar is optional; one that is there but cannot be read is reported and left out.
+    OutsideFile sidecar = OutsideFile::Open(path + ".sprite.json", O_RDONLY);
+    std::string meta;
+    if (!sidecar.IsOpen() || !sidecar.ReadAll(meta)) {
+        if (sidecar.GetStatus() != OutsideFile::Status::Missing)
+            LogError("sprite \"" + path + "\": the sidecar \"" + path + ".sprite.json\" " + sidecar.Error());
         return s;
+    }
     Json j = Json::parse(meta, nullptr, false);
     auto numbers = [&](const char* key, float* out, size_t n) {
         if (!j.contains(key))

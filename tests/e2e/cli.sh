@@ -107,6 +107,55 @@ dump-unwritable)
     "$exe" --headless --frames 2 --data-dir "$work/data" --dump-scene "$work/ok.json" >/dev/null 2>&1 || fail "a good dump failed"
     grep -q DisplayControllerRoot "$work/ok.json" || fail "the dump lacks the root stack"
     ;;
+write-limits)
+    # Under a file-size limit (512 bytes) the writes fail and say so; the game is not killed by SIGXFSZ, the
+    # previous prefs.json stays whole with no temporary beside it, and the screenshot fails the run.
+    mkdir -p "$work/d"
+    printf '{"pad": "%s"}\n' "$(head -c 1024 /dev/zero | tr '\0' x)" >"$work/d/prefs.json"
+    cp "$work/d/prefs.json" "$work/before"
+    (ulimit -f 1 && exec "$exe" --headless --frames 30 --data-dir "$work/d" --screenshot "$work/shot.png") \
+        >"$work/out" 2>"$work/err"
+    code=$?
+    [ $code -eq 1 ] || fail "exited with $code under a file-size limit, 1 expected: $(cat "$work/err")"
+    grep -q "preferences: cannot save .*File too large" "$work/err" || fail "no line for the failed save: $(cat "$work/err")"
+    cmp -s "$work/d/prefs.json" "$work/before" || fail "the previous prefs.json was not kept whole"
+    [ -e "$work/d/prefs.json.tmp" ] && fail "a failed save left prefs.json.tmp"
+    grep -q "Screenshot: cannot write \"$work/shot.png\"" "$work/err" || fail "no line for the failed screenshot"
+    grep -q "written" "$work/out" && fail "a failed screenshot was reported as written: $(cat "$work/out")"
+    [ -e "$work/shot.png" ] && fail "a failed screenshot left a file"
+    ;;
+second-copy)
+    # A second copy on the data folder of a running one says so in one line and exits 2, touching nothing;
+    # once the first is killed the folder is free again.
+    "$exe" --headless --frames 1000000000 --data-dir "$work/d" >/dev/null 2>&1 &
+    pid=$!
+    i=0
+    until [ -s "$work/d/prefs.json" ]; do
+        i=$((i + 1))
+        [ $i -gt 200 ] && { kill -KILL $pid; fail "the first copy did not start"; }
+        sleep 0.05
+    done
+    cp "$work/d/prefs.json" "$work/before"
+    "$exe" --headless --frames 5 --data-dir "$work/d" >"$work/out" 2>"$work/err"
+    code=$?
+    kill -KILL $pid
+    wait $pid
+    [ $code -eq 2 ] || fail "a second copy exited with $code, 2 expected"
+    [ "$(cat "$work/err" "$work/out" | wc -l)" -eq 1 ] || fail "not one line: $(cat "$work/err" "$work/out")"
+    grep -q "data folder \"$work/d\" is in use by another running copy" "$work/err" || fail "unclear: $(cat "$work/err")"
+    cmp -s "$work/d/prefs.json" "$work/before" || fail "the second copy changed prefs.json"
+    "$exe" --headless --frames 5 --data-dir "$work/d" >/dev/null 2>&1 || fail "the folder stayed locked after a kill"
+    ;;
+event-log-pipe)
+    # A named pipe in place of the event log is refused at once, not waited on for ever.
+    mkdir -p "$work/d"
+    mkfifo "$work/d/events.jsonl"
+    timeout 60 "$exe" --headless --frames 600 --data-dir "$work/d" >"$work/out" 2>"$work/err"
+    code=$?
+    [ $code -eq 0 ] || fail "exited with $code with a pipe as the event log"
+    grep -q "EventLog: cannot append to \"$work/d/events.jsonl\": is not a regular file" "$work/err" ||
+        fail "no line for the refused event log: $(cat "$work/err")"
+    ;;
 *)
     fail "unknown case"
     ;;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/shapes/Primitives.h"
 #include "engine/ui/UiEventSystem.h"
+#include "support/ChildProcess.h"
 
 using namespace engine;
 
@@ -135,6 +137,33 @@ TEST(EngineTest, QuitRequestEndsTheLoopWithItsCode) {
     }
     EXPECT_NE(seen, nullptr);
     EXPECT_EQ(Engine::Current(), nullptr);
+    Device::SetDataFolder("");
+}
+
+// A second copy on the same data folder stops before it reads the store, so it can never save a stale
+// profile over the running copy's progress; the lock goes with its holder, however the holder ends.
+TEST(EngineTest, OneDataFolderServesOneRunningCopy) {
+    AppOptions o;
+    o.headless = true;
+    o.dataDir = TempDir("lock");
+    {
+        Engine first(o, GameConfig{});
+        first.Preferences().SetInt("level", 8);
+        EXPECT_EXIT(Engine second(o, GameConfig{}), ::testing::ExitedWithCode(2),
+                    "data folder \"" + o.dataDir + "\" is in use by another running copy");
+    }
+    {
+        Engine afterTheFirstEnded(o, GameConfig{});
+        EXPECT_EQ(afterTheFirstEnded.Preferences().GetInt("level"), 8);
+    }
+    const ChildEnd killed = RunInChild([&] {
+        Engine holder(o, GameConfig{});
+        ::raise(SIGKILL); // ends without any clean-up
+        return true;
+    });
+    EXPECT_EQ(killed.signal, SIGKILL);
+    Engine afterAKill(o, GameConfig{});
+    EXPECT_EQ(afterAKill.Preferences().GetInt("level"), 8);
     Device::SetDataFolder("");
 }
 

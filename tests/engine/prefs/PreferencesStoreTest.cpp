@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PreferencesStore.h"
+#include "support/ChildProcess.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -213,11 +215,15 @@ TEST_F(PreferencesStoreTest, InterruptedWriteLeavesThePreviousFileIntact) {
 TEST_F(PreferencesStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     const struct {
         const char* what;
-        const char* text;
+        std::string text;
     } cases[] = {
-        {"truncated object", "{\"coin\": 1"}, {"empty file", ""},
-        {"binary junk", "\x01\x02\xff\xfe"},  {"array", "[1, 2]"},
+        {"truncated object", "{\"coin\": 1"},
+        {"empty file", ""},
+        {"binary junk", "\x01\x02\xff\xfe"},
+        {"array", "[1, 2]"},
         {"bare string", "\"text\""},
+        {"not text between the values", "{\"a\": 1, \xff \"b\": 2}"},
+        {"over 1 MB", "{\"a\": \"" + std::string(1 << 20, 'x') + "\"}"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -275,6 +281,73 @@ TEST_F(PreferencesStoreTest, AMistypedValueDropsThatKeyAloneAndTheFileIsCopiedAs
         EXPECT_FALSE(fs::exists(dir / "prefs.json.corrupt.2"));
         EXPECT_EQ(Read(dir / "prefs.json.corrupt"), text);
     }
+}
+
+TEST_F(PreferencesStoreTest, TextThatIsNotUtf8DropsItsKeyAlone) {
+    const struct {
+        const char* what;
+        std::string entry; // the one damaged entry
+    } cases[] = {
+        {"stray byte in a value", "\"odd\": \"a\xffb\""}, {"stray byte in a key", "\"o\xfe\": \"text\""},
+        {"sequence cut short", "\"odd\": \"\xe4\xb8\""},  {"overlong form", "\"odd\": \"\xc0\xaf\""},
+        {"surrogate", "\"odd\": \"\xed\xa0\x80\""},       {"inside a nested value", "\"odd\": [\"\x80\"]"},
+        {"after an escape", "\"odd\": \"\\\"\xff\""},
+    };
+    const std::string profile = R"({\"coin\":120,\"level\":3})";
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string text =
+            R"({"LocalUserData": ")" + profile + "\", " + c.entry + R"(, "name": "日本"})";
+        Write(text);
+        LogCapture log;
+        {
+            PreferencesStore store(dir);
+            EXPECT_EQ(store.GetString("LocalUserData"), R"({"coin":120,"level":3})");
+            EXPECT_EQ(store.GetString("name"), "日本");
+            EXPECT_EQ(store.Keys().size(), 2u);
+            EXPECT_TRUE(store.CanPersist());
+            EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.All();
+            EXPECT_TRUE(log.Contains("not valid UTF-8")) << log.All();
+            EXPECT_EQ(Read(dir / "prefs.json.corrupt"), text);
+        }
+        EXPECT_EQ(PreferencesStore(dir).Keys().size(), 2u);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.All();
+    }
+}
+
+TEST_F(PreferencesStoreTest, AHugeFileIsMovedAsideWithoutBeingRead) {
+    // Sparse: 8 GB long, next to nothing on disk.
+    { std::ofstream(file, std::ios::binary) << "{\"coin\": 1}"; }
+    fs::resize_file(file, 8ull << 30);
+    LogCapture log;
+    PreferencesStore store(dir);
+    EXPECT_TRUE(store.Keys().empty());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.All();
+    EXPECT_TRUE(log.Contains("larger than 1 MB")) << log.All();
+    EXPECT_EQ(fs::file_size(dir / "prefs.json.corrupt"), 8ull << 30);
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(PreferencesStoreTest, ASaveOverTheFileSizeLimitFailsAndKeepsThePreviousFile) {
+    {
+        PreferencesStore store(dir);
+        store.SetInt("coin", 10);
+    }
+    const std::string before = Read(file);
+    const ChildEnd end = RunInChild(
+        [&] {
+            std::signal(SIGXFSZ, SIG_DFL); // as a freshly started game has it
+            LogCapture log;
+            PreferencesStore store(dir);
+            store.SetString("name", std::string(64 * 1024, 'x'));
+            return !store.Flush() && log.Contains("cannot save") && log.Contains("File too large");
+        },
+        4096);
+    EXPECT_TRUE(end.Succeeded()) << "code " << end.code << " signal " << end.signal;
+    EXPECT_EQ(Read(file), before);
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
 }
 
 TEST_F(PreferencesStoreTest, ASaveNeverWritesThroughWhatHoldsTheTemporaryName) {

@@ -72,7 +72,7 @@ TEST_F(GameRoutingTest, NonPositiveLoopIsReportedInsteadOfDividingByZero) {
     EXPECT_TRUE(log.Contains("loopMaxLevel must be greater than 0: 0"));
 }
 
-TEST_F(GameRoutingTest, CurrentLevelAboveMaxPlaysMaxAndStaysStored) {
+TEST_F(GameRoutingTest, CurrentLevelAboveMaxPlaysMaxAndIsStoredSo) {
     prefs->SetString(Game::LocalUserDataKey, R"({"level":150})");
     HoppingGame* game = Launch();
     game->LoadCurLevelGame();
@@ -80,7 +80,8 @@ TEST_F(GameRoutingTest, CurrentLevelAboveMaxPlaysMaxAndStaysStored) {
     EXPECT_EQ(opened[0].level, 99);
     EXPECT_EQ(opened[0].mapData->mapId, 9);
     EXPECT_TRUE(defaultAnims[0]);
-    EXPECT_EQ(User().level(), 150);
+    EXPECT_EQ(User().level(), 99);
+    EXPECT_EQ(nlohmann::json::parse(StoredRecord())["level"], 99);
 }
 
 TEST_F(GameRoutingTest, NewProfileStartsLevelZeroOnMapZero) {

@@ -219,7 +219,7 @@ TEST_F(GameUserTest, StoredRecordIsReadLeniently) {
         {"mistyped members", R"({"coin":"12","level":true,"diamond":[1],"id":null})", 0, 0, 0, 0, 1},
         {"beyond 32 bits",
          R"({"coin":4294967296,"diamond":-4294967296,"level":99999999999,"loginDays":2147483647})", 0,
-         INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX},
+         INT32_MAX, INT32_MIN, 99, INT32_MAX},
         {"beyond 64 bits", R"({"id":18446744073709551615,"coin":1e30})", INT64_MAX, INT32_MAX, 0, 0, 1},
         {"64-bit id", R"({"id":-9007199254740993})", -9007199254740993LL, 0, 0, 0, 1},
         {"fractions", R"({"coin":12.9,"diamond":-3.5})", 0, 12, -3, 0, 1},
@@ -237,6 +237,34 @@ TEST_F(GameUserTest, StoredRecordIsReadLeniently) {
         EXPECT_EQ(User().level(), c.level);
         EXPECT_EQ(User().loginDays(), c.loginDays);
         EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.All(); // the new-day line only
+    }
+}
+
+TEST_F(GameUserTest, AStoredLevelOutsideTheLevelsIsClampedAndStoredSo) {
+    const struct {
+        int64_t stored;
+        int32_t level;
+        int32_t next; // after NextLevel
+    } cases[] = {
+        {-2147483645, 0, 1}, {-1, 0, 1},   {0, 0, 1},           {42, 42, 43},
+        {99, 99, 1},         {100, 99, 1}, {2147483647, 99, 1},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        for (bool newDay : {true, false}) {
+            Relaunch();
+            prefs->DeleteAll();
+            prefs->SetString(Game::LocalUserDataKey,
+                             R"({"coin":40,"level":)" + std::to_string(c.stored) + "}");
+            if (!newDay)
+                prefs->SetInt(GameUser::LastLoginDayKey, DeviceFacts::Current().LocalNow().day);
+            HoppingGame* game = Launch();
+            EXPECT_EQ(User().level(), c.level);
+            EXPECT_EQ(Stored()["level"], c.level);
+            EXPECT_EQ(Stored()["coin"], 40);
+            game->NextLevel();
+            EXPECT_EQ(Stored()["level"], c.next);
+        }
     }
 }
 

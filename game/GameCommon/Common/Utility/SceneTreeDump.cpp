@@ -1,11 +1,15 @@
 #include "GameCommon/Common/Utility/SceneTreeDump.h"
 
+<<<<<<< HEAD
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+=======
+>>>>>>> files
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileAccess.h"
 #include "engine/core/Log.h"
 
 engine::Json SceneTreeDump::Tree(const engine::SceneObject& o) {
@@ -33,6 +37,7 @@ engine::Json SceneTreeDump::Scene(const engine::Scene& scene) {
 }
 
 bool SceneTreeDump::Write(const engine::Scene& scene, const std::string& path) {
+<<<<<<< HEAD
     // Written beside the file and renamed over it, so that a failed write leaves no empty or partial file
     // (and an earlier dump stays whole).
     const std::filesystem::path target(path);
@@ -58,6 +63,11 @@ bool SceneTreeDump::Write(const engine::Scene& scene, const std::string& path) {
     if (!why.empty()) {
         std::filesystem::remove(temp, ec);
         engine::LogError("--dump-scene: cannot write " + path + ": " + why);
+=======
+    std::string error;
+    if (!engine::WriteOutsideFile(path, Scene(scene).dump(1) + "\n", error)) {
+        engine::LogError("--dump-scene: cannot write " + path + ": " + error);
+>>>>>>> files
         return false;
     }
     return true;

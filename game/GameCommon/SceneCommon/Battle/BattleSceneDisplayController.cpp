@@ -185,7 +185,7 @@ void BattleSceneDisplayController::GotoResultScene(const BattleResult& result) {
         battleSceneNav()->LoadDisplay<ResultUIDisplayController>(std::string(), true, nullptr, false);
     if (GameUser* u = Game::Instance() ? Game::Instance()->user() : nullptr) {
         if (result.win)
-            u->UpdateCoin(u->coin() + result.score, true);
+            u->UpdateCoin(GameUser::SaturatedSum(u->coin(), result.score), true);
         // Saved when it rises; a loss (0 stars) never lowers an earlier best.
         u->UpdateLevelStar(result.level, result.star);
     }

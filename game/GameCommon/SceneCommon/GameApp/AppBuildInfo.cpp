@@ -3,13 +3,12 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "GameCommon/Common/Resource/GameResourceManager.h"
 #include "GameCommon/Common/Utility/GameDebug.h"
 #include "GameCommon/SceneCommon/GameApp/DeviceFacts.h"
+#include "engine/core/FileAccess.h"
 
 namespace {
 constexpr const char* kBuildFileResource = "buildNumber";
@@ -197,14 +196,11 @@ std::string AppBuildInfo::GetBuildStrWithoutBuildType(BuildType type) {
 
 BuildType AppBuildInfo::GetBuildType() {
     const std::filesystem::path path = DeviceFacts::Current().DataFolder() / "Resources" / appBuildFile;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string content;
+    if (!engine::ReadOutsideFile(path, content)) {
         GameDebug::LogError("file no exist,file:" + path.string());
         return BuildType::Alpha;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string content = text.str();
     std::optional<std::string_view> part = AfterColon(content);
     // A trailing line break is not part of the number.
     std::string_view s = part ? Trim(*part) : std::string_view();

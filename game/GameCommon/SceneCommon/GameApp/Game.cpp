@@ -77,11 +77,16 @@ BattleSceneDisplayController* Game::LoadCurLevelGame(bool useDefaultLoadingAnim)
     return LoadGame(level, useDefaultLoadingAnim);
 }
 
+int32_t Game::ClampLevel(int64_t level) {
+    if (level > maxLevel())
+        level = maxLevel();
+    if (level < minLevel)
+        level = minLevel;
+    return static_cast<int32_t>(level);
+}
+
 BattleSceneDisplayController* Game::LoadGame(int mapId, bool useDefaultLoadingAnim) {
-    if (mapId > maxLevel())
-        mapId = maxLevel();
-    if (mapId < minLevel)
-        mapId = minLevel;
+    mapId = ClampLevel(mapId);
     GameDebug::LogError("mapId:" + std::to_string(mapId));
 
     DataConfig* config = dataConfig();

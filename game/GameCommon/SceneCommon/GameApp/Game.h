@@ -34,6 +34,9 @@ class Game : public engine::Component {
     static Game* Instance();
     // The highest level: Instance's configuration, or the configuration's default without a game.
     static int32_t maxLevel();
+    // A level number brought into minLevel..maxLevel: above maxLevel plays maxLevel, below minLevel plays
+    // minLevel.
+    static int32_t ClampLevel(int64_t level);
 
     GameSetting* gameSetting() const { return m_GameSettting.get(); }
     GameUser* user() const;

@@ -67,7 +67,7 @@ void ResultUIDisplayController::OnProgressAnimEnd() {
 
 void ResultUIDisplayController::MultiplyReward() {
     if (GameUser* u = Game::Instance() ? Game::Instance()->user() : nullptr)
-        u->UpdateCoin(u->coin() + 9 * m_Data.coin, true);
+        u->UpdateCoin(GameUser::SaturatedSum(u->coin(), int64_t(9) * m_Data.coin), true);
     if (ResultSceneUI* p = m_PersonalResultPanel.Get()) {
         p->HideAdMultiBtn();
         p->SetAddScore(10 * m_Data.coin);

@@ -1,5 +1,9 @@
 // The touch surface (stick offsets, one tracked finger, one hold step per physics step), the harness's
 // delayed start and restarts, and the runner's refusal of a level template that lacks a required part.
+#include <unistd.h>
+
+#include <string>
+
 #include "GameCommon/SceneCommon/Battle/EditorTestUI.h"
 #include "GameScene/Battle/Core/Editor/HoppingEditorTestUI.h"
 #include "GameScene/Battle/Core/HoppingBattle3DScene.h"
@@ -183,7 +187,7 @@ TEST(LevelRunner, RunsALevelHeadlessToItsResultAndRefusesABrokenOne) {
     options.headless = true;
     options.seed = 1;
     options.resourcesDir = GameplayResources();
-    options.dataDir = testing::TempDir() + "level-runner";
+    options.dataDir = testing::TempDir() + "level-runner-" + std::to_string(::getpid());
     GameOptions game;
     game.bot = true;
     game.exitOnResult = true;

@@ -93,6 +93,15 @@ TEST_F(BattleScreensTest, EachReachedSegmentShowsOneIconThatALaterCodeReplaces) 
     EXPECT_TRUE(tu->GetTransform().Child(1)->Owner().ActiveSelf());
 }
 
+TEST_F(BattleScreensTest, AWinOnAStoredCountNearTheLimitHoldsTheCoinsAtTheCap) {
+    prefs->SetString(Game::LocalUserDataKey, R"({"coin":2147483640,"level":1})");
+    Launch(1);
+    Display()->GotoResultScene(BattleResult{1, 30, true, 2});
+    Frames(1);
+    EXPECT_EQ(User()->coin(), GameUser::kMaxCoin);
+    EXPECT_EQ(StoredProfile()["coin"], GameUser::kMaxCoin);
+}
+
 TEST_F(BattleScreensTest, AWinAddsTheCoinsSavesTheStarsAndNextPlaysTheFollowingLevelOnce) {
     Launch(1);
     const int coins = User()->coin();

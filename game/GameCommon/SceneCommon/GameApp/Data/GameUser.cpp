@@ -20,6 +20,10 @@ int32_t Clamped(int64_t v) {
 }
 } // namespace
 
+int32_t GameUser::SaturatedSum(int64_t count, int64_t amount) {
+    return Clamped(count + amount);
+}
+
 int GameUser::Event::Add(Handler handler) {
     int id = m_Next++;
     m_Handlers.emplace_back(id, std::move(handler));
@@ -49,7 +53,10 @@ void GameUser::Init(const LocalUserData& data) {
     m_Id = data.id;
     m_Coin = data.coin;
     m_Diamond = data.diamond;
-    m_Level = data.level;
+    // A stored level outside 0..maxLevel plays as the routing clamps it and is stored back so, rather than
+    // kept and counted on from.
+    m_Level = Game::ClampLevel(data.level);
+    const bool levelMended = m_Level != data.level;
     m_LoginDays = data.loginDays;
     if (data.blueprints)
         m_Blueprints = *data.blueprints;
@@ -70,7 +77,13 @@ void GameUser::Init(const LocalUserData& data) {
         lastLoginDay(today);
         GameDebug::LogError("登录天数+1:" + std::to_string(m_LoginDays));
         UpdateLocalData();
+    } else if (levelMended) {
+        UpdateLocalData();
     }
+    if (levelMended)
+        GameDebug::Log("stored level " + std::to_string(data.level) + " is outside " +
+                       std::to_string(Game::minLevel) + ".." + std::to_string(Game::maxLevel()) + ": level " +
+                       std::to_string(m_Level) + " is stored");
 }
 
 LocalUserData GameUser::GetLocalUserData() const {

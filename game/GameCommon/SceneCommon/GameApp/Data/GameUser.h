@@ -18,6 +18,8 @@ class GameUser {
     // Preferences key of the day of the month (1-31) of the last launch that counted as a new day.
     static constexpr const char* LastLoginDayKey = "LastLoginDay_Key";
     static constexpr int32_t kMaxCoin = 99999;
+    // A count plus an amount, held at the 32-bit limits instead of wrapping (a stored count may be anything).
+    static int32_t SaturatedSum(int64_t count, int64_t amount);
 
     // Handlers taking one integer; raised synchronously, in subscription order.
     class Event {
