@@ -77,7 +77,7 @@ battles-unplayable)
     # A damaged level template: a run that counts battles stops there with status 1 and one line saying why,
     # and a run that ends (here by its frame limit) short of the battles asked for fails too.
     mkdir "$work/res"
-    cp -rs "$(cd "$(dirname "$0")/../../assets/Resources" && pwd)/." "$work/res"
+    cp -r "$(cd "$(dirname "$0")/../../assets/Resources" && pwd)/." "$work/res"
     rm "$work/res/B_Battle/Battle/Maps/场景2.prefab"
     echo "{broken" >"$work/res/B_Battle/Battle/Maps/场景2.prefab"
     for run in "--bot --levels 3" "--level 2 --bot --exit-on-result"; do

@@ -1,12 +1,7 @@
 #include "GameCommon/Common/Utility/SceneTreeDump.h"
 
-<<<<<<< HEAD
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-=======
->>>>>>> files
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FileAccess.h"
@@ -37,37 +32,24 @@ engine::Json SceneTreeDump::Scene(const engine::Scene& scene) {
 }
 
 bool SceneTreeDump::Write(const engine::Scene& scene, const std::string& path) {
-<<<<<<< HEAD
     // Written beside the file and renamed over it, so that a failed write leaves no empty or partial file
     // (and an earlier dump stays whole).
     const std::filesystem::path target(path);
     std::filesystem::path temp = target;
     temp += ".tmp";
-    std::string why;
-    errno = 0;
-    {
-        std::ofstream out(temp, std::ios::binary);
-        if (out) {
-            out << Scene(scene).dump(1) << "\n";
-            out.close();
-        }
-        if (!out)
-            why = std::strerror(errno ? errno : EIO);
-    }
-    std::error_code ec;
-    if (why.empty()) {
-        std::filesystem::rename(temp, target, ec);
-        if (ec)
-            why = ec.message();
-    }
-    if (!why.empty()) {
-        std::filesystem::remove(temp, ec);
-        engine::LogError("--dump-scene: cannot write " + path + ": " + why);
-=======
     std::string error;
-    if (!engine::WriteOutsideFile(path, Scene(scene).dump(1) + "\n", error)) {
+    bool ok = engine::WriteOutsideFile(temp, Scene(scene).dump(1) + "\n", error);
+    std::error_code ec;
+    if (ok) {
+        std::filesystem::rename(temp, target, ec);
+        if (ec) {
+            error = ec.message();
+            std::filesystem::remove(temp, ec);
+            ok = false;
+        }
+    }
+    if (!ok) {
         engine::LogError("--dump-scene: cannot write " + path + ": " + error);
->>>>>>> files
         return false;
     }
     return true;
