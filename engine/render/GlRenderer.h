@@ -28,6 +28,11 @@ class GlRenderer : public RenderBackend {
     void Draw(const FrameDrawList& frame) override;
     bool Capture(const FrameDrawList& frame, std::vector<uint8_t>& rgba) override;
     int LastDrawCalls() const { return m_DrawCalls; }
+    // The GL textures and buffers this renderer has made and not yet deleted (its own and its caches').
+    struct LiveObjects {
+        int textures = 0, buffers = 0;
+    };
+    LiveObjects Live() const { return m_Live; }
 
   private:
     struct GpuMesh {
@@ -41,8 +46,13 @@ class GlRenderer : public RenderBackend {
     void DrawSky(const FrameDrawList& frame, const CameraPass& pass);
     void DrawOverlay(const FrameDrawList& frame, const OverlayList& list);
     GpuMesh& Upload(const Mesh& mesh);
-    unsigned TextureId(const Texture* texture);
+    unsigned TextureId(const std::shared_ptr<Texture>& texture);
     void EvictUnused();
+    void EvictGoneTextures();
+    unsigned NewTexture();
+    void DeleteTexture(unsigned id);
+    unsigned NewBuffer();
+    void DeleteBuffer(unsigned id);
 
     bool m_Ok = false;
     unsigned m_MeshProgram = 0, m_SkyProgram = 0, m_OverlayProgram = 0;
@@ -52,8 +62,9 @@ class GlRenderer : public RenderBackend {
     unsigned m_SamplerRepeat[2] = {0, 0}, m_SamplerClamp[2] = {0, 0}; // [nearest, linear]
     std::unordered_map<uint64_t, GpuMesh> m_Meshes;
     // Texture names this renderer made, with the texture each belongs to: a name from an earlier context is
-    // not trusted.
-    std::unordered_map<unsigned, const Texture*> m_Textures;
+    // not trusted, and the name of a texture that is gone is deleted.
+    std::unordered_map<unsigned, std::weak_ptr<Texture>> m_Textures;
+    LiveObjects m_Live;
     uint64_t m_Frame = 0;
     int m_DrawCalls = 0;
     static constexpr int kFramesInFlight = 2;
