@@ -343,7 +343,11 @@ void Engine::SetFrameLimit(long long frames) {
 int Engine::Finish() {
     const bool shot = m_Options.screenshot.empty() || Capture(m_Options.screenshot);
     if (m_Options.glStats) {
-        const GlRenderer::LiveObjects live = m_Renderer ? m_Renderer->Live() : GlRenderer::LiveObjects{};
+        GlRenderer::LiveObjects live;
+        if (m_Renderer) {
+            m_Renderer->EvictUnused();
+            live = m_Renderer->Live();
+        }
         std::cout << "gl-objects textures=" << live.textures << " buffers=" << live.buffers << std::endl;
     }
     m_Preferences->Flush();

@@ -33,6 +33,9 @@ class GlRenderer : public RenderBackend {
         int textures = 0, buffers = 0;
     };
     LiveObjects Live() const { return m_Live; }
+    // Drops the GL copies of meshes not drawn for a while (done every few seconds of frames anyway); before
+    // a count, so that it does not depend on when the last regular pass ran.
+    void EvictUnused();
 
   private:
     struct GpuMesh {
@@ -47,7 +50,6 @@ class GlRenderer : public RenderBackend {
     void DrawOverlay(const FrameDrawList& frame, const OverlayList& list);
     GpuMesh& Upload(const Mesh& mesh);
     unsigned TextureId(const std::shared_ptr<Texture>& texture);
-    void EvictUnused();
     void EvictGoneTextures();
     unsigned NewTexture();
     void DeleteTexture(unsigned id);
