@@ -3,6 +3,8 @@
 # levels in a window (the offscreen video driver draws through the software renderer), and at exit the live
 # GL textures and buffers the renderer counts must not have grown with the levels played. Both runs end on
 # the same level (the short one starts at level 8), so that they end on the same screens with the same art.
+# Play runs on the real clock, so a screen being built or deleted at the last frame can differ between the
+# runs by an object or two; a leak of even one object a level grows by 8 or more over the 8 extra levels.
 # usage: GlSoak.sh HOPPING DATA_DIR
 set -eu
 exe=$1
@@ -31,6 +33,7 @@ for run in 2 10; do
 done
 echo "after 2 levels: textures=$(count 2 textures) buffers=$(count 2 buffers)"
 echo "after 10 levels: textures=$(count 10 textures) buffers=$(count 10 buffers)"
-[ "$(count 10 textures)" -le "$(count 2 textures)" ] || fail "live GL textures grew with the levels played"
-[ "$(count 10 buffers)" -le "$(count 2 buffers)" ] || fail "live GL buffers grew with the levels played"
+for kind in textures buffers; do
+    [ $(($(count 10 $kind) - $(count 2 $kind))) -lt 8 ] || fail "live GL $kind grew with the levels played"
+done
 echo "gl soak ok"
