@@ -16,6 +16,7 @@
 //   9. systems' rendering
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
@@ -224,6 +225,10 @@ class Scene {
 
 // Logs the exception being handled as the failure of a component's hook (call only inside a catch).
 void ReportHookException(Component& c, const char* hook);
+
+// Memory ran out while doing `what` ("loading sprite \"UI/Logo\""): logs it and ends the current scene's run
+// with exit code 1, since a run that lost part of what it was building cannot be trusted to go on.
+void ReportOutOfMemory(const std::string& what);
 
 // Runs a hook, catching and logging what it throws so that the loop goes on.
 template <class F> void GuardedCall(Component& c, const char* hook, F&& f) {

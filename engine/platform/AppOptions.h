@@ -18,6 +18,7 @@ struct AppOptions {
     int width = 540, height = 960;
     std::string screenshot; // write the last frame as PNG here
     bool help = false;      // --help: print the usage and exit
+    bool glStats = false;   // --gl-stats: at exit, print how many GL textures and buffers are live
 };
 
 // The options a game adds: each is a flag, or an option with one value that its parser checks (returning

@@ -245,6 +245,20 @@ TEST_F(SceneTest, ThrowingHookIsLoggedAndTheLoopGoesOn) {
     Frames(2);
     EXPECT_EQ(l->frames, 2);
     EXPECT_TRUE(cap.Contains("boom"));
+    EXPECT_FALSE(scene.QuitRequested());
+}
+
+TEST_F(SceneTest, AHookThatRunsOutOfMemoryEndsTheRunWithAFailure) {
+    struct Hungry : Component {
+        void OnFrame() override { throw std::bad_alloc(); }
+    };
+    scene.CreateObject("hungry")->Add<Hungry>();
+    LogCapture cap;
+    Frames(1);
+    EXPECT_TRUE(cap.Contains("out of memory while running")) << cap.All();
+    EXPECT_TRUE(cap.Contains("OnFrame on \"hungry\"")) << cap.All();
+    EXPECT_TRUE(scene.QuitRequested());
+    EXPECT_EQ(scene.QuitExitCode(), 1);
 }
 
 TEST_F(SceneTest, ParentingKeepsWorldPlacementOrLocalValues) {
