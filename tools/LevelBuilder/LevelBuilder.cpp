@@ -825,8 +825,15 @@ class Builder {
         water["rotation"] = V3(90, 0, 0);
         Visual(water, "Quad", MapMaterial(map.id, "Water"));
         AddChild(root, std::move(water));
-        AddChild(root, SolidBox("StartPost", 0, (FirstPivotY() + kWaterY) * 0.5, FirstPivotZ() - 0.25, 0.12,
-                                FirstPivotY() - kWaterY, 0.12, MapMaterial(map.id, "Rail"), false));
+        // The post stands beside the first swing on the side away from the camera, so that it is behind the
+        // ball wherever the ball swings; a short bar carries the swing's hub.
+        const double postX = -kStartPostAside;
+        AddChild(root,
+                 SolidBox("StartPost", postX, (FirstPivotY() + kWaterY) * 0.5, FirstPivotZ(), kStartPostWidth,
+                          FirstPivotY() - kWaterY, kStartPostWidth, MapMaterial(map.id, "Rail"), false));
+        AddChild(root,
+                 SolidBox("StartBar", postX * 0.5, FirstPivotY(), FirstPivotZ(), kStartPostAside,
+                          kStartPostWidth * 0.5, kStartPostWidth * 0.5, MapMaterial(map.id, "Rail"), false));
         EmitTemplate(LevelPath(map.id), root);
     }
 

@@ -121,6 +121,10 @@ constexpr float kCameraPitch = 16.f;
 constexpr float kCameraYaw = -22.f;
 constexpr float kCameraFov = 75.f;
 constexpr float kCameraFar = 300.f;
+// The start post stands this far beside the first swing, across the course away from the camera (which
+// looks from +x), clear of the ball's circle.
+constexpr float kStartPostAside = 0.3f;
+constexpr float kStartPostWidth = 0.12f;
 
 // The level records.
 constexpr int kMapCount = 11; // maps 0 to 10
