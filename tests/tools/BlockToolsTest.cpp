@@ -83,6 +83,11 @@ TEST(MapDescription, ProblemsNameTheFileAndLine) {
         {"map 3\ntutorial speed 5 landing 1 4\n" + four,
          "m.txt:2: tutorial wants its landing and obstacle spans"},
         {"map 3\ntutorial pace 5\n" + four, "m.txt:2: unknown tutorial setting 'pace'"},
+        {"map 3\ncue 0.5\n" + four, ""},
+        {"map 3\ncue 1.5\n" + four, "m.txt:2: cue wants one strength from 0 to 1"},
+        {"map 3\ncue -0.1\n" + four, "m.txt:2: cue wants one strength from 0 to 1"},
+        {"map 3\ncue\n" + four, "m.txt:2: cue wants one strength from 0 to 1"},
+        {"map 3\ncue 0.5 0.5\n" + four, "m.txt:2: cue wants one strength from 0 to 1"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -409,6 +409,7 @@ class Builder {
         Json root = Object("Segment" + std::to_string(k));
         root["tag"] = "Finish";
         Add(root, Comp("MoveDownControl"));
+        Add(root, Comp("SinkTell"));
         Add(root,
             Box(kTrayHalfWidth * 2, kLandingTriggerHeight, len, true, 0, kLandingTriggerHeight * 0.5, mid));
         // The tracker comes first so that it is the segment's first tracker in child order.
@@ -753,6 +754,12 @@ class Builder {
         pc["_WindsEffect"] = Ref("winds");
         pc["EndPoint"] = Ref("endPoint");
         Add(player, pc);
+        if (map.cue > 0) {
+            Json cue = Comp("ReleaseCue");
+            cue["strength"] = Round(map.cue);
+            cue["_playerControl"] = Ref("player");
+            Add(player, cue);
+        }
         AddChild(player, NormalSwing(FirstPivotY(), FirstPivotZ()));
         Json rope = RopeSwing();
         if (map.tutorial) {

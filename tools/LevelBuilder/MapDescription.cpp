@@ -135,6 +135,9 @@ std::optional<MapDesc> ParseMap(const std::string& text, const std::string& file
                 if (!ok)
                     return fail("course " + what + " wants a sensible number");
             }
+        } else if (key == "cue") {
+            if (!w.Number(map.cue) || map.cue < 0 || map.cue > 1 || !w.Empty())
+                return fail("cue wants one strength from 0 to 1");
         } else if (key == "tutorial") {
             TutorialDesc t;
             while (!w.Empty()) {
