@@ -74,6 +74,10 @@ TEST_P(BallInViewTest, TheBallAndItsLandingStayInViewThroughABotPlay) {
                 landingShown * 100, worst);
     EXPECT_GE(ballShown, 0.98) << "frames with at least 80 % of the ball shown";
     EXPECT_GE(landingShown, 0.98) << "flight frames with the landing in view";
+    // The camera looks down on the trays steeply enough that the blocks of cubes, standing or flung about
+    // by a landing, hide most of the ball in fewer than one frame in five.
+    EXPECT_GE(static_cast<double>(seenWithCubes) / frames, 0.8)
+        << "frames with the ball shown over the blocks";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMapAndSize, BallInViewTest, ::testing::ValuesIn(AllCases()), CaseName);
