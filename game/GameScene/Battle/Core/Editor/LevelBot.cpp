@@ -12,6 +12,7 @@
 #include "GameScene/Battle/Core/MoveDownControl.h"
 #include "GameScene/Battle/Core/NorSwingControl.h"
 #include "GameScene/Battle/Core/PlayerControl.h"
+#include "GameScene/Battle/Core/ReleaseCue.h"
 #include "GameScene/Battle/UI/BattleJoinPad.h"
 #include "GameScene/Battle/UI/HoppingBattleMainUI.h"
 #include "GameScene/Battle/UI/NewPeopelControl.h"
@@ -84,6 +85,10 @@ void LevelBot::MomentShots(double now) {
         const engine::Vec3 offset = nor->m_Ball->GetTransform().Position() - nor->GetTransform().Position();
         if (offset.y < -0.97f * offset.Magnitude())
             once(2, "Swing-bottom");
+        // The learners' cue, once it shows in full.
+        if (const ReleaseCue* cue = GetScene().Find<ReleaseCue>();
+            cue && cue->strength > 0 && cue->shown() >= cue->strength * 0.99f)
+            once(8, "Release-cue");
     }
     // In flight: off the tray it left and not yet on the next one.
     engine::Vec3 ball;

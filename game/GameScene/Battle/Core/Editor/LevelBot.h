@@ -69,7 +69,8 @@ class LevelBot : public engine::Component {
     // The moments of a throw from a tray already photographed in this level, one bit each (see MomentShots).
     int m_MomentShots = 0;
     // With --shots, one screenshot each of the first throw from a tray: the ball at rest as the press comes,
-    // the ball at the bottom of its swing, and the ball in mid-flight.
+    // the ball at the bottom of its swing, the release cue once it shows in full (on levels that have one),
+    // and the ball in mid-flight.
     void MomentShots(double now);
     engine::Ref<engine::Component> m_Notice;
     double m_NoticeSince = -1;
