@@ -1,7 +1,8 @@
 // Every level keeps its ball and its landing in view: the automatic player plays each map through the app at
 // a desktop and a tall phone size, and every frame of play is measured on the frame's draw list. The ball
 // must show at least 80 % of itself in 98 % of the frames (nothing of the course, the start post or the HUD
-// in front of it), and while it flies the landing ahead must be in view in 98 % of the frames.
+// in front of it), and while it flies the landing ahead (the middle of the next tray, or the goal column)
+// must show in 98 % of the frames.
 #include <cstdio>
 
 #include "GameScene/Battle/Core/BallEntity.h"

@@ -125,11 +125,13 @@ bool BallView::Measure(engine::Scene& scene, const engine::FrameDrawList& frame,
     // The landing ahead: the nearest landing volume of a standing tray that reaches beyond the ball, or the
     // goal column once it is up.
     float nearest = 1e9f;
-    auto consider = [&](engine::Vec3 point, float nearEdge) {
+    // A tray's landing volume must show (nothing of the course in front of its middle); the goal column, a
+    // solid stack of zones, must be in view.
+    auto consider = [&](engine::Vec3 point, float nearEdge, bool solid) {
         if (nearEdge < nearest) {
             nearest = nearEdge;
             out.landingKnown = true;
-            out.landingInView = sight.InView(point);
+            out.landingInView = solid ? sight.InView(point) : sight.Shows(point);
         }
     };
     for (MoveDownControl* m : scene.FindAll<MoveDownControl>()) {
@@ -140,14 +142,14 @@ bool BallView::Measure(engine::Scene& scene, const engine::FrameDrawList& frame,
                 continue;
             const engine::Bounds b = box->GetBounds();
             if (b.Max().z > out.ball.z + 0.3f)
-                consider(b.center, b.Min().z);
+                consider(b.center, b.Min().z, false);
         }
     }
     if (LevelsManagers* course = scene.Find<LevelsManagers>())
         if (engine::SceneObject* goal = course->winobj(); goal && goal->ActiveInHierarchy()) {
             const engine::Vec3 p = goal->GetTransform().Position();
             if (p.z > out.ball.z)
-                consider(p, p.z);
+                consider(p, p.z, true);
         }
     return true;
 }

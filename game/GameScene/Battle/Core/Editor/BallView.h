@@ -21,7 +21,8 @@ struct BallViewSample {
         false;           // the ball's centre is inside a solid piece of a tray (a swing through its floor)
     bool flying = false; // thrown and not yet on a tray
     bool landingKnown = false;  // a landing ahead was found
-    bool landingInView = false; // that landing is inside the view, under no overlay
+    bool landingInView = false; // that landing shows: in view, under no overlay, the middle of a tray's
+                                // landing volume with nothing of the course in front of it
 };
 
 class BallView {
