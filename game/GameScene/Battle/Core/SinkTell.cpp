@@ -30,8 +30,10 @@ void SinkTell::Reflect(engine::FieldVisitor& v) {
 bool SinkTell::BallOnSegment(engine::Vec3& ball) const {
     auto* controller = Owner()->GetInAncestors<HoppingBattleController>();
     PlayerControl* pc = controller ? controller->playerControl() : nullptr;
+    // The rope end lies where the ball landed; while the player holds it is switched off and stays there, so
+    // the ring keeps its place under the swing.
     engine::Transform* end = pc ? pc->ropeEnd() : nullptr;
-    if (!end || !end->Owner().ActiveInHierarchy())
+    if (!end)
         return false;
     ball = end->Position();
     for (engine::BoxCollider* box : Owner()->GetAll<engine::BoxCollider>())

@@ -81,9 +81,14 @@ TEST_F(LearnerCueTest, TheSinkingTellCountsDownFromTheLandingToTheUnchangedSinki
     Release();
     ASSERT_TRUE(PlayUntil([&] { return segment->reached(); }, 4)) << "the throw should land on segment 1";
     const double landed = engine::Time::Now();
+    // The player presses soon after the landing: the ring stays up while the ball swings.
+    Frames(10);
+    Press();
     float last = 2;
+    int shownFrames = 0;
     while (!segment->sinking() && engine::Time::Now() - landed < 3) {
         const float left = tell->Left();
+        shownFrames += left >= 0;
         if (left >= 0) {
             EXPECT_LE(left, last + 1e-5f) << "the countdown only runs down";
             EXPECT_LE(left, 1.f);
@@ -92,6 +97,7 @@ TEST_F(LearnerCueTest, TheSinkingTellCountsDownFromTheLandingToTheUnchangedSinki
         Frames(1);
     }
     ASSERT_TRUE(segment->sinking());
+    EXPECT_GT(shownFrames, 60) << "the ring shows through the countdown, the hold included";
     EXPECT_NEAR(engine::Time::Now() - landed, MoveDownControl::kSinkDelay, 1.5 / 60);
     EXPECT_LT(last, 0.05f) << "the countdown ran out as the segment sank";
     EXPECT_LT(tell->Left(), 0.f) << "a sinking segment tells nothing more";
