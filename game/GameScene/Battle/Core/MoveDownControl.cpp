@@ -24,6 +24,11 @@ void MoveDownControl::Reflect(engine::FieldVisitor& v) {
     v.Field("sinkDeactivates", sinkDeactivates);
 }
 
+double MoveDownControl::SinkIn() const {
+    const double left = m_ReachedAt + kSinkDelay - engine::Time::Now();
+    return !Isproduce || isMove || left < 0 ? -1 : left;
+}
+
 HoppingBattleController* MoveDownControl::hopping() {
     return dynamic_cast<HoppingBattleController*>(battleController());
 }
@@ -46,7 +51,9 @@ void MoveDownControl::OnFirstFrame() {
 void MoveDownControl::OnTriggerEntered(engine::Collider& other) {
     if (!other.Owner() || other.Owner()->Layer() != HoppingBattleController::layerPlayer())
         return;
-    InvokeMethod("Wait", 1.3f);
+    InvokeMethod("Wait", kSinkDelay);
+    if (!Isproduce)
+        m_ReachedAt = engine::Time::Now();
     Isproduce = true;
     if (Owner()->CompareTag("Finish")) {
         if (HoppingBattleController* c = hopping()) {

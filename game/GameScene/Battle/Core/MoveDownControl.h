@@ -18,8 +18,14 @@ class MoveDownControl : public ViewEntity {
     // A segment that has sunk is deactivated, so that it costs nothing afterwards.
     bool sinkDeactivates = true;
 
+    // Seconds from the ball's first landing on this segment until it starts to sink.
+    static constexpr float kSinkDelay = 1.3f;
+
     void Wait() { isMove = true; }
     bool reached() const { return Isproduce; }
+    // Game seconds left until this segment starts to sink; negative until the ball has landed on it and once
+    // it sinks.
+    double SinkIn() const;
     bool sinking() const { return isMove; }
     bool rising() const { return isrise; }
 
@@ -44,6 +50,7 @@ class MoveDownControl : public ViewEntity {
     engine::Vec3 vecdown;
     bool isrise = false;
     bool Isproduce = false;
+    double m_ReachedAt = 0; // game time of the ball's first landing
     bool Isdown = false;
     engine::Ref<CollisiondetectionControl> _collisiondetection;
     bool IsFirst = true;

@@ -12,6 +12,7 @@
 #include "GameScene/Battle/Core/MoveDownControl.h"
 #include "GameScene/Battle/Core/NorSwingControl.h"
 #include "GameScene/Battle/Core/PlayerControl.h"
+#include "GameScene/Battle/Core/ReleaseCue.h"
 #include "GameScene/Battle/UI/BattleJoinPad.h"
 #include "GameScene/Battle/UI/HoppingBattleMainUI.h"
 #include "GameScene/Battle/UI/NewPeopelControl.h"
@@ -65,6 +66,36 @@ bool LevelBot::GoodReleasePoint() {
     return offset.z > 0.85f * r && offset.y < 0;
 }
 
+void LevelBot::MomentShots(double now) {
+    // The first throw from the post starts the level; the second, from the first tray, is the one shown.
+    if (!ScreenShots::Enabled() || m_Presses != 2)
+        return;
+    auto once = [&](int bit, const char* label) {
+        if (!(m_MomentShots & bit)) {
+            ScreenShots::Take(label);
+            m_MomentShots |= bit;
+        }
+    };
+    if (m_Phase == Phase::Holding && now - m_PhaseStart < 1e-6)
+        once(1, "Ball-at-rest");
+    HoppingBattleController* c = Controller();
+    PlayerControl* pc = c ? c->playerControl() : nullptr;
+    NorSwingControl* nor = pc ? pc->_norSwingControl.Get() : nullptr;
+    if (m_Phase == Phase::Holding && nor && nor->m_Ball && nor->Owner()->ActiveInHierarchy()) {
+        const engine::Vec3 offset = nor->m_Ball->GetTransform().Position() - nor->GetTransform().Position();
+        if (offset.y < -0.97f * offset.Magnitude())
+            once(2, "Swing-bottom");
+        // The learners' cue, once it shows in full.
+        if (const ReleaseCue* cue = GetScene().Find<ReleaseCue>();
+            cue && cue->strength > 0 && cue->shown() >= cue->strength * 0.99f)
+            once(8, "Release-cue");
+    }
+    // In flight: off the tray it left and not yet on the next one.
+    engine::Vec3 ball;
+    if (m_Phase == Phase::Flying && now - m_PhaseStart > 0.05 && VisibleBall(ball) && !InLandingVolume(ball))
+        once(4, "In-flight");
+}
+
 double LevelBot::Unit() {
     return static_cast<double>(m_Rng()) / 4294967296.0;
 }
@@ -75,6 +106,7 @@ HoppingBattleController* LevelBot::Controller() {
         // A new level: the bot starts over.
         if (m_Controller) {
             m_PlayShot = false;
+            m_MomentShots = 0;
             m_Phase = Phase::Waiting;
             m_HasLast = false;
             m_StillSince = -1;
@@ -308,6 +340,7 @@ void LevelBot::OnFrame() {
     case Phase::Starting:
     case Phase::Waiting:
     case Phase::Flying: {
+        MomentShots(now);
         if (!visible)
             return;
         if (speed > kRollingSpeed) {
@@ -332,15 +365,18 @@ void LevelBot::OnFrame() {
         ++m_Presses;
         m_Phase = Phase::Holding;
         m_PhaseStart = now;
+        MomentShots(now);
         return;
     }
     case Phase::Holding:
+        MomentShots(now);
         if (now - m_PhaseStart + 1e-6 < m_Hold)
             return;
         if (fixedHold < 0 && !GoodReleasePoint() && now - m_PhaseStart < m_Hold + kMaxExtraHold)
             return;
         input.Queue(engine::InputEvent::Up(PressPoint()));
         m_Phase = Phase::Flying;
+        m_PhaseStart = now;
         m_StillSince = m_SlowSince = -1;
         m_HasLast = false;
         return;

@@ -66,6 +66,12 @@ class LevelBot : public engine::Component {
     int m_ResultShots = 0;
     bool m_PlayShot = false;
     int m_HintShots = 0; // the lesson's hints already photographed, one bit each
+    // The moments of a throw from a tray already photographed in this level, one bit each (see MomentShots).
+    int m_MomentShots = 0;
+    // With --shots, one screenshot each of the first throw from a tray: the ball at rest as the press comes,
+    // the ball at the bottom of its swing, the release cue once it shows in full (on levels that have one),
+    // and the ball in mid-flight.
+    void MomentShots(double now);
     engine::Ref<engine::Component> m_Notice;
     double m_NoticeSince = -1;
     bool m_NoticeDown = false;
