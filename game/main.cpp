@@ -2,6 +2,7 @@
 // configuration, and runs the game's level loop (a window, or headless on the virtual clock).
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -9,10 +10,12 @@
 
 #include "GameCommon/Common/Utility/SceneTreeDump.h"
 #include "GameCommon/Common/Utility/ScreenShots.h"
+#include "GameCommon/Common/View/UI/Words.h"
 #include "GameScene/Battle/Core/Editor/LevelRunner.h"
 #include "GameScene/Game/BattleFlow.h"
 #include "GameScene/Game/GameOptions.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Engine.h"
 
 namespace {
@@ -68,6 +71,10 @@ int main(int argc, char** argv) {
                      problem.c_str());
         return 2;
     }
+
+    // One language on every screen: --lang, else HOPPING_LANG, else the player's preferred locale.
+    const char* envLang = std::getenv("HOPPING_LANG");
+    Words::SetCurrent(Words::Pick(game.lang, envLang ? envLang : "", engine::Device::PreferredLanguages()));
 
     ScreenShots::SetFolder(game.shotsDir);
     if (!game.shotsDir.empty() && options->screenshot.empty())

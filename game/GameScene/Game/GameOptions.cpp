@@ -35,6 +35,14 @@ engine::OptionTable GameOptions::Table() {
     });
     t.Path("--shots", "DIR", shotsDir);
     t.Path("--dump-scene", "FILE", dumpScene);
+    t.Value("--lang", "CODE", [this](const std::string& v, std::string& error) {
+        if (v.empty()) {
+            error = "--lang wants a language code such as zh or en";
+            return false;
+        }
+        lang = v;
+        return true;
+    });
     return t;
 }
 

@@ -16,6 +16,7 @@ struct GameOptions {
     int levels = -1;       // quit after this many battles have ended (-1: no limit)
     std::string shotsDir;  // a PNG here after every finished display switch, and one at exit
     std::string dumpScene; // the scene-object tree as JSON here at exit
+    std::string lang;      // the language of the screens ("zh", "en"), whatever the player's locale says
 
     // The parsers of the options above, writing into this object.
     engine::OptionTable Table();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "GameCommon/Common/View/UI/UITheme.h"
+#include "GameCommon/Common/View/UI/Words.h"
 #include "GameCommon/SceneCommon/Result/Star.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
@@ -65,7 +66,7 @@ void ResultSceneUI::Init(const PersonalResultPanelData& data) {
             }
     } else {
         if (engine::Text* t = levelText.Get())
-            t->SetText("level" + std::to_string(data.level));
+            t->SetText(Words::Format("result.level", std::to_string(data.level)));
         SetActive(winGo, false);
         SetActive(loseGo, true);
         SetActive(winFX, false);

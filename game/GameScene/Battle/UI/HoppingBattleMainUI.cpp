@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GameCommon/Common/Utility/Extensions.h"
+#include "GameCommon/Common/View/UI/Words.h"
 #include "GameCommon/SceneCommon/GameApp/Game.h"
 #include "GameScene/Battle/Core/HoppingBattleController.h"
 #include "GameScene/Battle/UI/BattleJoinPad.h"
@@ -187,7 +188,7 @@ void HoppingBattleMainUI::Init(BattleController* mController) {
         Show(Introid2, false);
         Show(Introid3, false);
         Show(Introid4, false);
-        hint = "Hold To Start";
+        hint = Words::Get("hud.hold");
         Show(Program, true);
         Show(Timu, true);
         if (engine::Image* c = circle.Get())
@@ -202,7 +203,7 @@ void HoppingBattleMainUI::Init(BattleController* mController) {
         Show(Introid3, false);
         Show(Introid4, false);
         firstTimeTouchTime = 0;
-        hint = "Tap To Start";
+        hint = Words::Get("hud.tap");
         Show(Program, false);
         Show(Timu, false);
         if (engine::Image* c = circle.Get())

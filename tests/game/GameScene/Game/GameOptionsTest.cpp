@@ -7,7 +7,7 @@ TEST(GameOptionsTest, ParsesTheGameOptionsBesideTheEngineOnes) {
     std::string err;
     auto o = engine::ParseAppOptions({"--headless", "--level", "11", "--bot", "--seed", "3", "--bot-hold",
                                       "1.5", "--exit-on-result", "--levels", "4", "--shots", "S",
-                                      "--dump-scene", "T.json"},
+                                      "--dump-scene", "T.json", "--lang", "zh"},
                                      game.Table(), err);
     ASSERT_TRUE(o) << err;
     EXPECT_TRUE(o->headless);
@@ -21,6 +21,7 @@ TEST(GameOptionsTest, ParsesTheGameOptionsBesideTheEngineOnes) {
     EXPECT_EQ(game.levels, 4);
     EXPECT_EQ(game.shotsDir, "S");
     EXPECT_EQ(game.dumpScene, "T.json");
+    EXPECT_EQ(game.lang, "zh");
 
     GameOptions neg;
     ASSERT_TRUE(engine::ParseAppOptions({"--level", "-3"}, neg.Table(), err));
@@ -50,6 +51,8 @@ TEST(GameOptionsTest, RefusesBadValues) {
         {"--shots", "--bot"},
         {"--dump-scene", ""},
         {"--dump-scene", "-x"},
+        {"--lang"},
+        {"--lang", ""},
         // --bot-hold is as strict as the whole-number options: no spaces, signs, exponents or hexadecimal.
         {"--bot-hold", " 1"},
         {"--bot-hold", "1 "},
