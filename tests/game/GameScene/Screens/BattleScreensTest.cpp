@@ -253,6 +253,32 @@ TEST_F(BattleScreensTest, SettingsAreWrittenOnConfirmOnlyAndMusicFollowsAtOnce) 
     EXPECT_EQ(prefs->GetInt(GameSetting::BgMusicKey, 1), 0);
 }
 
+// Every level entered with music on starts the battle loop; what played before stops first, so one loop plays
+// however many levels went by, and switching music off silences every one.
+TEST_F(BattleScreensTest, MusicPlaysOneLoopOverManyLevelsAndNoneOnceSwitchedOff) {
+    prefs->SetInt(GameSetting::BgMusicKey, 1);
+    Launch(1);
+    ASSERT_TRUE(Game::Instance()->gameSetting()->bgMusic());
+    const auto playingLoops = [&] {
+        int n = 0;
+        for (engine::AudioSource* s : Scene().FindAll<engine::AudioSource>(true))
+            n += s->IsPlaying() && s->Loop();
+        return n;
+    };
+    EXPECT_EQ(playingLoops(), 1);
+    for (int level = 2; level <= 4; ++level) {
+        SCOPED_TRACE(level);
+        HoppingBattleController* before = Controller();
+        Game::Instance()->NextLevel();
+        Game::Instance()->LoadCurLevelGame();
+        ASSERT_TRUE(WaitForLevel(level, before));
+        EXPECT_EQ(playingLoops(), 1);
+    }
+    Game::Instance()->gameSetting()->bgMusic(false);
+    Frames(2);
+    EXPECT_EQ(playingLoops(), 0);
+}
+
 // A map file that cannot be read, or a map whose template is missing, is one error line and the notice panel,
 // and no level: map 1 is not played in its place. The notice closes through its button and the next level
 // choice plays normally.

@@ -61,6 +61,30 @@ TEST_F(AudioManagerTest, MusicSwitch) {
     EXPECT_TRUE(m->IsPlaying());
 }
 
+// A second music play without a stop leaves the first loop playing; stopping all music silences both, the
+// earlier source goes back to the pool (to come back as an ordinary sound) and the latest stays the music.
+TEST_F(AudioManagerTest, StopAllMusicStopsEveryMusicSourceNotOnlyTheLatest) {
+    engine::AudioSource* first = am->Play(music, {}, true, nullptr, true);
+    engine::AudioSource* second = am->Play(music, {}, true, nullptr, true);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, first);
+    EXPECT_TRUE(first->IsPlaying());
+    am->StopAllMusic();
+    EXPECT_FALSE(first->IsPlaying());
+    EXPECT_FALSE(second->IsPlaying());
+    EXPECT_FALSE(first->Owner()->ActiveSelf()) << "the earlier music source is recycled";
+    EXPECT_EQ(am->musicSource.Get(), second);
+    // The recycled source comes back as a sound effect, which the next stop of the music leaves alone.
+    engine::AudioSource* click1 = am->Play(click);
+    EXPECT_EQ(click1, first);
+    am->StopAllMusic();
+    EXPECT_TRUE(click1->IsPlaying());
+    am->SetMusic(false);
+    am->SetMusic(true);
+    EXPECT_TRUE(second->IsPlaying()) << "switching music on again restarts the latest music only";
+    EXPECT_TRUE(click1->IsPlaying());
+}
+
 TEST_F(AudioManagerTest, BattleSoundsOtherThanTheWinAreIgnoredAndMissingClipsAreLogged) {
     am->PlayBattleSound("sound_blocks", {1, 2, 3});
     EXPECT_TRUE(am->activeList.empty());
