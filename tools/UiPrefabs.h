@@ -190,16 +190,15 @@ inline Json BattleMainUIPrefab(const Builder& b) {
     B::Add(root, home);
 
     // The first-play level's hints, gauge and pointing hand.
-    B::Add(root,
-           Hint(b, "Introid1", 300, "Press and hold to swing · 按住摆动", "Let go to throw!", "Introid1"));
+    B::Add(root, Hint(b, "Introid1", 300, "Press and hold to swing · 按住摆动", "Keep holding!", "Introid1"));
     B::Add(root, Hint(b, "Introid2", 300, "Let go to throw · 松手投出", "Smash the blocks!", "Introid2"));
     {
-        Json h3 = Hint(b, "Introid3", 300, "Hold again · 再次按住", "Let go now!", "Introid3");
+        Json h3 = Hint(b, "Introid3", 300, "Hold again · 再次按住", "Keep holding!", "Introid3");
         // Its pulsing line is the second child.
         std::swap(h3["children"][1], h3["children"][2]);
         B::Add(root, h3);
     }
-    B::Add(root, Hint(b, "Introid4", 300, "Land in the best zone · 落入高分区", "Well done!", "Introid4"));
+    B::Add(root, Hint(b, "Introid4", 300, "Let go again · 再次松手", "Well done!", "Introid4"));
     for (const char* id : {"Introid1", "Introid2", "Introid3", "Introid4"})
         for (auto& c : root["children"])
             if (c.value("id", "") == id)

@@ -18,7 +18,10 @@ class MoveDownControl : public ViewEntity {
     // A segment that has sunk is deactivated, so that it costs nothing afterwards.
     bool sinkDeactivates = true;
 
-    void Wait() { isMove = true; }
+    // The sink, 1.3 s after the ball landed. On the first-play level (the one with the lesson) a tray that no
+    // press has followed yet waits for that press instead: a new player who takes their time must not see the
+    // ball go down with the tray, or the tray go before the press that brings the next segment.
+    void Wait();
     bool reached() const { return Isproduce; }
     bool sinking() const { return isMove; }
     bool rising() const { return isrise; }
@@ -37,6 +40,7 @@ class MoveDownControl : public ViewEntity {
     // overlapping this segment's landing volume.
     float NextSegmentZ(float ropeEndZ) const;
     bool RopeEndZ(float& z);
+    bool LessonWaitsForPress();
     HoppingBattleController* hopping();
     engine::Routine SwitchOnOnePerFrame(std::vector<engine::Ref<engine::SceneObject>> groups);
 
@@ -48,4 +52,5 @@ class MoveDownControl : public ViewEntity {
     engine::Ref<CollisiondetectionControl> _collisiondetection;
     bool IsFirst = true;
     float swingpos = 0;
+    bool m_SinkOnPress = false;
 };

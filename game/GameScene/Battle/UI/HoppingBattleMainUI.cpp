@@ -7,6 +7,7 @@
 #include "GameCommon/SceneCommon/GameApp/Game.h"
 #include "GameScene/Battle/Core/HoppingBattleController.h"
 #include "GameScene/Battle/UI/BattleJoinPad.h"
+#include "GameScene/Battle/UI/NewPeopelControl.h"
 #include "GameScene/Battle/UI/TouchSanControl.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -187,6 +188,8 @@ void HoppingBattleMainUI::Init(BattleController* mController) {
         Show(Introid3, false);
         Show(Introid4, false);
         hint = "Hold To Start";
+        if (engine::Text* t = TouchStart.Get())
+            t->Owner()->SetActive(true);
         Show(Program, true);
         Show(Timu, true);
         if (engine::Image* c = circle.Get())
@@ -202,6 +205,9 @@ void HoppingBattleMainUI::Init(BattleController* mController) {
         Show(Introid4, false);
         firstTimeTouchTime = 0;
         hint = "Tap To Start";
+        // The first hint card already says what to do ("press and hold"): one instruction at a time.
+        if (engine::Text* t = TouchStart.Get())
+            t->Owner()->SetActive(false);
         Show(Program, false);
         Show(Timu, false);
         if (engine::Image* c = circle.Get())
@@ -386,10 +392,11 @@ void HoppingBattleMainUI::OnPointerUp(engine::Vec3 position) {
     if (c && Flag(c->newpeoplecontrol(), "IsAgain"))
         if (engine::SceneObject* o = ChildOf(Introid3, 1))
             o->SetActive(false);
+    // The hold line ("keep holding") says what the finger does, so it goes with every release, the one that
+    // ends the tap that started play included.
     if (playStarted()) {
-        if (isfirst)
-            isfirst = false;
-        else if (engine::SceneObject* o = ChildOf(Introid1, 2))
+        isfirst = false;
+        if (engine::SceneObject* o = ChildOf(Introid1, 2))
             o->SetActive(false);
     }
 }
@@ -439,15 +446,16 @@ void HoppingBattleMainUI::MirrorTutorial() {
     Show(Introid1, Flag(driver, "introid1"));
     Show(Introid2, Flag(driver, "introid2"));
     if (Flag(driver, "introid3")) {
-        Show(Introid3, true);
+        // "Hold again" applies once the ball is back on the guided swing, not while it still flies.
+        const auto* lesson = dynamic_cast<const NewPeopelControl*>(driver);
+        Show(Introid3, !lesson || lesson->OnGuidedSwing());
         if (IsFirst) {
             m_TouchTimer = 0;
             SetFill(circle, 0);
             timers = 1.9f;
-            if (Flag(driver, "IsAgain")) {
-                ShowPulse(ChildOf(Introid3, 1), true);
+            // Its hold line comes with the press (OnPointerDown), not before it.
+            if (Flag(driver, "IsAgain"))
                 IsFirst = false;
-            }
         }
     } else {
         Show(Introid3, false);

@@ -12,8 +12,10 @@
 #include "GameCommon/SceneCommon/Result/ResultSceneUI.h"
 #include "GameCommon/SceneCommon/Result/ResultUIDisplayController.h"
 #include "GameCommon/SceneCommon/Result/Star.h"
+#include "GameScene/Battle/Core/MoveDownControl.h"
 #include "GameScene/Battle/Core/PlayerControl.h"
 #include "GameScene/Battle/UI/NewPeopelControl.h"
+#include "GameScene/Battle/UI/NewnorControl.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -371,41 +373,128 @@ TEST_F(BattleScreensTest, FloatingNumbersShowTheirSignAndColourAndAreGoneAfterTw
 }
 
 // A new profile opens on the first-play level with its lesson: the automatic player, following only the
-// hints, holds on "hold", lets go on "release now" (hint 2, then hint 4 in the second pass), and wins. The
-// ordinary swing stays hidden and locked until the lesson's last throw.
+// hints, holds on "hold", lets go on "release now" (hint 2, then hint 4 in the second pass), and wins, also
+// when it waits ten seconds before every press. The ordinary swing stays hidden and locked until the
+// lesson's last throw.
 TEST_F(BattleScreensTest, ANewProfilesFirstLevelTeachesTheThrowAndTheBotFollowingTheHintsWinsIt) {
-    options.bot = true;
-    Launch(-1);
-    HoppingBattleController* c = Controller();
-    ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->mapId, 0);
-    auto* lesson = dynamic_cast<NewPeopelControl*>(c->newpeoplecontrol());
-    ASSERT_NE(lesson, nullptr) << "level 0 carries the lesson's driver";
-    PlayerControl* hub = c->playerControl();
-    ASSERT_NE(hub, nullptr);
-    bool hint[5] = {}, bothSwings = false, hubDuringLesson = false;
-    ResultUIDisplayController* result = nullptr;
-    PlayUntil(
-        [&] {
-            HoppingBattleMainUI* hud = Hud();
-            engine::SceneObject* panels[] = {nullptr, hud->Introid1.Get(), hud->Introid2.Get(),
-                                             hud->Introid3.Get(), hud->Introid4.Get()};
-            for (int k = 1; k <= 4; ++k)
-                hint[k] = hint[k] || Shown(panels[k]);
-            const bool guided = Shown(lesson->_NewnorObj.Get());
-            bothSwings = bothSwings || (guided && Shown(hub->_normalSwing.Get()));
-            hubDuringLesson = hubDuringLesson || (guided && hub->Newhandcontrol);
-            result = Scene().Find<ResultUIDisplayController>();
-            return result && result->panel();
-        },
-        60);
-    ASSERT_NE(result, nullptr) << "the level ends";
-    for (int k = 1; k <= 4; ++k)
-        EXPECT_TRUE(hint[k]) << "hint " << k << " was shown";
-    EXPECT_TRUE(lesson->IsAgain) << "the lesson was repeated once";
-    EXPECT_FALSE(bothSwings) << "the hub's swing showed beside the guided swing";
-    EXPECT_FALSE(hubDuringLesson) << "the hub took presses while the guided swing was up";
-    EXPECT_TRUE(result->data().win);
+    for (double wait : {0.0, 10.0}) {
+        SCOPED_TRACE(wait);
+        prefs->DeleteAll();
+        Relaunch();
+        options.bot = true;
+        options.botWait = wait;
+        Launch(-1);
+        HoppingBattleController* c = Controller();
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->mapId, 0);
+        auto* lesson = dynamic_cast<NewPeopelControl*>(c->newpeoplecontrol());
+        ASSERT_NE(lesson, nullptr) << "level 0 carries the lesson's driver";
+        PlayerControl* hub = c->playerControl();
+        ASSERT_NE(hub, nullptr);
+        bool hint[5] = {}, bothSwings = false, hubDuringLesson = false;
+        ResultUIDisplayController* result = nullptr;
+        PlayUntil(
+            [&] {
+                HoppingBattleMainUI* hud = Hud();
+                engine::SceneObject* panels[] = {nullptr, hud->Introid1.Get(), hud->Introid2.Get(),
+                                                 hud->Introid3.Get(), hud->Introid4.Get()};
+                for (int k = 1; k <= 4; ++k)
+                    hint[k] = hint[k] || Shown(panels[k]);
+                const bool guided = Shown(lesson->_NewnorObj.Get());
+                bothSwings = bothSwings || (guided && Shown(hub->_normalSwing.Get()));
+                hubDuringLesson = hubDuringLesson || (guided && hub->Newhandcontrol);
+                result = Scene().Find<ResultUIDisplayController>();
+                return result && result->panel();
+            },
+            120);
+        ASSERT_NE(result, nullptr) << "the level ends";
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_TRUE(hint[k]) << "hint " << k << " was shown";
+        EXPECT_TRUE(lesson->IsAgain) << "the lesson was repeated once";
+        EXPECT_FALSE(bothSwings) << "the hub's swing showed beside the guided swing";
+        EXPECT_FALSE(hubDuringLesson) << "the hub took presses while the guided swing was up";
+        EXPECT_TRUE(result->data().win);
+    }
+}
+
+} // namespace screens_test
+
+namespace screens_test {
+
+// The lesson says one thing at a time, and only what applies: "hold" before a press, "keep holding" while
+// the guided swing turns (and never after a release), "let go" only once it has stopped, "hold again" once
+// the ball is back on the guided swing. Waiting is always allowed: the tray the ball lies on stays.
+TEST_F(BattleScreensTest, TheLessonShowsOneInstructionAtATimeAndWaitsForThePlayer) {
+    Launch(0);
+    auto* lesson = dynamic_cast<NewPeopelControl*>(Controller()->newpeoplecontrol());
+    ASSERT_NE(lesson, nullptr);
+    NewnorControl* guided = lesson->guidedSwing();
+    const auto shown = [&] {
+        std::vector<std::string> texts;
+        HoppingBattleMainUI* hud = Hud();
+        engine::SceneObject* places[] = {hud->Introid1.Get(), hud->Introid2.Get(), hud->Introid3.Get(),
+                                         hud->Introid4.Get(), hud->TouchStart->Owner()};
+        for (engine::SceneObject* p : places)
+            for (engine::Text* t : p->GetAllInDescendants<engine::Text>(false))
+                texts.push_back(t->GetText());
+        return texts;
+    };
+    using Texts = std::vector<std::string>;
+    const std::string hold = "Press and hold to swing · 按住摆动", keep = "Keep holding!",
+                      letGo = "Let go to throw · 松手投出", again = "Hold again · 再次按住",
+                      letGoAgain = "Let go again · 再次松手";
+    EXPECT_EQ(shown(), Texts{hold}) << "the start label does not add a second instruction";
+    EXPECT_EQ(Hud()->TouchStart->GetText(), "Tap To Start");
+
+    // The tap that starts play, then a hold let go early: the swing keeps its angle and nothing says "let
+    // go".
+    Down(Centre());
+    Frames(2);
+    Up(Centre());
+    Frames(2);
+    EXPECT_EQ(shown(), Texts{hold});
+    Down(Centre());
+    Frames(10);
+    EXPECT_EQ(shown(), (Texts{hold, keep}));
+    Up(Centre());
+    Frames(1);
+    const engine::Quat angle = guided->GetTransform().Rotation();
+    Seconds(10);
+    EXPECT_EQ(guided->GetTransform().Rotation(), angle);
+    EXPECT_FALSE(guided->IsStop);
+    EXPECT_EQ(shown(), Texts{hold});
+
+    Down(Centre());
+    ASSERT_TRUE(PlayUntil([&] { return guided->IsStop; }, 5));
+    Frames(1);
+    EXPECT_EQ(shown(), Texts{letGo});
+    Up(Centre());
+    Frames(1);
+    EXPECT_EQ(shown(), Texts{});
+    // In flight past the obstacle, nothing to do yet; back on the guided swing, hold again.
+    ASSERT_TRUE(PlayUntil([&] { return lesson->introid3; }, 3));
+    EXPECT_FALSE(lesson->OnGuidedSwing());
+    EXPECT_EQ(shown(), Texts{});
+    ASSERT_TRUE(PlayUntil([&] { return lesson->OnGuidedSwing(); }, 3));
+    Frames(1);
+    EXPECT_EQ(shown(), Texts{again});
+    std::vector<MoveDownControl*> trays = Scene().FindAll<MoveDownControl>();
+    ASSERT_EQ(trays.size(), 1u);
+    engine::Ref<MoveDownControl> tray(trays[0]);
+    Seconds(10);
+    ASSERT_TRUE(tray && tray->Owner()->ActiveInHierarchy());
+    EXPECT_FALSE(tray->sinking()) << "the tray under the ball waits for the press";
+    EXPECT_EQ(shown(), Texts{again});
+
+    Down(Centre());
+    Frames(10);
+    EXPECT_EQ(shown(), (Texts{keep, again})); // this card lists its hold line first
+    ASSERT_TRUE(PlayUntil([&] { return guided->IsStop; }, 5));
+    Frames(1);
+    EXPECT_EQ(shown(), Texts{letGoAgain});
+    Up(Centre());
+    Frames(1);
+    EXPECT_EQ(shown(), Texts{});
 }
 
 } // namespace screens_test

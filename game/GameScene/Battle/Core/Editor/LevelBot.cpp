@@ -69,6 +69,15 @@ double LevelBot::Unit() {
     return static_cast<double>(m_Rng()) / 4294967296.0;
 }
 
+bool LevelBot::WaitedToPress(double now) {
+    if (m_ReadySince < 0)
+        m_ReadySince = now;
+    if (now - m_ReadySince + 1e-6 < pressWait)
+        return false;
+    m_ReadySince = -1;
+    return true;
+}
+
 HoppingBattleController* LevelBot::Controller() {
     if (!m_Controller) {
         m_Controller = GetScene().Find<HoppingBattleController>();
@@ -240,6 +249,8 @@ void LevelBot::OnFrame() {
             return;
         engine::Input& in = engine::Input::Of(GetScene());
         if (m_Phase != Phase::Starting) {
+            if (!WaitedToPress(now))
+                return;
             in.Queue(engine::InputEvent::Down(PressPoint()));
             m_Phase = Phase::Starting;
             m_PhaseStart = now;
@@ -282,7 +293,8 @@ void LevelBot::OnFrame() {
         // One screenshot of each hint as it first shows (with --shots).
         const bool hints[4] = {lesson->introid1, lesson->introid2, lesson->introid3, lesson->introid4};
         for (int k = 0; k < 4; ++k)
-            if (hints[k] && !(m_HintShots & (1 << k))) {
+            // "Hold again" shows once the ball is back on the guided swing.
+            if (hints[k] && (k != 2 || onGuided) && !(m_HintShots & (1 << k))) {
                 ScreenShots::Take("Lesson-hint" + std::to_string(k + 1));
                 m_HintShots |= 1 << k;
             }
@@ -297,6 +309,8 @@ void LevelBot::OnFrame() {
                 m_HasLast = false;
             }
         } else if (onGuided && (lesson->introid1 || lesson->introid3)) {
+            if (!WaitedToPress(now))
+                return;
             input.Queue(engine::InputEvent::Down(PressPoint()));
             ++m_Presses;
             m_Phase = Phase::Holding;
@@ -311,7 +325,7 @@ void LevelBot::OnFrame() {
         if (!visible)
             return;
         if (speed > kRollingSpeed) {
-            m_StillSince = m_SlowSince = -1;
+            m_StillSince = m_SlowSince = m_ReadySince = -1;
             return;
         }
         if (!InLandingVolume(p))
@@ -325,6 +339,8 @@ void LevelBot::OnFrame() {
         // Landed: still for a moment, or rolling slowly for a little longer (its tray sinks soon).
         const bool still = m_StillSince >= 0 && now - m_StillSince >= kStillTime;
         if (!still && (m_SlowSince < 0 || now - m_SlowSince < kRollingTime))
+            return;
+        if (!WaitedToPress(now))
             return;
         m_Hold = fixedHold >= 0 ? fixedHold : ChooseHold(GapAhead(p), Unit());
         m_PressPos = p;
