@@ -213,6 +213,9 @@ inline Json BattleMainUIPrefab(const Builder& b) {
     Json infos = B::Object("NumInfos", B::Stretch(), "numInfoParent");
     Json num =
         B::Label("NumInfo", B::At(0.5f, 0.5f, 0, 0, 300, 90), "+1", NumberSize, Leaf, 4, "numInfoPref");
+    // Over the 3D scene, so ringed in ink to read on any colour.
+    num["components"].back()["outlineColor"] = Hex(UITheme::TextOutlineColor);
+    num["components"].back()["outlineWidth"] = UITheme::TextOutline * 0.75f;
     B::Component(num, Json{{"type", "NumInfo"},
                            {"numText", Json{{"ref", "numInfoPref"}}},
                            {"addColor", Hex(Leaf)},

@@ -52,6 +52,9 @@ bool BattleServices::PointerWentDown() {
 bool BattleServices::PointerWentUp() {
     return engine::Input::Current().PointerWentUp();
 }
+bool BattleServices::PointerHeld() {
+    return engine::Input::Current().PointerHeld();
+}
 engine::Vec2 BattleServices::PointerPosition() {
     return engine::Input::Current().PointerPosition();
 }

@@ -26,5 +26,6 @@ class BattleServices {
     // The primary pointer (mouse or first touch) as the input module sees it this frame, in screen pixels.
     static bool PointerWentDown();
     static bool PointerWentUp();
+    static bool PointerHeld();
     static engine::Vec2 PointerPosition();
 };

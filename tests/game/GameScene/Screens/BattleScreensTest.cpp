@@ -12,11 +12,15 @@
 #include "GameCommon/SceneCommon/Result/ResultSceneUI.h"
 #include "GameCommon/SceneCommon/Result/ResultUIDisplayController.h"
 #include "GameCommon/SceneCommon/Result/Star.h"
+#include "GameScene/Battle/Core/BlockEntity.h"
+#include "GameScene/Battle/Core/ImpactFeedback.h"
 #include "GameScene/Battle/Core/MoveDownControl.h"
 #include "GameScene/Battle/Core/PlayerControl.h"
 #include "GameScene/Battle/UI/NewPeopelControl.h"
 #include "GameScene/Battle/UI/NewnorControl.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Haptics.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -495,6 +499,51 @@ TEST_F(BattleScreensTest, TheLessonShowsOneInstructionAtATimeAndWaitsForThePlaye
     Up(Centre());
     Frames(1);
     EXPECT_EQ(shown(), Texts{});
+}
+
+} // namespace screens_test
+
+namespace screens_test {
+
+// A block burst is felt: the game stands still for a few frames, the level camera's picture shakes (and stops
+// as soon as the player holds), the burst's cubes fly off as debris, its count rises as "+N" in sun over the
+// hit and is gone with the floating numbers, and the heavy haptic plays.
+TEST_F(BattleScreensTest, ABlockBurstPausesShakesThrowsDebrisAndCountsItsCubes) {
+    options.bot = true;
+    Launch(1);
+    engine::Camera* cam = Controller()->battle3DScene()->mainCamera();
+    ASSERT_NE(cam, nullptr);
+    const int haptics = engine::Haptics::ImpactCount();
+    BlockEntity* burst = nullptr;
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            for (BlockEntity* b : Scene().FindAll<BlockEntity>())
+                if (b->destroied())
+                    burst = b;
+            return burst != nullptr;
+        },
+        40));
+    EXPECT_EQ(Scene().heldFrames(), ImpactFeedback::FeelOf(ImpactFeedback::Hit::Burst).pauseFrames);
+    EXPECT_TRUE(cam->Shaking());
+    EXPECT_GT(engine::Haptics::ImpactCount(), haptics);
+    ImpactFeedback* feedback = ImpactFeedback::Of(Controller());
+    EXPECT_GT(feedback->debrisCount(), 0);
+    NumInfo* number = nullptr;
+    for (NumInfo* n : Scene().FindAll<NumInfo>())
+        if (n->Owner()->ActiveInHierarchy())
+            number = n;
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->numText->GetText().rfind("+", 0), 0u) << number->numText->GetText();
+    EXPECT_GT(std::stoi(number->numText->GetText().substr(1)), 0);
+    EXPECT_EQ(number->numText->color, UITheme::Sun);
+    engine::Ref<NumInfo> alive(number);
+    Down(Centre());
+    Frames(Scene().heldFrames() + 1);
+    EXPECT_FALSE(cam->Shaking()) << "no shake while the player holds";
+    Up(Centre());
+    Seconds(2.1);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(feedback->debrisCount(), 0) << "the debris is gone within about a second";
 }
 
 } // namespace screens_test

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "GameCommon/Common/Utility/ScreenShots.h"
 #include "GameCommon/Common/View/UI/NoticePanel.h"
@@ -9,6 +10,7 @@
 #include "GameCommon/SceneCommon/Result/ResultUIDisplayController.h"
 #include "GameScene/Battle/Core/BallEntity.h"
 #include "GameScene/Battle/Core/HoppingBattleController.h"
+#include "GameScene/Battle/Core/ImpactFeedback.h"
 #include "GameScene/Battle/Core/MoveDownControl.h"
 #include "GameScene/Battle/Core/NorSwingControl.h"
 #include "GameScene/Battle/Core/PlayerControl.h"
@@ -223,8 +225,26 @@ const NewPeopelControl* LevelBot::Lesson() {
     return !d->IsAgain || (guided && guided->ActiveSelf()) ? d : nullptr;
 }
 
+void LevelBot::PhotographSmash() {
+    static constexpr int kAfter[] = {0, 3, 8, 16, 30};
+    if (!ScreenShots::Enabled() || m_SmashShots >= static_cast<int>(std::size(kAfter)))
+        return;
+    const int frame = engine::Time::FrameCount();
+    if (m_SmashFrame < 0) {
+        const ImpactFeedback* f = ImpactFeedback::Of(Controller());
+        if (!f || f->bursts() == 0)
+            return;
+        m_SmashFrame = frame;
+    }
+    if (frame - m_SmashFrame >= kAfter[m_SmashShots]) {
+        ScreenShots::Take("Smash-f" + std::to_string(kAfter[m_SmashShots]));
+        ++m_SmashShots;
+    }
+}
+
 void LevelBot::OnFrame() {
     const double now = engine::Time::Now();
+    PhotographSmash();
     // A message box in the way is read and closed first.
     if (AnswerNotice(now))
         return;

@@ -52,6 +52,8 @@ class LevelBot : public engine::Component {
     // Whether the ball is inside a segment's landing volume (it rolls on a tray rather than flies).
     bool InLandingVolume(engine::Vec3 ball);
     double Unit();
+    // Shots of the first block burst, a few frames apart (with --shots).
+    void PhotographSmash();
     // Whether the bot, ready to press since the first call after the last press, has waited `pressWait`.
     bool WaitedToPress(double now);
 
@@ -70,7 +72,9 @@ class LevelBot : public engine::Component {
     int m_ResultPresses = 0;
     int m_ResultShots = 0;
     bool m_PlayShot = false;
-    int m_HintShots = 0; // the lesson's hints already photographed, one bit each
+    int m_HintShots = 0;   // the lesson's hints already photographed, one bit each
+    int m_SmashFrame = -1; // frame of the first block burst, photographed over the frames after it
+    int m_SmashShots = 0;
     engine::Ref<engine::Component> m_Notice;
     double m_NoticeSince = -1;
     bool m_NoticeDown = false;
