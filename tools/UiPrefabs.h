@@ -148,7 +148,7 @@ inline Json BattleMainUIPrefab(const Builder& b) {
                                Paper, 4, "levelText", true));
     Json coins = B::Object("CoinGroup", B::At(1, 0.5f, -SafeMargin - 150, 0, 300, 100), "coinGroup");
     B::Add(coins, b.Image("Back", B::Stretch(), WithAlpha(Ink, 0.35f), Sprites::Pill, "", true));
-    B::Add(coins, b.Image("CoinIcon", B::At(0, 0.5f, 50, 0, 84, 84), Sun, Sprites::Coin));
+    B::Add(coins, b.Image("CoinIcon", B::At(0, 0.5f, 50, 0, 84, 84), Sun, Sprites::Coin, "coinIcon"));
     B::Box coinText = B::Stretch();
     coinText.x = 36;
     coinText.w = -120;
@@ -278,7 +278,8 @@ inline Json BattleMainUIPrefab(const Builder& b) {
                           "levelSelectBtn",
                           "MaskandText",
                           "finger",
-                          "finger1"})
+                          "finger1",
+                          "coinIcon"})
         hud[t] = ref(t);
     B::Component(root, hud);
     return root;
@@ -332,13 +333,15 @@ inline Json ResultSceneUIPrefab(const Builder& b) {
     B::Add(win, b.Button("AdMultiBtn", B::At(1, 0, -190, 150, 280, SecondaryButtonHeight), Sun, "x10", "root",
                          "OnClickAdMulti", Sprites::Advert, "adMultiBtn"));
     Json coins = B::Object("Coins", B::At(0.5f, 0, 0, 520, 420, 100), "coins");
-    B::Add(coins, b.Image("CoinIcon", B::At(0, 0.5f, 60, 0, 90, 90), Sun, Sprites::Coin));
+    B::Add(coins, b.Image("CoinIcon", B::At(0, 0.5f, 60, 0, 90, 90), Sun, Sprites::Coin, "coinIcon"));
     B::Box t = B::Stretch();
     t.x = 60;
     t.w = -120;
     B::Add(coins, B::Label("Plus", B::At(0, 0.5f, 150, 0, 60, 100), "+", NumberSize, Ink, 5));
     B::Add(coins, B::Label("AddScore", t, "0", NumberSize, Ink, 3, "addScoreText"));
     coins["children"].back()["components"][0]["anchoredPosition"] = {130, 0};
+    // The coins earned count up from 0.
+    B::Component(coins["children"].back(), Json{{"type", "NumShow"}});
     // Coins are earned on a win only, so the row belongs to the win group.
     B::Add(win, coins);
     B::Add(card, win);
@@ -361,7 +364,7 @@ inline Json ResultSceneUIPrefab(const Builder& b) {
     ui["type"] = "ResultSceneUI";
     auto ref = [](const char* id) { return Json{{"ref", id}}; };
     for (const char* f : {"addScoreText", "levelText", "winGo", "loseGo", "againBtn", "adMultiBtn", "nextBtn",
-                          "starParent", "winFX", "starPref"})
+                          "starParent", "winFX", "starPref", "coinIcon"})
         ui[f] = ref(f);
     B::Component(root, ui);
     return root;

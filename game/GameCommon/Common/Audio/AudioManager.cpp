@@ -52,6 +52,7 @@ engine::AudioSource* AudioManager::Play(const std::shared_ptr<engine::AudioClip>
         s = go ? go->Get<engine::AudioSource>() : nullptr;
         if (!s)
             return nullptr;
+        s->SetPitch(1); // a pooled source forgets the speed its last clip was played at
     }
     s->GetTransform().SetPosition(pos);
     if (!(s->Clip() == clip && s->IsPlaying() && loop)) {

@@ -1,10 +1,12 @@
 #include "GameScene/Battle/UI/HoppingBattleMainUI.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "GameCommon/Common/Utility/Extensions.h"
 #include "GameCommon/SceneCommon/GameApp/Game.h"
+#include "GameCommon/SceneCommon/Result/ResultUIDisplayController.h"
 #include "GameScene/Battle/Core/HoppingBattleController.h"
 #include "GameScene/Battle/UI/BattleJoinPad.h"
 #include "GameScene/Battle/UI/NewPeopelControl.h"
@@ -69,6 +71,7 @@ void HoppingBattleMainUI::Reflect(engine::FieldVisitor& v) {
     v.Field("anzhutishi", anzhutishi);
     v.Field("levelSelectBtn", levelSelectBtn);
     v.Field("MaskandText", MaskandText);
+    v.Field("coinIcon", coinIcon);
 }
 
 namespace {
@@ -180,7 +183,7 @@ void HoppingBattleMainUI::OnCreate() {
 void HoppingBattleMainUI::Init(BattleController* mController) {
     Super::Init(mController);
     if (GameUser* u = Game::Instance() ? Game::Instance()->user() : nullptr)
-        SetText(cointext, std::to_string(u->coin()));
+        ShowCoins(u->coin());
     std::string hint;
     if (!firstLevel()) {
         Show(Introid1, false);
@@ -234,6 +237,35 @@ void HoppingBattleMainUI::Init(BattleController* mController) {
         t->SetIsOnWithoutNotify(norandoneIsOn);
 }
 
+namespace {
+constexpr double kCoinsWaitAtMost = 4; // seconds a reward's rise waits for its flying coins
+}
+
+void HoppingBattleMainUI::ShowCoins(int coins) {
+    m_ShownCoins = coins;
+    SetText(cointext, std::to_string(coins));
+}
+
+void HoppingBattleMainUI::OnCoinsChanged(int coins) {
+    // The result screen is opened before the reward is added, and its coins fly here.
+    if (coins > m_ShownCoins && GetScene().Find<ResultUIDisplayController>()) {
+        m_CoinTarget = coins;
+        m_CoinsHeldSince = engine::Time::RealSinceStart();
+        return;
+    }
+    m_CoinsHeldSince = -1;
+    ShowCoins(coins);
+}
+
+void HoppingBattleMainUI::CoinsArrive(int amount) {
+    if (m_CoinsHeldSince < 0)
+        return;
+    const int shown = std::min(m_CoinTarget, m_ShownCoins + std::max(0, amount));
+    ShowCoins(shown);
+    if (shown >= m_CoinTarget)
+        m_CoinsHeldSince = -1;
+}
+
 void HoppingBattleMainUI::OnDestroyed() {
     if (m_CoinSub)
         GameUser::onUpdateCoin.Remove(m_CoinSub);
@@ -243,11 +275,11 @@ void HoppingBattleMainUI::OnDestroyed() {
 
 void HoppingBattleMainUI::OnFirstFrame() {
     Super::OnFirstFrame();
-    // The coin count follows the profile (a win's coins show as soon as they are added).
-    engine::Ref<engine::Text> coins = cointext;
-    m_CoinSub = GameUser::onUpdateCoin.Add([coins](int32_t v) {
-        if (engine::Text* t = coins.Get())
-            t->SetText(std::to_string(v));
+    // The coin count follows the profile; a level's reward shows as its coins arrive.
+    engine::Ref<HoppingBattleMainUI> me(this);
+    m_CoinSub = GameUser::onUpdateCoin.Add([me](int32_t v) {
+        if (HoppingBattleMainUI* hud = me.Get())
+            hud->OnCoinsChanged(v);
     });
     if (m_InCamStartMove)
         if (BattleJoinPad* pad = touchPad.Get())
@@ -480,6 +512,10 @@ void HoppingBattleMainUI::Waitfinger() {
 
 void HoppingBattleMainUI::OnFrame() {
     Super::OnFrame();
+    if (m_CoinsHeldSince >= 0 && engine::Time::RealSinceStart() - m_CoinsHeldSince > kCoinsWaitAtMost) {
+        m_CoinsHeldSince = -1;
+        ShowCoins(m_CoinTarget);
+    }
     MirrorTutorial();
     if (!m_InCamStartMove)
         if (BattleJoinPad* pad = touchPad.Get(); pad && !pad->Owner()->ActiveSelf())

@@ -1,8 +1,10 @@
 // The battle screens through the real pointer path: play started from the HUD by a hold (or a tap on the
 // first-play level), segment icons, the result screen's records and buttons, the level list's choice, the
 // settings' confirm and back, the teardown of a level, and bad map data.
+#include "GameCommon/Common/Audio/Audio.h"
 #include "GameCommon/Common/Audio/AudioManager.h"
 #include "GameCommon/Common/DisplayController/DisplayControllerNav.h"
+#include "GameCommon/Common/Resource/GameResourceManager.h"
 #include "GameCommon/Common/View/UI/NoticePanel.h"
 #include "GameCommon/Common/View/UI/UITheme.h"
 #include "GameCommon/SceneCommon/Battle/BattleSceneUI/NumInfo.h"
@@ -107,12 +109,13 @@ TEST_F(BattleScreensTest, AWinAddsTheCoinsSavesTheStarsAndNextPlaysTheFollowingL
     ASSERT_EQ(panel->stars().size(), 3u);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(panel->stars()[i]->shown(), i < 2) << i;
-    EXPECT_EQ(panel->addScoreText->GetText(), "20");
+    EXPECT_EQ(panel->addScoreText->GetText(), "0") << "the coins earned count up from 0";
     EXPECT_TRUE(Shown(panel->nextBtn.Get())) << "after a win the player can always go on";
     EXPECT_FALSE(Shown(panel->adMultiBtn.Get()));
     EXPECT_TRUE(Hud() != nullptr) << "the HUD stays loaded beneath the result screen";
 
-    Seconds(0.6);
+    Seconds(2);
+    EXPECT_EQ(panel->addScoreText->GetText(), "20");
     // Next pressed twice in a row loads the next level once.
     engine::Vec2 p;
     ASSERT_TRUE(LevelBot::ScreenPointOf(*panel->nextBtn.Get(), p));
@@ -544,6 +547,73 @@ TEST_F(BattleScreensTest, ABlockBurstPausesShakesThrowsDebrisAndCountsItsCubes) 
     Seconds(2.1);
     EXPECT_FALSE(alive);
     EXPECT_EQ(feedback->debrisCount(), 0) << "the debris is gone within about a second";
+}
+
+} // namespace screens_test
+
+namespace screens_test {
+
+// A win's reward: the stars pop one after another, each with its sound a step higher; then the coins earned
+// count up from 0 with the counting sound and fly to the HUD's counter, which holds the old count until they
+// come and ticks up as each one lands. A loss plays nothing and leaves the counter as it is.
+TEST_F(BattleScreensTest, AWinsCoinsCountUpAndFlyToTheCounterWhichTicksAsTheyArriveALossIsSilent) {
+    Launch(1);
+    const int before = User()->coin();
+    AudioManager* audio = AudioManager::instance();
+    const auto playing = [&](const std::string& clip) {
+        std::vector<float> pitches;
+        for (auto& r : audio->activeList)
+            if (engine::AudioSource* s = r.Get();
+                s && s->IsPlaying() && s->Clip() && s->Clip() == GameResourceManager::LoadUIAudio(clip))
+                pitches.push_back(s->Pitch());
+        return pitches;
+    };
+    Display()->GotoResultScene(BattleResult{1, 50, true, 3});
+    ASSERT_TRUE(PlayUntil([&] { return Scene().Find<ResultSceneUI>() != nullptr; }, 1));
+    ResultSceneUI* panel = Scene().Find<ResultSceneUI>();
+    EXPECT_EQ(User()->coin(), before + 50);
+    EXPECT_EQ(Hud()->cointext->GetText(), std::to_string(before)) << "the counter waits for the coins";
+    std::vector<float> starPitches, countStarts;
+    std::vector<int> counterSteps{before};
+    std::vector<std::string> labels;
+    for (int f = 0; f < 150; ++f) {
+        Frames(1);
+        for (float p : playing(Audio::star_pop))
+            if (std::find(starPitches.begin(), starPitches.end(), p) == starPitches.end())
+                starPitches.push_back(p);
+        if (!playing(Audio::num_add).empty() && countStarts.empty())
+            countStarts.push_back(static_cast<float>(f));
+        const int shown = std::stoi(Hud()->cointext->GetText());
+        if (shown != counterSteps.back())
+            counterSteps.push_back(shown);
+        if (labels.empty() || labels.back() != panel->addScoreText->GetText())
+            labels.push_back(panel->addScoreText->GetText());
+    }
+    EXPECT_EQ(starPitches.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(starPitches.begin(), starPitches.end())) << "each star a step higher";
+    EXPECT_FALSE(countStarts.empty()) << "the count has its sound";
+    ASSERT_GE(labels.size(), 3u);
+    EXPECT_EQ(labels.front(), "0");
+    EXPECT_EQ(labels.back(), "50");
+    EXPECT_GT(counterSteps.size(), 3u) << "the counter ticks up coin by coin";
+    EXPECT_TRUE(std::is_sorted(counterSteps.begin(), counterSteps.end()));
+    EXPECT_EQ(counterSteps.back(), before + 50);
+
+    // A loss: no sound of the result at all, and the counter stays.
+    HoppingBattleController* old = Controller();
+    Game::Instance()->LoadCurLevelGame();
+    ASSERT_TRUE(WaitForLevel(1, old));
+    Seconds(1);
+    const std::string shownBefore = Hud()->cointext->GetText();
+    Display()->GotoResultScene(BattleResult{1, 1, false, 0});
+    bool anySound = false;
+    for (int f = 0; f < 150; ++f) {
+        Frames(1);
+        for (auto& r : audio->activeList)
+            anySound = anySound || (r && r->IsPlaying() && !r->Loop());
+    }
+    EXPECT_FALSE(anySound) << "a loss stays silent";
+    EXPECT_EQ(Hud()->cointext->GetText(), shownBefore);
 }
 
 } // namespace screens_test

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 
 #include "GameCommon/Common/Utility/ScreenShots.h"
@@ -34,7 +35,10 @@ constexpr double kStillTime = 0.2;    // seconds of that before the bot presses
 constexpr float kRollingSpeed = 3.0f; // a ball rolling on a tray this slowly is pressed after kRollingTime
 constexpr double kRollingTime = 0.4;
 constexpr double kMaxExtraHold = 1.5; // seconds the bot waits past its hold for a good point
-constexpr double kResultLook = 1.2;   // seconds the bot looks at a result screen before pressing
+constexpr double kResultLook = 2.2;   // seconds the bot looks at a result screen (its reward) before pressing
+// Seconds into the first result screen at which it is photographed (with --shots): the stars, the count, the
+// coins' flight.
+constexpr double kRewardShots[] = {0.5, 0.9, 1.05, 1.35, 1.6, 2.0};
 constexpr double kStartRetry = 3.0;
 constexpr double kPlayShotAfter = 4.0; // seconds into play of the screenshot of the HUD in play   // seconds
                                        // after which a hold that did not start play is let go
@@ -164,6 +168,13 @@ bool LevelBot::AnswerResult(double now) {
     }
     if (m_ResultSince < 0)
         m_ResultSince = now;
+    if (m_RewardShots < static_cast<int>(std::size(kRewardShots)) && ScreenShots::Enabled() &&
+        now - m_ResultSince >= kRewardShots[m_RewardShots]) {
+        char label[32];
+        std::snprintf(label, sizeof label, "Reward-%.2fs", kRewardShots[m_RewardShots]);
+        ScreenShots::Take(label);
+        ++m_RewardShots;
+    }
     if (now - m_ResultSince < kResultLook)
         return true;
     // Next after a win, again after a loss: the active button bound to that operation.

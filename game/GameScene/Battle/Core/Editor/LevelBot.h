@@ -75,6 +75,7 @@ class LevelBot : public engine::Component {
     int m_HintShots = 0;   // the lesson's hints already photographed, one bit each
     int m_SmashFrame = -1; // frame of the first block burst, photographed over the frames after it
     int m_SmashShots = 0;
+    int m_RewardShots = 0; // shots of the first result's reward taken
     engine::Ref<engine::Component> m_Notice;
     double m_NoticeSince = -1;
     bool m_NoticeDown = false;

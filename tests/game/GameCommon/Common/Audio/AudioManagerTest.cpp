@@ -44,6 +44,17 @@ TEST_F(AudioManagerTest, OneShotSourceReturnsToThePoolAfterItEndsAndIsReused) {
     EXPECT_EQ(am->Play(click), s); // the pooled source is reused
 }
 
+// A sound played at another pitch leaves its pooled source at that pitch; the next sound on it plays at 1.
+TEST_F(AudioManagerTest, APooledSourceComesBackAtItsOwnPitch) {
+    engine::AudioSource* s = am->Play(click);
+    ASSERT_NE(s, nullptr);
+    s->SetPitch(1.3f);
+    Frames(int(click->Length() * 60 / 1.3f) + 3);
+    ASSERT_TRUE(am->activeList.empty());
+    EXPECT_EQ(am->Play(click), s);
+    EXPECT_EQ(s->Pitch(), 1.f);
+}
+
 TEST_F(AudioManagerTest, MusicSwitch) {
     am->SetMusic(false);
     size_t pooled = am->pool->ActiveCount();
