@@ -77,8 +77,8 @@ bool ToElement(const engine::SceneObject& element, engine::Vec2 screen, engine::
 }
 
 constexpr float kCountAfterStars = 0.15f; // seconds from the last star's pop to the count
-constexpr float kFlight = 0.5f;           // seconds of one coin's flight
-constexpr float kFlightGap = 0.07f;       // seconds between two coins leaving
+constexpr float kFlight = 0.45f;          // seconds of one coin's flight
+constexpr float kFlightGap = 0.05f;       // seconds between two coins leaving
 constexpr float kFlightRise = 260;        // canvas units the curve bows up by
 } // namespace
 
@@ -138,7 +138,7 @@ engine::Routine ResultSceneUI::Reward(int coin, int stars) {
     if (coin > 0)
         PlayUISound(Audio::num_add, 1);
     // The count takes one frame a coin, 30 frames at most.
-    for (int i = 0; i < std::min(coin, 30) + 6; ++i)
+    for (int i = 0; i < std::min(coin, 30) + 2; ++i)
         co_await engine::NextFrame{};
 
     BattleMainUI* hud = GetScene().Find<BattleMainUI>();
