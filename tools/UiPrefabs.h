@@ -162,7 +162,7 @@ inline Json BattleMainUIPrefab(const Builder& b) {
                                Paper, 4, "levelText", true));
     Json coins = B::Object("CoinGroup", B::At(1, 0.5f, -SafeMargin - 150, 0, 300, 100), "coinGroup");
     B::Add(coins, b.Image("Back", B::Stretch(), WithAlpha(Ink, CoinPillAlpha), Sprites::Pill, "", true));
-    B::Add(coins, b.Image("CoinIcon", B::At(0, 0.5f, 50, 0, 84, 84), Sun, Sprites::Coin));
+    B::Add(coins, b.Image("CoinIcon", B::At(0, 0.5f, 50, 0, 84, 84), Sun, Sprites::Coin, "coinIcon"));
     B::Box coinText = B::Stretch();
     coinText.x = 36;
     coinText.w = -120;
@@ -230,6 +230,9 @@ inline Json BattleMainUIPrefab(const Builder& b) {
     Json infos = B::Object("NumInfos", B::Stretch(), "numInfoParent");
     Json num =
         B::Label("NumInfo", B::At(0.5f, 0.5f, 0, 0, 300, 90), "+1", NumberSize, Leaf, 4, "numInfoPref");
+    // Over the 3D scene, so ringed in ink to read on any colour.
+    num["components"].back()["outlineColor"] = Hex(UITheme::TextOutlineColor);
+    num["components"].back()["outlineWidth"] = UITheme::TextOutline * 0.75f;
     B::Component(num, Json{{"type", "NumInfo"},
                            {"numText", Json{{"ref", "numInfoPref"}}},
                            {"addColor", Hex(Leaf)},
@@ -292,7 +295,8 @@ inline Json BattleMainUIPrefab(const Builder& b) {
                           "levelSelectBtn",
                           "MaskandText",
                           "finger",
-                          "finger1"})
+                          "finger1",
+                          "coinIcon"})
         hud[t] = ref(t);
     B::Component(root, hud);
     return root;
@@ -353,13 +357,15 @@ inline Json ResultSceneUIPrefab(const Builder& b) {
     B::Component(multi, Json{{"type", "AdvertButton"}});
     B::Add(win, multi);
     Json coins = B::Object("Coins", B::At(0.5f, 0, 0, 520, 420, 100), "coins");
-    B::Add(coins, b.Image("CoinIcon", B::At(0, 0.5f, 60, 0, 90, 90), Sun, Sprites::Coin));
+    B::Add(coins, b.Image("CoinIcon", B::At(0, 0.5f, 60, 0, 90, 90), Sun, Sprites::Coin, "coinIcon"));
     B::Box t = B::Stretch();
     t.x = 60;
     t.w = -120;
     B::Add(coins, B::Label("Plus", B::At(0, 0.5f, 150, 0, 60, 100), "+", NumberSize, Ink, 5));
     B::Add(coins, B::Label("AddScore", t, "0", NumberSize, Ink, 3, "addScoreText"));
     coins["children"].back()["components"][0]["anchoredPosition"] = {130, 0};
+    // The coins earned count up from 0.
+    B::Component(coins["children"].back(), Json{{"type", "NumShow"}});
     // Coins are earned on a win only, so the row belongs to the win group.
     B::Add(win, coins);
     B::Add(card, win);
@@ -389,7 +395,7 @@ inline Json ResultSceneUIPrefab(const Builder& b) {
     ui["type"] = "ResultSceneUI";
     auto ref = [](const char* id) { return Json{{"ref", id}}; };
     for (const char* f : {"addScoreText", "levelText", "winGo", "loseGo", "againBtn", "adMultiBtn", "nextBtn",
-                          "starParent", "winFX", "starPref"})
+                          "starParent", "winFX", "starPref", "coinIcon"})
         ui[f] = ref(f);
     B::Component(root, ui);
     return root;

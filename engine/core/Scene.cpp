@@ -708,6 +708,13 @@ void Scene::Frame(float realDelta) {
         realDelta = 0.f;
     k.unscaledDelta = realDelta;
     k.realNow += realDelta;
+    if (m_HeldFrames > 0) {
+        --m_HeldFrames;
+        k.delta = 0;
+        for (SceneSystem* s : Systems())
+            s->OnRender(*this);
+        return;
+    }
     const float delta = std::min(realDelta, k.maxFrameDelta) * k.scale;
     k.delta = delta;
     k.now += delta;

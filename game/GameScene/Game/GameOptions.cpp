@@ -23,6 +23,13 @@ engine::OptionTable GameOptions::Table() {
         }
         return true;
     });
+    t.Value("--bot-wait", "S", [this](const std::string& v, std::string& error) {
+        if (!engine::ParseDecimal(v, botWait) || botWait < 0 || botWait > 60) {
+            error = "--bot-wait wants seconds between 0 and 60, not \"" + v + "\"";
+            return false;
+        }
+        return true;
+    });
     t.Flag("--exit-on-result", [this] { exitOnResult = true; });
     t.Value("--levels", "N", [this](const std::string& v, std::string& error) {
         long long n = 0;

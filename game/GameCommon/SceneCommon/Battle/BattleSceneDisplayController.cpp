@@ -227,7 +227,10 @@ void BattleSceneDisplayController::PlayBattleMusic() {
     Game* game = Game::Instance();
     GameSetting* s = game ? game->gameSetting() : nullptr;
     AudioManager* am = AudioManager::instance();
-    if (!s || !am || !s->bgMusic())
+    if (!am)
+        return;
+    am->StopAllMusic();
+    if (!s || !s->bgMusic())
         return;
     am->Play(GameResourceManager::LoadAudio(GameResourceManager::battleSceneMusic), engine::Vec3(0, 0, 0),
              true, nullptr, true);

@@ -43,6 +43,18 @@ bool MoveDownControl::RopeEndZ(float& z) {
     return true;
 }
 
+bool MoveDownControl::LessonWaitsForPress() {
+    HoppingBattleController* c = hopping();
+    return c && engine::Exists(c->newpeoplecontrol()) && !Isdown;
+}
+
+void MoveDownControl::Wait() {
+    if (LessonWaitsForPress())
+        m_SinkOnPress = true;
+    else
+        isMove = true;
+}
+
 void MoveDownControl::OnFirstFrame() {
     vecdown = GetTransform().Position() + engine::Vec3(0, -9, 0);
     _collisiondetection = Owner()->GetInDescendants<CollisiondetectionControl>(true);
@@ -94,6 +106,10 @@ void MoveDownControl::OnFrame() {
     if (BattleServices::PointerWentDown() && Isproduce) {
         Isdown = true;
         InstanNectLevel();
+        if (m_SinkOnPress) {
+            m_SinkOnPress = false;
+            isMove = true;
+        }
     }
 }
 

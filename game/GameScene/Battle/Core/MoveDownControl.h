@@ -21,7 +21,10 @@ class MoveDownControl : public ViewEntity {
     // Seconds from the ball's first landing on this segment until it starts to sink.
     static constexpr float kSinkDelay = 1.3f;
 
-    void Wait() { isMove = true; }
+    // The sink, 1.3 s after the ball landed. On the first-play level (the one with the lesson) a tray that no
+    // press has followed yet waits for that press instead: a new player who takes their time must not see the
+    // ball go down with the tray, or the tray go before the press that brings the next segment.
+    void Wait();
     bool reached() const { return Isproduce; }
     // Game seconds left until this segment starts to sink; negative until the ball has landed on it and once
     // it sinks.
@@ -43,6 +46,7 @@ class MoveDownControl : public ViewEntity {
     // overlapping this segment's landing volume.
     float NextSegmentZ(float ropeEndZ) const;
     bool RopeEndZ(float& z);
+    bool LessonWaitsForPress();
     HoppingBattleController* hopping();
     engine::Routine SwitchOnOnePerFrame(std::vector<engine::Ref<engine::SceneObject>> groups);
 
@@ -55,4 +59,5 @@ class MoveDownControl : public ViewEntity {
     engine::Ref<CollisiondetectionControl> _collisiondetection;
     bool IsFirst = true;
     float swingpos = 0;
+    bool m_SinkOnPress = false;
 };

@@ -6,8 +6,8 @@ TEST(GameOptionsTest, ParsesTheGameOptionsBesideTheEngineOnes) {
     GameOptions game;
     std::string err;
     auto o = engine::ParseAppOptions({"--headless", "--level", "11", "--bot", "--seed", "3", "--bot-hold",
-                                      "1.5", "--exit-on-result", "--levels", "4", "--shots", "S",
-                                      "--dump-scene", "T.json", "--lang", "zh"},
+                                      "1.5", "--bot-wait", "10", "--exit-on-result", "--levels", "4",
+                                      "--shots", "S", "--dump-scene", "T.json", "--lang", "zh"},
                                      game.Table(), err);
     ASSERT_TRUE(o) << err;
     EXPECT_TRUE(o->headless);
@@ -16,6 +16,7 @@ TEST(GameOptionsTest, ParsesTheGameOptionsBesideTheEngineOnes) {
     EXPECT_TRUE(game.levelGiven);
     EXPECT_TRUE(game.bot);
     EXPECT_DOUBLE_EQ(game.botHold, 1.5);
+    EXPECT_DOUBLE_EQ(game.botWait, 10);
     EXPECT_TRUE(game.exitOnResult);
     EXPECT_TRUE(game.Automatic());
     EXPECT_EQ(game.levels, 4);
@@ -32,6 +33,9 @@ TEST(GameOptionsTest, ParsesTheGameOptionsBesideTheEngineOnes) {
     EXPECT_FALSE(none.levelGiven);
     EXPECT_FALSE(none.Automatic());
     EXPECT_EQ(none.levels, -1);
+    GameOptions waits;
+    ASSERT_TRUE(engine::ParseAppOptions({"--bot-wait", "2.5"}, waits.Table(), err));
+    EXPECT_TRUE(waits.Automatic()) << "a pause before each press is the automatic player's";
 }
 
 TEST(GameOptionsTest, RefusesBadValues) {
@@ -62,6 +66,9 @@ TEST(GameOptionsTest, RefusesBadValues) {
         {"--bot-hold", ""},
         {"--bot-hold", "1,5"},
         {"--bot-hold", "inf"},
+        {"--bot-wait", "-1"},
+        {"--bot-wait", "61"},
+        {"--bot-wait", "x"},
     };
     for (const auto& args : bad) {
         GameOptions game;
