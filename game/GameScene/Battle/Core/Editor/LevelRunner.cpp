@@ -47,6 +47,7 @@ void LevelRunner::AddToApp(engine::Scene& scene, const GameOptions& options, uns
         auto* bot = runnerObj->Add<LevelBot>();
         bot->Seed(seed);
         bot->fixedHold = options.botHold;
+        bot->skillMs = options.botSkill;
     }
 }
 
@@ -112,6 +113,7 @@ bool LevelRunner::SetUp(engine::Scene& scene, const GameOptions& options, const 
         auto* bot = runnerObj->Add<LevelBot>();
         bot->Seed(seed);
         bot->fixedHold = options.botHold;
+        bot->skillMs = options.botSkill;
     }
     return true;
 }
