@@ -447,14 +447,19 @@ void LevelBot::OnFrame() {
         if (Simulated()) {
             if (!speedSeen)
                 return;
-            // A person sees the ball land when it comes down slowly on a tray (or comes to rest anywhere)
-            // and presses a reaction time later.
+            // A person sees the ball land as the exact player does (at rest for a moment, or rolling
+            // slowly on a tray a little longer) and presses a reaction time later.
+            if (!InLandingVolume(p))
+                m_SlowSince = -1;
+            else if (m_SlowSince < 0)
+                m_SlowSince = now;
             if (speed > kStillSpeed)
                 m_StillSince = -1;
             else if (m_StillSince < 0)
                 m_StillSince = now;
-            const bool landed = InLandingVolume(p) || (m_StillSince >= 0 && now - m_StillSince >= kStillTime);
-            if (!landed)
+            const bool landed = (m_StillSince >= 0 && now - m_StillSince >= kStillTime) ||
+                                (m_SlowSince >= 0 && now - m_SlowSince >= kRollingTime);
+            if (!landed && m_LandSeen < 0)
                 return;
             if (m_LandSeen < 0) {
                 m_LandSeen = now;
