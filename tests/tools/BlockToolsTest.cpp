@@ -83,6 +83,10 @@ TEST(MapDescription, ProblemsNameTheFileAndLine) {
         {"map 3\ntutorial speed 5 landing 1 4\n" + four,
          "m.txt:2: tutorial wants its landing and obstacle spans"},
         {"map 3\ntutorial pace 5\n" + four, "m.txt:2: unknown tutorial setting 'pace'"},
+        {"map 3\ncourse distance 4 step 0.3\n" + four, ""},
+        {"map 3\ncourse step -1\n" + four, ""},
+        {"map 3\ncourse step 2.1\n" + four, "m.txt:2: course step wants a sensible number"},
+        {"map 3\ncourse step\n" + four, "m.txt:2: course step wants a sensible number"},
     };
     for (const Case& c : cases) {
         std::string error;

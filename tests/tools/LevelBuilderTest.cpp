@@ -14,6 +14,7 @@
 #include "engine/math/Quat.h"
 #include "engine/reflect/TypeInfo.h"
 #include "tools/LevelBuilder/LevelBuilder.h"
+#include "tools/LevelBuilder/MapDescription.h"
 
 using levelbuilder::Json;
 
@@ -290,6 +291,47 @@ TEST(LevelBuilder, TheNextSegmentStartsJustBeyondTheBackWallTheBallLiesAgainst) 
             EXPECT_GT(nextNear, wallFar) << "segment " << k;
             EXPECT_LT(nextNear, wallFar + 1.5f) << "segment " << k;
         }
+    }
+}
+
+// A map's step lowers each tray below the one before (floor, blocks and landing volume together, the
+// segment's root staying where the course places it), and its goal column as a fifth tray would lie.
+TEST(LevelBuilder, TraysStepDownByTheMapsStepAndTheGoalColumnWithThem) {
+    const Content& c = Content::Get();
+    for (int map = 0; map < levelbuilder::kMapCount; ++map) {
+        SCOPED_TRACE("map " + std::to_string(map));
+        std::string error;
+        auto desc =
+            levelbuilder::ParseMap(ReadAll(kMaps + "/" + levelbuilder::MapDescriptionFile(map)), "m", error);
+        ASSERT_TRUE(desc) << error;
+        const float step = static_cast<float>(desc->step);
+        for (int k = 1; k <= levelbuilder::kSegmentCount; ++k) {
+            const Json& seg = c.templates.at(SegmentPath(map, k));
+            const float drop = step * static_cast<float>(k - 1);
+            EXPECT_FALSE(seg.contains("position") && ToVec(seg["position"]).y != 0) << "segment " << k;
+            const Json* floor = FindNamed(seg, "Floor");
+            ASSERT_TRUE(floor);
+            EXPECT_NEAR(ToVec((*floor)["position"]).y, -0.15f - drop, 1e-4f) << "segment " << k;
+            const Json* landing = Content::FindComponent(seg, "BoxCollider");
+            ASSERT_TRUE(landing);
+            const engine::Vec3 centre = ToVec(landing->at("center"));
+            EXPECT_NEAR(centre.y - ToVec(landing->at("size")).y * 0.5f, -drop, 1e-4f) << "segment " << k;
+            const Json* block = nullptr;
+            for (const Json& child : seg["children"])
+                if (child.value("id", "") == "block1")
+                    block = &child;
+            ASSERT_TRUE(block);
+            EXPECT_NEAR(ToVec((*block)["position"]).y, -drop, 1e-4f) << "segment " << k;
+        }
+        std::string goalPath;
+        c.Walk(c.templates.at(LevelPath(map)), "", [&](const Json& o, const std::string&) {
+            if (const Json* lm = Content::FindComponent(o, "LevelsManagers"))
+                goalPath = lm->at("WinPre").get<std::string>();
+        });
+        ASSERT_TRUE(c.templates.count(goalPath)) << goalPath;
+        const Json* zones = FindNamed(c.templates.at(goalPath), "Zones");
+        ASSERT_TRUE(zones);
+        EXPECT_NEAR(ToVec((*zones)["position"]).y, -levelbuilder::kGoalColumnDrop - 4 * step, 1e-4f);
     }
 }
 

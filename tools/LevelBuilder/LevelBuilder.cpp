@@ -399,6 +399,24 @@ class Builder {
         }
     }
 
+    // Moves everything a segment holds (its children and the landing volume on its root) down by `drop`:
+    // the segment's root stands where the course places it, its tray lies lower.
+    static void Lower(Json& root, double drop) {
+        if (drop == 0)
+            return;
+        auto lower = [&](Json& v) {
+            v = V3(v[0].get<double>(), v[1].get<double>() - drop, v[2].get<double>());
+        };
+        for (Json& c : Components(root))
+            if (c.contains("center"))
+                lower(c["center"]);
+        for (Json& child : root["children"]) {
+            if (!child.contains("position"))
+                child["position"] = V3(0, 0, 0);
+            lower(child["position"]);
+        }
+    }
+
     // One course segment: a tray with a landing trigger on its root, the cube tracker, the blocks of
     // cubes, the breakable block, the figure, a bomb and the moving scenery.
     void Segment(const MapDesc& map, int k) {
@@ -467,13 +485,15 @@ class Builder {
         }
         for (size_t i = 0; i < s.movers.size(); ++i)
             AddChild(root, Mover(s.movers[i], static_cast<int>(i)));
+        Lower(root, map.step * (k - 1));
         EmitTemplate(SegmentPath(map.id, k), root);
     }
 
-    void Goal() {
+    // The goal column; `drop` lowers its zones for a course whose trays step down.
+    void Goal(const std::string& path = GoalPath(), double drop = 0) {
         Json root = Object("WinColumn");
         Json column = Object("Zones");
-        column["position"] = V3(0, -kGoalColumnDrop, 0);
+        column["position"] = V3(0, -kGoalColumnDrop - drop, 0);
         Json wsc = Comp("WinScoresControl");
         Json targets = Json::array();
         double cursor = 0.5;
@@ -537,7 +557,7 @@ class Builder {
             AddChild(column, std::move(debris));
         }
         AddChild(root, std::move(column));
-        EmitTemplate(GoalPath(), root);
+        EmitTemplate(path, root);
     }
 
     // Where the first swing's pivot stands (the rope end's pivot child at the start).
@@ -773,7 +793,7 @@ class Builder {
         lmc["twoLevel"] = SegmentPath(map.id, 2);
         lmc["threeLevel"] = SegmentPath(map.id, 3);
         lmc["fourLevel"] = SegmentPath(map.id, 4);
-        lmc["WinPre"] = GoalPath();
+        lmc["WinPre"] = map.step != 0 ? GoalPath(map.id) : GoalPath();
         lmc["Distance"] = Round(map.distance);
         lmc["parents"] = Ref("course");
         Add(lm, lmc);
@@ -814,7 +834,9 @@ class Builder {
             AddChild(lose, std::move(z));
         };
         const double spanZ = kLoseBeyondZ + 20;
-        zone("Below", 0, kLoseBelowY - kLoseDepth * 0.5, spanZ * 0.5 - 10, 60, kLoseDepth, spanZ);
+        // A course that steps down moves the losing zone below its lowest tray and its goal column.
+        const double below = kLoseBelowY - std::max(0.0, map.step) * kSegmentCount;
+        zone("Below", 0, below - kLoseDepth * 0.5, spanZ * 0.5 - 10, 60, kLoseDepth, spanZ);
         zone("Beyond", 0, 10, kLoseBeyondZ + 5, 60, 60, 10);
         AddChild(root, std::move(lose));
 
@@ -880,6 +902,8 @@ BuildResult BuildLevelFiles(const std::string& mapsDir) {
     b.Goal();
     for (const MapDesc& map : maps) {
         b.MapMaterials(map);
+        if (map.step != 0)
+            b.Goal(detail::GoalPath(map.id), map.step * kSegmentCount);
         for (int k = 1; k <= kSegmentCount && b.error.empty(); ++k)
             b.Segment(map, k);
         b.Level(map);

@@ -1,6 +1,7 @@
 #include "tools/LevelBuilder/MapDescription.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -40,6 +41,9 @@ class Words {
     std::vector<std::string> m_Words;
     size_t m_Pos = 0;
 };
+
+// The largest drop (or rise) between two trays: a throw from the lowest tray still reaches the goal column.
+constexpr double kMaxStep = 2.0;
 
 bool IsColor(const std::string& s) {
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
@@ -130,6 +134,8 @@ std::optional<MapDesc> ParseMap(const std::string& text, const std::string& file
                     ok = w.Number(map.trayBack) && w.Number(map.trayFront) && map.trayBack < map.trayFront;
                 else if (what == "wall")
                     ok = w.Number(map.wallHeight) && map.wallHeight > 0;
+                else if (what == "step")
+                    ok = w.Number(map.step) && std::abs(map.step) <= kMaxStep;
                 else
                     return fail("unknown course setting '" + what + "'");
                 if (!ok)
