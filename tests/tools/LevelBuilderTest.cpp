@@ -298,6 +298,7 @@ TEST(LevelBuilder, TheNextSegmentStartsJustBeyondTheBackWallTheBallLiesAgainst) 
 // segment's root staying where the course places it), and its goal column as a fifth tray would lie.
 TEST(LevelBuilder, TraysStepDownByTheMapsStepAndTheGoalColumnWithThem) {
     const Content& c = Content::Get();
+    bool stepped = false;
     for (int map = 0; map < levelbuilder::kMapCount; ++map) {
         SCOPED_TRACE("map " + std::to_string(map));
         std::string error;
@@ -305,6 +306,7 @@ TEST(LevelBuilder, TraysStepDownByTheMapsStepAndTheGoalColumnWithThem) {
             levelbuilder::ParseMap(ReadAll(kMaps + "/" + levelbuilder::MapDescriptionFile(map)), "m", error);
         ASSERT_TRUE(desc) << error;
         const float step = static_cast<float>(desc->step);
+        stepped = stepped || step != 0;
         for (int k = 1; k <= levelbuilder::kSegmentCount; ++k) {
             const Json& seg = c.templates.at(SegmentPath(map, k));
             const float drop = step * static_cast<float>(k - 1);
@@ -333,6 +335,7 @@ TEST(LevelBuilder, TraysStepDownByTheMapsStepAndTheGoalColumnWithThem) {
         ASSERT_TRUE(zones);
         EXPECT_NEAR(ToVec((*zones)["position"]).y, -levelbuilder::kGoalColumnDrop - 4 * step, 1e-4f);
     }
+    EXPECT_TRUE(stepped) << "some map steps its trays down";
 }
 
 TEST(LevelBuilder, SegmentsCarryTheirTrackerBreakableBlockAndCubes) {
