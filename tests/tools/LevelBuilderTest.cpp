@@ -294,6 +294,40 @@ TEST(LevelBuilder, TheNextSegmentStartsJustBeyondTheBackWallTheBallLiesAgainst) 
     }
 }
 
+// A ball can come to rest on a tray's floor or on top of its back wall; either way it lies in a landing
+// volume of the segment's root, so that the segment counts as reached and presses are taken again.
+TEST(LevelBuilder, ABallRestingOnTheFloorOrOnTheBackWallLiesInALandingVolume) {
+    const Content& c = Content::Get();
+    for (int map = 0; map < levelbuilder::kMapCount; ++map)
+        for (int k = 1; k <= levelbuilder::kSegmentCount; ++k) {
+            SCOPED_TRACE("map " + std::to_string(map) + " segment " + std::to_string(k));
+            const Json& seg = c.templates.at(SegmentPath(map, k));
+            const Json* floor = FindNamed(seg, "Floor");
+            const Json* wall = FindNamed(seg, "BackWall");
+            ASSERT_TRUE(floor && wall);
+            const engine::Vec3 f = ToVec((*floor)["position"]), fs = ToVec((*floor)["scale"]);
+            const engine::Vec3 w = ToVec((*wall)["position"]), ws = ToVec((*wall)["scale"]);
+            const float r = levelbuilder::kBallRadius;
+            const engine::Vec3 onFloor(0, f.y + fs.y * 0.5f + r, f.z), onWall(0, w.y + ws.y * 0.5f + r, w.z);
+            auto inLanding = [&](engine::Vec3 p) {
+                for (const Json& comp : seg["components"]) {
+                    if (comp["type"] != "BoxCollider" || !comp.value("isTrigger", false))
+                        continue;
+                    const engine::Vec3 centre =
+                        comp.contains("center") ? ToVec(comp["center"]) : engine::Vec3();
+                    const engine::Vec3 size = ToVec(comp["size"]);
+                    if (std::abs(p.x - centre.x) <= size.x * 0.5f &&
+                        std::abs(p.y - centre.y) <= size.y * 0.5f &&
+                        std::abs(p.z - centre.z) <= size.z * 0.5f)
+                        return true;
+                }
+                return false;
+            };
+            EXPECT_TRUE(inLanding(onFloor));
+            EXPECT_TRUE(inLanding(onWall));
+        }
+}
+
 // A map's step lowers each tray below the one before (floor, blocks and landing volume together, the
 // segment's root staying where the course places it), and its goal column as a fifth tray would lie.
 TEST(LevelBuilder, TraysStepDownByTheMapsStepAndTheGoalColumnWithThem) {

@@ -429,6 +429,12 @@ class Builder {
         Add(root, Comp("MoveDownControl"));
         Add(root,
             Box(kTrayHalfWidth * 2, kLandingTriggerHeight, len, true, 0, kLandingTriggerHeight * 0.5, mid));
+        // A ball that comes to rest on top of the back wall has reached the segment too (else no press
+        // would ever be taken again): a second landing volume over the wall's top.
+        const double wallTop = wallH - kFloorThickness * 0.25;
+        Add(root,
+            Box(kTrayHalfWidth * 2 + 2 * kRailThickness, kWallTopLandingHeight, kBackWallThickness + 0.1,
+                true, 0, wallTop + kWallTopLandingHeight * 0.5 - 0.05, front + kBackWallThickness * 0.5));
         // The tracker comes first so that it is the segment's first tracker in child order.
         Json tracker =
             TriggerBox("CubeTracker", 0, kTrackerHeight * 0.5, mid, kTrayHalfWidth * 2, kTrackerHeight, len);
