@@ -294,12 +294,17 @@ TEST(LevelBuilder, TheNextSegmentStartsJustBeyondTheBackWallTheBallLiesAgainst) 
     }
 }
 
-// A ball can come to rest on a tray's floor or on top of its back wall; either way it lies in a landing
-// volume of the segment's root, so that the segment counts as reached and presses are taken again.
-TEST(LevelBuilder, ABallRestingOnTheFloorOrOnTheBackWallLiesInALandingVolume) {
+// A ball can come to rest on a tray's floor, on top of its back wall or on top of a standing block; wherever
+// it lies it is in a landing volume of the segment's root, so that the segment counts as reached and presses
+// are taken again.
+TEST(LevelBuilder, ABallRestingOnTheFloorTheBackWallOrABlockLiesInALandingVolume) {
     const Content& c = Content::Get();
     for (int map = 0; map < levelbuilder::kMapCount; ++map)
         for (int k = 1; k <= levelbuilder::kSegmentCount; ++k) {
+            std::string error;
+            auto desc = levelbuilder::ParseMap(ReadAll(kMaps + "/" + levelbuilder::MapDescriptionFile(map)),
+                                               "m", error);
+            ASSERT_TRUE(desc) << error;
             SCOPED_TRACE("map " + std::to_string(map) + " segment " + std::to_string(k));
             const Json& seg = c.templates.at(SegmentPath(map, k));
             const Json* floor = FindNamed(seg, "Floor");
@@ -325,6 +330,12 @@ TEST(LevelBuilder, ABallRestingOnTheFloorOrOnTheBackWallLiesInALandingVolume) {
             };
             EXPECT_TRUE(inLanding(onFloor));
             EXPECT_TRUE(inLanding(onWall));
+            const float floorTop = f.y + fs.y * 0.5f;
+            for (const auto& block : desc->segments[static_cast<size_t>(k - 1)].blocks)
+                EXPECT_TRUE(inLanding(engine::Vec3(static_cast<float>(block.x),
+                                                   floorTop + block.ny * levelbuilder::kCubeSize + r,
+                                                   static_cast<float>(block.z))))
+                    << "on block " << block.nx << "x" << block.ny << "x" << block.nz;
         }
 }
 

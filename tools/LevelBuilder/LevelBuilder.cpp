@@ -460,6 +460,9 @@ class Builder {
                 return;
             const std::string id = "block" + std::to_string(i + 1);
             Json blk{{"template", Block(b)}, {"id", id}, {"position", V3(b.x, 0, b.z)}};
+            // A ball at rest on top of a standing block has reached the segment as well.
+            Add(root, Box(b.nx * kCubeSize + 0.1, kWallTopLandingHeight, b.nz * kCubeSize + 0.1, true, b.x,
+                          b.ny * kCubeSize + kWallTopLandingHeight * 0.5 - 0.05, b.z));
             AddChild(root, std::move(blk));
             if (s.bombOn == static_cast<int>(i + 1)) {
                 Json bomb = Object("Bomb");
