@@ -79,7 +79,7 @@ struct MapDesc {
     std::string title;
     std::string sky = "#8FD3FF", water = "#2E86DE", floor = "#F4F1DE", wall = "#E07A5F", rail = "#3D405B";
     double distance = 4, trayBack = -3.3, trayFront = 1.8, wallHeight = 2.5;
-    double cue = 0; // the release cue's strength, 0 to 1
+    double cue = 0;  // the release cue's strength, 0 to 1
     double step = 0; // the drop from one segment's tray to the next
     std::map<std::string, std::vector<std::string>> shapes;
     std::vector<SegmentDesc> segments;
