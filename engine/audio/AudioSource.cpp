@@ -9,9 +9,6 @@
 namespace engine {
 
 HOP_REGISTER(AudioSource)
-HOP_METHOD(AudioSource, Play)
-HOP_METHOD(AudioSource, Stop)
-HOP_METHOD(AudioSource, Pause)
 
 AudioSource::~AudioSource() {
     Stop();

@@ -98,6 +98,7 @@ Engine::Engine(const AppOptions& options, GameConfig config)
     : m_Options(options), m_Config(std::move(config)), m_Headless(options.headless) {
     m_Previous = g_Current;
     g_Current = this;
+    m_Registries = std::make_unique<Registries>(m_Config.registrations);
     ApplyLayers(m_Config);
     Device::SetDataFolderName(m_Config.organisation, m_Config.application);
     if (!m_Options.dataDir.empty())
@@ -137,6 +138,7 @@ Engine::~Engine() {
     PreferencesStore::SetCurrent(m_PreviousPreferences);
     ResourceStore::SetCurrent(m_PreviousResources);
     m_Resources.reset();
+    m_Registries.reset();
     g_Current = m_Previous;
 }
 

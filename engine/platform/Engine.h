@@ -21,6 +21,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/platform/AppOptions.h"
+#include "engine/platform/Assembly.h"
 
 namespace engine {
 
@@ -37,6 +38,9 @@ struct GameConfig {
     std::string application = "Game";
     // The game's named layers; the engine names its own (0 "Default" to 5 "UI").
     std::vector<std::pair<int, std::string>> layers;
+    // The game's registrations (its component classes and their operations), called after the engine's
+    // modules' when the engine is assembled.
+    std::vector<GameRegistration> registrations;
 };
 
 class Engine {
@@ -97,6 +101,7 @@ class Engine {
     GameConfig m_Config;
     bool m_Headless;
     Engine* m_Previous = nullptr;
+    std::unique_ptr<Registries> m_Registries;
     std::unique_ptr<ResourceStore> m_Resources;
     ResourceStore* m_PreviousResources = nullptr;
     std::unique_ptr<PreferencesStore> m_Preferences;
