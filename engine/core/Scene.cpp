@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -670,6 +671,12 @@ void Scene::SetSystemOrder(std::vector<std::type_index> order) {
     m_SystemOrder = std::move(order);
     std::stable_sort(m_Systems.begin(), m_Systems.end(),
                      [&](const auto& a, const auto& b) { return SystemRank(*a) < SystemRank(*b); });
+}
+
+void Scene::MissingSystem(const char* name) const {
+    const std::string message = std::string("the scene has no ") + name + ": it was not assembled";
+    LogError(message);
+    throw std::logic_error(message);
 }
 
 void Scene::AddSystem(std::unique_ptr<SceneSystem> s) {

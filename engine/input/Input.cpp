@@ -44,7 +44,7 @@ Input g_Fallback; // used when there is no current scene
 } // namespace
 
 Input& Input::Of(Scene& scene) {
-    return scene.EnsureSystem<Input>();
+    return scene.RequireSystem<Input>("input");
 }
 
 Input& Input::Current() {

@@ -31,7 +31,8 @@ struct PointerChange {
 
 class Input : public SceneSystem {
   public:
-    // The input service of a scene (created on first use), and that of the current scene.
+    // The input service of a scene (an error, logged and thrown, when the scene was not assembled), and
+    // that of the current scene.
     static Input& Of(Scene& scene);
     static Input& Current();
 

@@ -13,7 +13,6 @@
 #include "engine/core/FileAccess.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/prefs/PreferencesFlushSystem.h"
 
 namespace engine {
 
@@ -362,11 +361,9 @@ std::vector<std::string> PreferencesStore::Keys() const {
     return keys;
 }
 
+// The live scene's preferences flush system writes the change at the end of this frame.
 void PreferencesStore::Changed() {
     m_Pending = true;
-    // The live scene writes the change at the end of this frame.
-    if (Scene* scene = Scene::Current(); scene && scene->IsLive())
-        scene->EnsureSystem<PreferencesFlushSystem>();
 }
 
 bool PreferencesStore::Flush() {

@@ -4,13 +4,14 @@
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
+#include "engine/platform/HeadlessRunner.h"
 #include "support/FixtureTypes.h"
 
 using namespace engine;
 
 namespace {
 struct TemplateTest : ::testing::Test {
-    Scene scene;
+    AssembledScene scene;
     ResourceStore store{std::string(HOPPING_SOURCE_DIR) + "/tests/fixtures/Resources"};
     void SetUp() override { ResourceStore::SetCurrent(&store); }
     void TearDown() override { ResourceStore::SetCurrent(nullptr); }
@@ -174,6 +175,7 @@ TEST_F(TemplateTest, EnumFieldsAreStoredByName) {
     }
 }
 
+#include "engine/platform/HeadlessRunner.h"
 #include "engine/ui/Image.h"
 
 TEST_F(TemplateTest, AMissingSpriteLeavesAPlainImageWithOneWarning) {

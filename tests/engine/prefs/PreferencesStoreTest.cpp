@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/HeadlessRunner.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "support/ChildProcess.h"
 
@@ -109,7 +110,7 @@ TEST_F(PreferencesStoreTest, FirstRunStartsEmptyAndWritesNothingUntilAChange) {
 }
 
 TEST_F(PreferencesStoreTest, ChangeIsOnDiskByTheEndOfItsFrame) {
-    Scene scene;
+    AssembledScene scene;
     PreferencesStore store(dir);
     scene.Frame(1.f / 60.f);
     store.SetInt("level", 4);
@@ -121,7 +122,7 @@ TEST_F(PreferencesStoreTest, ChangeIsOnDiskByTheEndOfItsFrame) {
 }
 
 TEST_F(PreferencesStoreTest, AppPauseWritesPendingChanges) {
-    Scene scene;
+    AssembledScene scene;
     PreferencesStore store(dir);
     store.SetString("LocalUserData", "{}");
     scene.SendAppPaused(true);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
+#include "engine/platform/HeadlessRunner.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 
@@ -58,7 +59,7 @@ const ConversionCase kCases[] = {
 };
 
 struct CameraTest : ::testing::Test {
-    Scene scene;
+    AssembledScene scene;
     Camera* Make(const ConversionCase& c) {
         scene.GetScreen().SetSize(c.screenW, c.screenH);
         SceneObject* o = scene.CreateObject("cam");
