@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -40,7 +43,6 @@ Key KeyFromSdl(SDL_Keycode k) {
     }
 }
 
-Input g_Fallback; // used when there is no current scene
 } // namespace
 
 Input& Input::Of(Scene& scene) {
@@ -48,8 +50,11 @@ Input& Input::Of(Scene& scene) {
 }
 
 Input& Input::Current() {
-    Scene* s = Scene::Current();
-    return s ? Of(*s) : g_Fallback;
+    if (Scene* s = Scene::Current())
+        return Of(*s);
+    const char* message = "Input: no scene is running, so there is no input";
+    LogError(message);
+    throw std::logic_error(message);
 }
 
 bool Input::AnyKeyWentDown() const {

@@ -132,7 +132,7 @@ Engine::Engine(const AppOptions& options, GameConfig config)
     ResourceStore::SetCurrent(m_Resources.get());
     Random::Seed(m_Options.seed);
     m_Preferences = std::make_unique<PreferencesStore>(Device::DataFolder());
-    m_PreviousPreferences = &PreferencesStore::Current();
+    m_PreviousPreferences = PreferencesStore::Installed();
     PreferencesStore::SetCurrent(m_Preferences.get());
     AudioMixer::SetDeviceEnabled(!m_Headless);
 

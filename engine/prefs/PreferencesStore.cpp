@@ -9,6 +9,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <stdexcept>
 
 #include "engine/core/FileAccess.h"
 #include "engine/core/Log.h"
@@ -156,8 +157,13 @@ PreferencesStore::~PreferencesStore() {
 PreferencesStore& PreferencesStore::Current() {
     if (g_Current)
         return *g_Current;
-    static PreferencesStore memoryOnly;
-    return memoryOnly;
+    const char* message = "preferences: no preferences store is installed";
+    LogError(message);
+    throw std::logic_error(message);
+}
+
+PreferencesStore* PreferencesStore::Installed() {
+    return g_Current;
 }
 
 void PreferencesStore::SetCurrent(PreferencesStore* store) {

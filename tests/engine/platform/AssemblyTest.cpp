@@ -1,19 +1,25 @@
-// The program's assembly: every component class in the engine's and the game's sources is registered, and
-// an assembly with one module left out refuses what names that module's classes and asset kinds, with a
-// line naming them.
+// The program's assembly: every component class in the engine's and the game's sources is registered, an
+// assembly with one module left out refuses what names that module's classes and asset kinds, with a line
+// naming them, and services that were never assembled are errors rather than stand-ins.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include "GameScene/Game/GameModule.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Assembly.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/HeadlessRunner.h"
 
 using namespace engine;
 
@@ -118,4 +124,29 @@ TEST(Assembly, LookupsBeforeAnyAssemblyAreErrors) {
     EXPECT_EQ(log.Count(LogLevel::Error), 2) << log.All();
     EXPECT_TRUE(log.Contains("no registry is assembled")) << log.All();
     EXPECT_TRUE(log.Contains("no asset kinds are assembled")) << log.All();
+}
+
+// The clock, the input and the screen are the running scene's: with none running, each is an error (one
+// line, an exception), not a stand-in read as if it were the game's.
+TEST(Assembly, TheSceneServicesWithNoSceneRunningAreErrors) {
+    ASSERT_EQ(Scene::Current(), nullptr);
+    struct Case {
+        const char* line;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"no scene is running, so there is no clock", [] { Time::Delta(); }},
+        {"no scene is running, so there is no clock", [] { Time::SetTargetFrameRate(30); }},
+        {"no scene is running, so there is no input", [] { Input::Current(); }},
+        {"no scene is running, so there is no screen", [] { Device::ScreenWidth(); }},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_THROW(c.ask(), std::logic_error) << c.line;
+        EXPECT_TRUE(log.Contains(c.line)) << log.All();
+    }
+    HeadlessRunner run(720, 1280);
+    EXPECT_EQ(Device::ScreenWidth(), 720);
+    EXPECT_EQ(&Input::Current(), &Input::Of(run.GetScene()));
+    EXPECT_EQ(Time::FixedStep(), HeadlessRunner::kFrameSeconds);
 }
