@@ -687,7 +687,7 @@ void Scene::AddSystem(std::unique_ptr<SceneSystem> s) {
     m_Systems.insert(at, std::move(s));
 }
 
-// A copy, so that a system added during a phase (first touched by another system) cannot disturb the
+// A copy, so that a system added during a phase (by a test, or a tool) cannot disturb the
 // iteration; it takes part from the next phase on.
 std::vector<SceneSystem*> Scene::Systems() const {
     std::vector<SceneSystem*> out;
