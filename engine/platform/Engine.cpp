@@ -141,7 +141,8 @@ Engine::Engine(const AppOptions& options, GameConfig config)
     m_Scene->GetClock().fixedStep = kFrameSeconds;
     if (m_Scene->GetClock().targetFrameRate <= 0)
         m_Scene->GetClock().targetFrameRate = 60;
-    Assemble(*m_Scene);
+    // A run asked to be headless goes without sound: its mixer is assembled silent.
+    Assemble(*m_Scene, {.audio = m_Headless ? AudioOutput::Silent : AudioOutput::Device});
 }
 
 Engine::~Engine() {
