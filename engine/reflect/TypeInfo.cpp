@@ -48,13 +48,6 @@ const ValueOperation* TypeRegistry::FindValueOperation(const TypeInfo& type, std
     return FindUp(m_ValueMethods, type, name);
 }
 
-std::vector<const TypeInfo*> TypeRegistry::Types() const {
-    std::vector<const TypeInfo*> out;
-    for (const auto& [name, info] : m_Types)
-        out.push_back(info);
-    return out;
-}
-
 TypeRegistry* TypeRegistry::Current() {
     return g_Current;
 }

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 namespace engine {
 
@@ -77,8 +76,6 @@ class TypeRegistry {
     // Operations by name on this class or its bases (most derived first).
     const Operation* FindOperation(const TypeInfo& type, std::string_view name) const;
     const ValueOperation* FindValueOperation(const TypeInfo& type, std::string_view name) const;
-    // Every registered class, by name.
-    std::vector<const TypeInfo*> Types() const;
 
     // The registry of the assembled program, or null before assembly.
     static TypeRegistry* Current();
