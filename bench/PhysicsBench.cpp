@@ -26,6 +26,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/platform/Engine.h"
+#include "engine/platform/HeadlessRunner.h"
 
 using namespace engine;
 
@@ -159,7 +160,7 @@ void BM_PhysicsStep_Engine(benchmark::State& state) {
     const Layout& layout = LayoutFor(static_cast<int>(state.range(0)));
     const int cubes = layout.Count();
     btAlignedAllocSetCustom(CountedAlloc, CountedFree);
-    std::unique_ptr<Scene> scene;
+    std::unique_ptr<AssembledScene> scene;
     HeapMark mark;
     double total = 0, bullet = 0;
     int steps = kStepsPerScene;
@@ -168,7 +169,7 @@ void BM_PhysicsStep_Engine(benchmark::State& state) {
             state.PauseTiming();
             scene.reset();
             mark = HeapMark{};
-            scene = std::make_unique<Scene>();
+            scene = std::make_unique<AssembledScene>();
             BuildEngineScene(*scene, layout);
             steps = 0;
             state.ResumeTiming();
@@ -210,7 +211,7 @@ void BuildPeerScene(Scene& scene) {
 
 void BM_PeerScene(benchmark::State& state) {
     const int cubes = kPeerX * kPeerY * kPeerZ;
-    std::unique_ptr<Scene> scene;
+    std::unique_ptr<AssembledScene> scene;
     HeapMark mark;
     double total = 0;
     int steps = kStepsPerScene;
@@ -219,7 +220,7 @@ void BM_PeerScene(benchmark::State& state) {
             state.PauseTiming();
             scene.reset();
             mark = HeapMark{};
-            scene = std::make_unique<Scene>();
+            scene = std::make_unique<AssembledScene>();
             BuildPeerScene(*scene);
             scene->Frame(kStep); // the probes find their cubes
             steps = 0;

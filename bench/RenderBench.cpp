@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Scene.h"
+#include "engine/platform/HeadlessRunner.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
@@ -10,7 +11,7 @@ using namespace engine;
 
 // Building one frame's draw list for N cube renderers that share a mesh and a material (no GL needed).
 static void BM_RenderSubmit(benchmark::State& state) {
-    Scene scene;
+    AssembledScene scene;
     scene.GetScreen().SetSize(1080, 1920);
     SceneObject* cam = scene.CreateObject("cam");
     cam->Add<Camera>();
@@ -24,7 +25,7 @@ static void BM_RenderSubmit(benchmark::State& state) {
         o->GetTransform().SetLocalScale({0.1f, 0.1f, 0.1f});
         o->Get<MeshRenderer>()->SetSharedMaterial(material);
     }
-    RenderWorld& world = scene.EnsureSystem<RenderWorld>();
+    RenderWorld& world = RenderWorld::Of(scene);
     int drawCalls = 0;
     for (auto _ : state) {
         const FrameDrawList& f = world.BuildFrame(scene);

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/SceneObject.h"
+#include "engine/platform/HeadlessRunner.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -12,7 +13,7 @@ using namespace engine;
 
 // Lays out a canvas of N elements (panels of ten images each, nested two deep) and hit-tests one point.
 static void BM_UILayout(benchmark::State& state) {
-    Scene scene;
+    AssembledScene scene;
     scene.GetScreen().SetSize(1080, 1920);
     SceneObject* root = scene.CreateObject("Canvas");
     root->Add<Canvas>();

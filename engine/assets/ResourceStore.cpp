@@ -10,16 +10,16 @@
 namespace engine {
 
 namespace {
-struct Kind {
-    std::vector<std::string> extensions;
-    ResourceStore::Loader loader;
-    std::vector<ResourceStore::Builtin> builtins;
-};
-std::map<std::string, Kind, std::less<>>& Kinds() {
-    static std::map<std::string, Kind, std::less<>> k;
-    return k;
-}
 ResourceStore* g_Current = nullptr;
+AssetKinds* g_Kinds = nullptr;
+
+const AssetKinds::Kind* FindKind(std::string_view kind) {
+    if (!g_Kinds) {
+        LogError("resource store: no asset kinds are assembled (loading a " + std::string(kind) + ")");
+        return nullptr;
+    }
+    return g_Kinds->Find(kind);
+}
 
 bool ReadFile(const std::filesystem::path& file, std::string& out) {
     return ReadOutsideFile(file, out);
@@ -35,29 +35,49 @@ bool SafeRelative(std::string_view resPath) {
             return false;
     return true;
 }
-
-[[maybe_unused]] const bool s_BuiltIn = [] {
-    ResourceStore::RegisterKind(
-        TextAsset::kAssetKind, {".bytes", ".txt", ".json"},
-        [](const std::filesystem::path& file, const std::string&) -> std::shared_ptr<Asset> {
-            auto t = std::make_shared<TextAsset>();
-            if (!ReadFile(file, t->text))
-                return nullptr;
-            return t;
-        });
-    ResourceStore::RegisterKind(
-        Template::kAssetKind, {".prefab"},
-        [](const std::filesystem::path& file, const std::string& resPath) -> std::shared_ptr<Asset> {
-            std::string text;
-            if (!ReadFile(file, text)) {
-                LogError("template \"" + resPath + "\": cannot read " + file.string());
-                return nullptr;
-            }
-            return Template::Parse(text, resPath + ".prefab", ResourceStore::Current());
-        });
-    return true;
-}();
 } // namespace
+
+void RegisterAssetsModule(AssetKinds& kinds) {
+    kinds.Add(TextAsset::kAssetKind, {".bytes", ".txt", ".json"},
+              [](const std::filesystem::path& file, const std::string&) -> std::shared_ptr<Asset> {
+                  auto t = std::make_shared<TextAsset>();
+                  if (!ReadFile(file, t->text))
+                      return nullptr;
+                  return t;
+              });
+    kinds.Add(Template::kAssetKind, {".prefab"},
+              [](const std::filesystem::path& file, const std::string& resPath) -> std::shared_ptr<Asset> {
+                  std::string text;
+                  if (!ReadFile(file, text)) {
+                      LogError("template \"" + resPath + "\": cannot read " + file.string());
+                      return nullptr;
+                  }
+                  return Template::Parse(text, resPath + ".prefab", ResourceStore::Current());
+              });
+}
+
+void AssetKinds::Add(const std::string& kind, std::vector<std::string> extensions, AssetLoader loader) {
+    Kind& k = m_Kinds[kind];
+    k.extensions = std::move(extensions);
+    k.loader = std::move(loader);
+}
+
+void AssetKinds::AddBuiltin(const std::string& kind, BuiltinAssets provider) {
+    m_Kinds[kind].builtins.push_back(std::move(provider));
+}
+
+const AssetKinds::Kind* AssetKinds::Find(std::string_view kind) const {
+    auto it = m_Kinds.find(kind);
+    return it == m_Kinds.end() ? nullptr : &it->second;
+}
+
+AssetKinds* AssetKinds::Current() {
+    return g_Kinds;
+}
+
+void AssetKinds::SetCurrent(AssetKinds* kinds) {
+    g_Kinds = kinds;
+}
 
 ResourceStore::ResourceStore(std::filesystem::path root) : m_Root(std::move(root)) {}
 
@@ -73,24 +93,13 @@ void ResourceStore::SetCurrent(ResourceStore* store) {
     g_Current = store;
 }
 
-void ResourceStore::RegisterKind(const std::string& kind, std::vector<std::string> extensions,
-                                 Loader loader) {
-    Kind& k = Kinds()[kind];
-    k.extensions = std::move(extensions);
-    k.loader = std::move(loader);
-}
-
-void ResourceStore::RegisterBuiltin(const std::string& kind, Builtin provider) {
-    Kinds()[kind].builtins.push_back(std::move(provider));
-}
-
 std::filesystem::path ResourceStore::Locate(std::string_view kind, std::string_view resPath) const {
-    auto it = Kinds().find(kind);
-    if (it == Kinds().end() || !SafeRelative(resPath))
+    const AssetKinds::Kind* k = g_Kinds ? g_Kinds->Find(kind) : nullptr;
+    if (!k || !SafeRelative(resPath))
         return {};
     std::filesystem::path base = m_Root / std::filesystem::path(std::string(resPath));
     std::error_code ec;
-    for (const std::string& ext : it->second.extensions) {
+    for (const std::string& ext : k->extensions) {
         std::filesystem::path f = base;
         f += ext;
         if (std::filesystem::is_regular_file(f, ec))
@@ -100,21 +109,22 @@ std::filesystem::path ResourceStore::Locate(std::string_view kind, std::string_v
 }
 
 std::shared_ptr<Asset> ResourceStore::Load(std::string_view kind, std::string_view resPath) {
-    auto k = Kinds().find(kind);
-    if (k == Kinds().end()) {
-        LogError("resource store: unknown asset kind \"" + std::string(kind) + "\"");
+    const AssetKinds::Kind* k = FindKind(kind);
+    if (!k) {
+        if (g_Kinds)
+            LogError("resource store: unknown asset kind \"" + std::string(kind) + "\"");
         return nullptr;
     }
     std::string key = std::string(kind) + "\n" + std::string(resPath);
     if (auto it = m_Cache.find(key); it != m_Cache.end())
         if (auto live = it->second.lock())
             return live;
-    for (const Builtin& b : k->second.builtins)
+    for (const Builtin& b : k->builtins)
         if (std::shared_ptr<Asset> a = b(std::string(resPath))) {
             a->assetPath = std::string(resPath);
             return a;
         }
-    if (!k->second.loader)
+    if (!k->loader)
         return nullptr;
     std::filesystem::path file = Locate(kind, resPath);
     if (file.empty())
@@ -123,7 +133,7 @@ std::shared_ptr<Asset> ResourceStore::Load(std::string_view kind, std::string_vi
     g_Current = this; // nested loads (templates inside templates) read from this store
     std::shared_ptr<Asset> a;
     try {
-        a = k->second.loader(file, std::string(resPath));
+        a = k->loader(file, std::string(resPath));
     } catch (const std::bad_alloc&) {
         g_Current = prev;
         ReportOutOfMemory("loading " + std::string(kind) + " \"" + std::string(resPath) + "\"");

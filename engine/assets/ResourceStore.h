@@ -1,8 +1,9 @@
 #pragma once
 // The resource store: packaged assets under one root folder, addressed by "/"-separated paths without file
 // extension (UTF-8 names allowed). Each asset kind (template, text asset, audio clip, sprite, ...) has a
-// loader and the file extensions it reads; modules register theirs. A missing asset gives null; a broken
-// one gives null and one error line naming the file, the place in it and the problem.
+// loader and the file extensions it reads, listed in the asset kinds that the modules fill at assembly. A
+// missing asset gives null; a broken one gives null and one error line naming the file, the place in it and
+// the problem.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -24,10 +25,41 @@ class TextAsset : public Asset {
     std::string text;
 };
 
+using AssetLoader =
+    std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, const std::string& resPath)>;
+// Assets of a kind that are built in code rather than read from files (e.g. "primitive:Cube"); the provider
+// answers null for paths it does not know, and files are looked up next.
+using BuiltinAssets = std::function<std::shared_ptr<Asset>(const std::string& resPath)>;
+
+// The asset kinds a program can load, each with its loader, its file extensions and its built-in assets.
+// Filled by the modules' registration functions at assembly; the assembled table is installed as the current
+// one, which every resource store reads.
+class AssetKinds {
+  public:
+    struct Kind {
+        std::vector<std::string> extensions;
+        AssetLoader loader;
+        std::vector<BuiltinAssets> builtins;
+    };
+    // The loader of a kind for file extensions (with the dot, e.g. ".wav").
+    void Add(const std::string& kind, std::vector<std::string> extensions, AssetLoader loader);
+    void AddBuiltin(const std::string& kind, BuiltinAssets provider);
+    const Kind* Find(std::string_view kind) const;
+
+    // The table of the assembled program, or null before assembly.
+    static AssetKinds* Current();
+    static void SetCurrent(AssetKinds* kinds);
+
+  private:
+    std::map<std::string, Kind, std::less<>> m_Kinds;
+};
+
+// The assets module's own kinds: text assets and templates.
+void RegisterAssetsModule(AssetKinds& kinds);
+
 class ResourceStore {
   public:
-    using Loader =
-        std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, const std::string& resPath)>;
+    using Loader = AssetLoader;
 
     explicit ResourceStore(std::filesystem::path root = "assets/Resources");
     const std::filesystem::path& Root() const { return m_Root; }
@@ -37,12 +69,7 @@ class ResourceStore {
     static ResourceStore* Current();
     static void SetCurrent(ResourceStore* store);
 
-    // Registers the loader of an asset kind for file extensions (with the dot, e.g. ".wav"), for every store.
-    static void RegisterKind(const std::string& kind, std::vector<std::string> extensions, Loader loader);
-    // Registers assets of a kind that are built in code rather than read from files (e.g. "primitive:Cube");
-    // the provider answers null for paths it does not know, and files are looked up next.
-    using Builtin = std::function<std::shared_ptr<Asset>(const std::string& resPath)>;
-    static void RegisterBuiltin(const std::string& kind, Builtin provider);
+    using Builtin = BuiltinAssets;
 
     std::shared_ptr<Asset> Load(std::string_view kind, std::string_view resPath);
     template <class A> std::shared_ptr<A> Load(std::string_view resPath) {

@@ -36,8 +36,8 @@ bool AudioMixer::DeviceEnabled() {
     return g_DeviceEnabled;
 }
 
-AudioMixer::AudioMixer() {
-    if (g_DeviceEnabled && !OpenDevice())
+AudioMixer::AudioMixer(AudioOutput output) : m_OutputSilent(output == AudioOutput::Silent) {
+    if (!m_OutputSilent && g_DeviceEnabled && !OpenDevice())
         m_NextReopen = kReopenInterval;
 }
 
@@ -230,8 +230,8 @@ void AudioMixer::OnInput(Scene& scene) {
         m_Silent = true;
         m_NextReopen = clock.realNow + kReopenInterval;
     }
-    if (m_Device == 0 && g_DeviceEnabled && !m_SubsystemFailed && clock.realNow >= m_NextReopen &&
-        !OpenDevice())
+    if (m_Device == 0 && !m_OutputSilent && g_DeviceEnabled && !m_SubsystemFailed &&
+        clock.realNow >= m_NextReopen && !OpenDevice())
         m_NextReopen = clock.realNow + kReopenInterval;
     // Without a device the voices move on with the frame clock, so they end when they would have been heard.
     if (m_Device == 0 && !m_AppPaused)

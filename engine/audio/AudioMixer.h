@@ -19,6 +19,10 @@ struct VoiceSettings {
 // Mixes every playing voice of a scene into one output device. Without a device (headless, none could be
 // opened, or the device went away) it plays silently: positions advance on the frame clock, so a sound still
 // ends when it would have ended. A lost device is reopened every couple of seconds.
+// Where a mixer's sound goes: to the device (when devices are enabled), or nowhere, for runs meant to go
+// without sound (the headless runner's).
+enum class AudioOutput { Device, Silent };
+
 class AudioMixer : public SceneSystem {
   public:
     using VoiceId = uint32_t; // 0 means none
@@ -27,7 +31,7 @@ class AudioMixer : public SceneSystem {
     static void SetDeviceEnabled(bool enabled);
     static bool DeviceEnabled();
 
-    AudioMixer();
+    explicit AudioMixer(AudioOutput output = AudioOutput::Device);
     ~AudioMixer() override;
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
@@ -74,6 +78,7 @@ class AudioMixer : public SceneSystem {
     mutable std::mutex m_Mutex; // the device thread mixes while the game thread changes voices
     std::vector<Voice> m_Voices;
     VoiceId m_NextId = 1;
+    bool m_OutputSilent = false; // made silent: never opens a device
     uint32_t m_Device = 0;
     int m_DeviceRate = 0;
     int m_DeviceChannels = 0;

@@ -9,9 +9,6 @@
 namespace engine {
 
 HOP_REGISTER(AudioSource)
-HOP_METHOD(AudioSource, Play)
-HOP_METHOD(AudioSource, Stop)
-HOP_METHOD(AudioSource, Pause)
 
 AudioSource::~AudioSource() {
     Stop();
@@ -65,7 +62,7 @@ void AudioSource::Play() {
         LogWarning("AudioSource on \"" + Name() + "\" has no clip to play");
         return;
     }
-    AudioMixer& mixer = GetScene().EnsureSystem<AudioMixer>();
+    AudioMixer& mixer = GetScene().RequireSystem<AudioMixer>("audio mixer");
     if (m_Voice != 0 && mixer.IsPaused(m_Voice)) {
         mixer.SetPaused(m_Voice, false);
         return;

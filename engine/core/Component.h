@@ -1,8 +1,8 @@
 #pragma once
 // Base of every behaviour attached to a scene object. The engine calls one virtual per lifecycle moment,
 // once per moment; a subclass hook replaces the base's unless it calls it. Component classes declare
-// themselves with HOP_COMPONENT in the class and HOP_REGISTER in their source file, and list their stored
-// fields once in Reflect.
+// themselves with HOP_COMPONENT in the class and HOP_REGISTER in their source file, are added to the type
+// registry by their module's registration function, and list their stored fields once in Reflect.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -154,17 +154,11 @@ template <class T> TypeInfo MakeTypeInfo(const char* name) {
                                                                                                              \
   private:
 
+// Makes the class's type record (name, base, factory, hooks). It registers nothing: the class is added to
+// the type registry by its module's registration function (see engine/platform/Assembly.h), and its
+// operations callable by name are listed there too.
 #define HOP_REGISTER(Class)                                                                                  \
     ::engine::TypeInfo& Class::StaticType() {                                                                \
         static ::engine::TypeInfo t = ::engine::MakeTypeInfo<Class>(#Class);                                 \
         return t;                                                                                            \
-    }                                                                                                        \
-    [[maybe_unused]] static const bool hop_registered_##Class =                                              \
-        (::engine::TypeRegistry::Register(Class::StaticType()), true);
-
-// Makes an operation callable by name (template bindings, timed calls by name); dispatch is virtual.
-#define HOP_METHOD(Class, Method)                                                                            \
-    [[maybe_unused]] static const bool hop_method_##Class##_##Method = (                                     \
-        Class::StaticType().methods[#Method] =                                                               \
-            [](::engine::Component* c) { static_cast<Class*>(c)->Method(); },                                \
-        true);
+    }

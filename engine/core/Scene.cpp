@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -681,6 +682,12 @@ void Scene::SetSystemOrder(std::vector<std::type_index> order) {
                      [&](const auto& a, const auto& b) { return SystemRank(*a) < SystemRank(*b); });
 }
 
+void Scene::MissingSystem(const char* name) const {
+    const std::string message = std::string("the scene has no ") + name + ": it was not assembled";
+    LogError(message);
+    throw std::logic_error(message);
+}
+
 void Scene::AddSystem(std::unique_ptr<SceneSystem> s) {
     s->m_Scene = this;
     const size_t rank = SystemRank(*s);
@@ -689,7 +696,7 @@ void Scene::AddSystem(std::unique_ptr<SceneSystem> s) {
     m_Systems.insert(at, std::move(s));
 }
 
-// A copy, so that a system added during a phase (first touched by another system) cannot disturb the
+// A copy, so that a system added during a phase (by a test, or a tool) cannot disturb the
 // iteration; it takes part from the next phase on.
 std::vector<SceneSystem*> Scene::Systems() const {
     std::vector<SceneSystem*> out;

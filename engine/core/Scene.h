@@ -130,8 +130,7 @@ class Scene {
     const Screen& GetScreen() const { return m_Screen; }
 
     // The order in which systems take part in each phase of the frame: systems of the listed types in list
-    // order, then any other in the order it was added, whenever each was first touched. The engine sets it
-    // when it assembles the scene.
+    // order, then any other in the order it was added. The engine sets it when it assembles the scene.
     void SetSystemOrder(std::vector<std::type_index> order);
     // The scene's systems in frame order.
     std::vector<SceneSystem*> Systems() const;
@@ -142,13 +141,12 @@ class Scene {
                 return p;
         return nullptr;
     }
-    template <class S, class... A> S& EnsureSystem(A&&... args) {
+    // The system of type S (`name` says what it is, for the error). The scene's assembly creates every
+    // system, so a missing one is a fault: one error line naming it, and an exception.
+    template <class S> S& RequireSystem(const char* name) const {
         if (S* s = GetSystem<S>())
             return *s;
-        auto p = std::make_unique<S>(std::forward<A>(args)...);
-        S& r = *p;
-        AddSystem(std::move(p));
-        return r;
+        MissingSystem(name);
     }
     void AddSystem(std::unique_ptr<SceneSystem> s);
 
@@ -198,6 +196,7 @@ class Scene {
     void StopRoutinesOf(Component& c);
     void FlushDestroyQueue();
     size_t SystemRank(const SceneSystem& s) const;
+    [[noreturn]] void MissingSystem(const char* name) const;
     SceneObject* CloneTree(const SceneObject& src, std::vector<std::pair<EngineObject*, EngineObject*>>& map,
                            std::vector<std::pair<Component*, Component*>>& comps);
 

@@ -1,15 +1,20 @@
 #include "engine/core/Time.h"
 
+#include <stdexcept>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
 
 namespace {
+// The clock is the running scene's; without one there is no clock to read, which is a fault.
 Clock& C() {
-    static Clock fallback;
-    Scene* s = Scene::Current();
-    return s ? s->GetClock() : fallback;
+    if (Scene* s = Scene::Current())
+        return s->GetClock();
+    const char* message = "Time: no scene is running, so there is no clock";
+    LogError(message);
+    throw std::logic_error(message);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 // The clocks of the current scene: scaled frame time and game clock, real time since start-up, the frame
 // counter, the fixed physics step and the time scale. Inside a physics step, Delta() reads the fixed step.
+// With no scene running there is no clock: each call logs an error and throws.
 namespace engine {
 
 class Time {

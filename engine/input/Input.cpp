@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -40,16 +43,18 @@ Key KeyFromSdl(SDL_Keycode k) {
     }
 }
 
-Input g_Fallback; // used when there is no current scene
 } // namespace
 
 Input& Input::Of(Scene& scene) {
-    return scene.EnsureSystem<Input>();
+    return scene.RequireSystem<Input>("input");
 }
 
 Input& Input::Current() {
-    Scene* s = Scene::Current();
-    return s ? Of(*s) : g_Fallback;
+    if (Scene* s = Scene::Current())
+        return Of(*s);
+    const char* message = "Input: no scene is running, so there is no input";
+    LogError(message);
+    throw std::logic_error(message);
 }
 
 bool Input::AnyKeyWentDown() const {

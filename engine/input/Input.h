@@ -31,7 +31,8 @@ struct PointerChange {
 
 class Input : public SceneSystem {
   public:
-    // The input service of a scene (created on first use), and that of the current scene.
+    // The input service of a scene, and that of the current scene: an error (logged, thrown) when the
+    // scene was not assembled or no scene is running.
     static Input& Of(Scene& scene);
     static Input& Current();
 

@@ -333,7 +333,7 @@ void PhysicsWorld::Impl::ParkFallen() {
 // ---- the system ----------------------------------------------------------------------------------
 
 PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
-    return scene.EnsureSystem<PhysicsWorld>();
+    return scene.RequireSystem<PhysicsWorld>("physics world");
 }
 
 PhysicsWorld::PhysicsWorld() : m(std::make_unique<Impl>()) {}

@@ -45,7 +45,7 @@ class Rope;
 
 class PhysicsWorld final : public SceneSystem {
   public:
-    // The world of a scene, created on first use.
+    // The world of a scene; an error (logged, thrown) when the scene was not assembled.
     static PhysicsWorld& Of(Scene& scene);
 
     PhysicsWorld();

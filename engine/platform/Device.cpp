@@ -5,6 +5,7 @@
 #include <cctype>
 #include <ctime>
 #include <filesystem>
+#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -28,10 +29,13 @@ DeviceState& S() {
 } // namespace
 
 namespace {
+// The screen is the running scene's; without one there is no screen to measure, which is a fault.
 const Screen& CurrentScreen() {
-    static const Screen kDefault;
-    const Scene* s = Scene::Current();
-    return s ? s->GetScreen() : kDefault;
+    if (const Scene* s = Scene::Current())
+        return s->GetScreen();
+    const char* message = "Device: no scene is running, so there is no screen";
+    LogError(message);
+    throw std::logic_error(message);
 }
 } // namespace
 

@@ -20,6 +20,7 @@ class Device {
     static constexpr int kNeverSleep = -1;
     static constexpr int kSystemSleep = -2;
 
+    // The running scene's screen; with no scene running, an error (logged, thrown).
     static int ScreenWidth();
     static int ScreenHeight();
 

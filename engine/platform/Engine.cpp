@@ -64,25 +64,47 @@ bool QuitRequested() {
 
 // ---- assembly ---------------------------------------------------------------------------------------------
 
-std::vector<std::type_index> Engine::SystemOrder() {
-    return {typeid(Input),
-            typeid(AudioMixer),
-            typeid(PhysicsWorld),
-            typeid(UiEventSystem),
-            typeid(PreferencesFlushSystem),
-            typeid(RenderWorld)};
+namespace {
+template <class S> std::unique_ptr<SceneSystem> Make(const SceneAssembly&) {
+    return std::make_unique<S>();
+}
+std::unique_ptr<SceneSystem> MakeMixer(const SceneAssembly& how) {
+    return std::make_unique<AudioMixer>(how.audio);
+}
+} // namespace
+
+const std::vector<SystemEntry>& Engine::Systems() {
+    static const std::vector<SystemEntry> systems = {
+        {typeid(Input), Make<Input>},
+        {typeid(AudioMixer), MakeMixer},
+        {typeid(PhysicsWorld), Make<PhysicsWorld>},
+        {typeid(UiEventSystem), Make<UiEventSystem>},
+        {typeid(PreferencesFlushSystem), Make<PreferencesFlushSystem>},
+        {typeid(RenderWorld), Make<RenderWorld>},
+    };
+    return systems;
 }
 
-void Engine::Assemble(Scene& scene, bool createSystems) {
+std::vector<std::type_index> Engine::SystemOrder() {
+    std::vector<std::type_index> order;
+    for (const SystemEntry& e : Systems())
+        order.push_back(e.type);
+    return order;
+}
+
+void Engine::Assemble(Scene& scene, const SceneAssembly& how) {
     scene.SetSystemOrder(SystemOrder());
-    if (!createSystems)
-        return;
-    Input::Of(scene);
-    scene.EnsureSystem<AudioMixer>();
-    PhysicsWorld::Of(scene);
-    UiEventSystem::Of(scene);
-    scene.EnsureSystem<PreferencesFlushSystem>();
-    scene.EnsureSystem<RenderWorld>();
+    for (const SystemEntry& e : Systems()) {
+        const bool present = [&] {
+            for (SceneSystem* s : scene.Systems())
+                if (std::type_index(typeid(*s)) == e.type)
+                    return true;
+            return false;
+        }();
+        if (!present)
+            scene.AddSystem(e.create(how));
+    }
+    UiEventSystem::Of(scene).ConnectToRendering(scene);
 }
 
 void Engine::ApplyLayers(const GameConfig& config) {
@@ -98,6 +120,7 @@ Engine::Engine(const AppOptions& options, GameConfig config)
     : m_Options(options), m_Config(std::move(config)), m_Headless(options.headless) {
     m_Previous = g_Current;
     g_Current = this;
+    m_Registries = std::make_unique<Registries>(m_Config.registrations);
     ApplyLayers(m_Config);
     Device::SetDataFolderName(m_Config.organisation, m_Config.application);
     if (!m_Options.dataDir.empty())
@@ -109,7 +132,7 @@ Engine::Engine(const AppOptions& options, GameConfig config)
     ResourceStore::SetCurrent(m_Resources.get());
     Random::Seed(m_Options.seed);
     m_Preferences = std::make_unique<PreferencesStore>(Device::DataFolder());
-    m_PreviousPreferences = &PreferencesStore::Current();
+    m_PreviousPreferences = PreferencesStore::Installed();
     PreferencesStore::SetCurrent(m_Preferences.get());
     AudioMixer::SetDeviceEnabled(!m_Headless);
 
@@ -118,7 +141,8 @@ Engine::Engine(const AppOptions& options, GameConfig config)
     m_Scene->GetClock().fixedStep = kFrameSeconds;
     if (m_Scene->GetClock().targetFrameRate <= 0)
         m_Scene->GetClock().targetFrameRate = 60;
-    Assemble(*m_Scene, true);
+    // A run asked to be headless goes without sound: its mixer is assembled silent.
+    Assemble(*m_Scene, {.audio = m_Headless ? AudioOutput::Silent : AudioOutput::Device});
 }
 
 Engine::~Engine() {
@@ -137,6 +161,7 @@ Engine::~Engine() {
     PreferencesStore::SetCurrent(m_PreviousPreferences);
     ResourceStore::SetCurrent(m_PreviousResources);
     m_Resources.reset();
+    m_Registries.reset();
     g_Current = m_Previous;
 }
 
@@ -289,7 +314,7 @@ void Engine::HandleEvent(const void* ev) {
 bool Engine::Capture(const std::string& path) {
     if (!EnsureOffscreenRenderer())
         return false;
-    RenderWorld& world = m_Scene->EnsureSystem<RenderWorld>();
+    RenderWorld& world = RenderWorld::Of(*m_Scene);
     const FrameDrawList& frame =
         world.RebuildRenderedFrame(*m_Scene, m_Scene->GetScreen().Width(), m_Scene->GetScreen().Height());
     std::vector<uint8_t> pixels;
@@ -319,7 +344,7 @@ void Engine::Start() {
         m_Headless = true;
     g_Headless = m_Headless;
     if (!m_Headless && m_Renderer)
-        m_Scene->EnsureSystem<RenderWorld>().SetBackend(m_Renderer.get());
+        RenderWorld::Of(*m_Scene).SetBackend(m_Renderer.get());
     Device::SetScreenshotHandler([this](const std::string& path) {
         m_ScreenshotRequests.push_back(path);
         return true;

@@ -19,8 +19,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/AppOptions.h"
+#include "engine/platform/Assembly.h"
 
 namespace engine {
 
@@ -37,15 +39,32 @@ struct GameConfig {
     std::string application = "Game";
     // The game's named layers; the engine names its own (0 "Default" to 5 "UI").
     std::vector<std::pair<int, std::string>> layers;
+    // The game's registrations (its component classes and their operations), called after the engine's
+    // modules' when the engine is assembled.
+    std::vector<GameRegistration> registrations;
+};
+
+// How a scene is assembled where a run is meant to go without a service.
+struct SceneAssembly {
+    AudioOutput audio = AudioOutput::Device; // the headless runner's mixer is silent
+};
+
+// One system of a live scene: its type and how assembly makes it.
+struct SystemEntry {
+    std::type_index type;
+    std::unique_ptr<SceneSystem> (*create)(const SceneAssembly&);
 };
 
 class Engine {
   public:
-    // The systems of a live scene in frame order: input, audio, physics, UI events, preferences, rendering.
+    // The systems of a live scene in frame order, the one list assembly creates them from: input, audio,
+    // physics, UI events, preferences, rendering.
+    static const std::vector<SystemEntry>& Systems();
+    // The types of Systems(), in frame order.
     static std::vector<std::type_index> SystemOrder();
-    // Gives `scene` the engine's system order (its systems then run in that order whenever each is first
-    // touched) and, with createSystems, creates them all now.
-    static void Assemble(Scene& scene, bool createSystems);
+    // Gives `scene` the engine's system order and creates every system of the table that it lacks, then
+    // connects the UI to the render world.
+    static void Assemble(Scene& scene, const SceneAssembly& how = {});
     // Installs the game's names in the layer table.
     static void ApplyLayers(const GameConfig& config);
 
@@ -97,6 +116,7 @@ class Engine {
     GameConfig m_Config;
     bool m_Headless;
     Engine* m_Previous = nullptr;
+    std::unique_ptr<Registries> m_Registries;
     std::unique_ptr<ResourceStore> m_Resources;
     ResourceStore* m_PreviousResources = nullptr;
     std::unique_ptr<PreferencesStore> m_Preferences;

@@ -10,7 +10,7 @@ HeadlessRunner::HeadlessRunner(int width, int height) : m_Scene(std::make_unique
     m_Scene->GetScreen().SetSize(width, height);
     m_Scene->GetClock().fixedStep = kFrameSeconds;
     m_Scene->GetClock().targetFrameRate = 60;
-    Engine::Assemble(*m_Scene, false);
+    Engine::Assemble(*m_Scene, {.audio = AudioOutput::Silent});
 }
 
 void HeadlessRunner::Frame() {

@@ -1,12 +1,22 @@
 #pragma once
 // A live scene advanced frame by frame on the virtual clock (exactly 1/60 s per frame), with no window,
-// audio device or renderer: for tests and benchmarks. Its systems run in the engine's order; services
-// (resources, preferences) are the caller's.
+// audio device or renderer: for tests and benchmarks. Its systems are the engine's, assembled from the same
+// table, with a silent audio mixer; services (resources, preferences) are the caller's.
 #include <memory>
 
 #include "engine/core/Scene.h"
+#include "engine/platform/Engine.h"
 
 namespace engine {
+
+// A live scene of a test's or a tool's own with the engine's systems, assembled from the same table (a
+// silent audio mixer unless told otherwise).
+class AssembledScene : public Scene {
+  public:
+    explicit AssembledScene(const SceneAssembly& how = {.audio = AudioOutput::Silent}) : Scene(true) {
+        Engine::Assemble(*this, how);
+    }
+};
 
 class HeadlessRunner {
   public:

@@ -1,6 +1,6 @@
 #pragma once
 // Takes the preferences store part in the frame: pending changes are written at the end of every frame and
-// when the app is paused. A store adds this system to the live scene on its first change.
+// when the app is paused. Every assembled live scene has one.
 #include "engine/core/Scene.h"
 
 namespace engine {

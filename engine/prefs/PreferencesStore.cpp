@@ -9,11 +9,11 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <stdexcept>
 
 #include "engine/core/FileAccess.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/prefs/PreferencesFlushSystem.h"
 
 namespace engine {
 
@@ -157,8 +157,13 @@ PreferencesStore::~PreferencesStore() {
 PreferencesStore& PreferencesStore::Current() {
     if (g_Current)
         return *g_Current;
-    static PreferencesStore memoryOnly;
-    return memoryOnly;
+    const char* message = "preferences: no preferences store is installed";
+    LogError(message);
+    throw std::logic_error(message);
+}
+
+PreferencesStore* PreferencesStore::Installed() {
+    return g_Current;
 }
 
 void PreferencesStore::SetCurrent(PreferencesStore* store) {
@@ -362,11 +367,9 @@ std::vector<std::string> PreferencesStore::Keys() const {
     return keys;
 }
 
+// The live scene's preferences flush system writes the change at the end of this frame.
 void PreferencesStore::Changed() {
     m_Pending = true;
-    // The live scene writes the change at the end of this frame.
-    if (Scene* scene = Scene::Current(); scene && scene->IsLive())
-        scene->EnsureSystem<PreferencesFlushSystem>();
 }
 
 bool PreferencesStore::Flush() {

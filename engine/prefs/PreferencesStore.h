@@ -32,8 +32,11 @@ class PreferencesStore {
     PreferencesStore(const PreferencesStore&) = delete;
     PreferencesStore& operator=(const PreferencesStore&) = delete;
 
-    // The store the game uses: the one installed with SetCurrent, or else a memory-only store.
+    // The store the game uses: the one installed with SetCurrent. None installed is an error (logged,
+    // thrown); a run meant to go without a file installs a memory-only store of its own.
     static PreferencesStore& Current();
+    // The installed store, or null.
+    static PreferencesStore* Installed();
     static void SetCurrent(PreferencesStore* store);
 
     bool HasKey(std::string_view key) const;

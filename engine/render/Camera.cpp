@@ -25,10 +25,10 @@ void Camera::Reflect(FieldVisitor& v) {
 }
 
 void Camera::OnEnabled() {
-    GetScene().EnsureSystem<RenderWorld>().AddCamera(*this);
+    RenderWorld::Of(GetScene()).AddCamera(*this);
 }
 void Camera::OnDisabled() {
-    GetScene().EnsureSystem<RenderWorld>().RemoveCamera(*this);
+    RenderWorld::Of(GetScene()).RemoveCamera(*this);
 }
 
 Camera* Camera::Main() {

@@ -14,10 +14,10 @@ void Light::Reflect(FieldVisitor& v) {
 }
 
 void Light::OnEnabled() {
-    GetScene().EnsureSystem<RenderWorld>().AddLight(*this);
+    RenderWorld::Of(GetScene()).AddLight(*this);
 }
 void Light::OnDisabled() {
-    GetScene().EnsureSystem<RenderWorld>().RemoveLight(*this);
+    RenderWorld::Of(GetScene()).RemoveLight(*this);
 }
 
 } // namespace engine

@@ -148,6 +148,10 @@ const FrameDrawList& RenderWorld::Build(Scene& scene, int width, int height,
     return f;
 }
 
+RenderWorld& RenderWorld::Of(Scene& scene) {
+    return scene.RequireSystem<RenderWorld>("render world");
+}
+
 void RenderWorld::OnRender(Scene& scene) {
     if (m_Backend) {
         BuildFrame(scene);
@@ -159,7 +163,7 @@ void RenderWorld::OnRender(Scene& scene) {
 
 void DrawMesh(std::shared_ptr<Mesh> mesh, const Mat4& model, std::shared_ptr<Material> material, int layer) {
     if (Scene* s = Scene::Current())
-        s->EnsureSystem<RenderWorld>().DrawMesh(std::move(mesh), model, std::move(material), layer);
+        RenderWorld::Of(*s).DrawMesh(std::move(mesh), model, std::move(material), layer);
 }
 
 } // namespace engine

@@ -19,6 +19,8 @@ class Light;
 
 class RenderWorld : public SceneSystem {
   public:
+    // The scene's render world; an error (logged, thrown) when the scene was not assembled.
+    static RenderWorld& Of(Scene& scene);
     void AddRenderer(Renderer& r);
     void RemoveRenderer(Renderer& r);
     void AddCamera(Camera& c);

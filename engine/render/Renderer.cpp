@@ -15,12 +15,12 @@ void Renderer::Reflect(FieldVisitor& v) {
 }
 
 void Renderer::OnEnabled() {
-    GetScene().EnsureSystem<RenderWorld>().AddRenderer(*this);
+    RenderWorld::Of(GetScene()).AddRenderer(*this);
     OnRendererEnabled();
 }
 
 void Renderer::OnDisabled() {
-    GetScene().EnsureSystem<RenderWorld>().RemoveRenderer(*this);
+    RenderWorld::Of(GetScene()).RemoveRenderer(*this);
     OnRendererDisabled();
 }
 

@@ -119,15 +119,6 @@ std::vector<std::string> FontFolders() {
 bool SafeFontName(const std::string& name) {
     return !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
 }
-
-// Fonts in templates are given by name ("font": "DejaVuSans-Bold") and resolve to the one shared font of
-// that name.
-[[maybe_unused]] const bool s_FontKind = [] {
-    ResourceStore::RegisterBuiltin(Font::kAssetKind, [](const std::string& name) -> std::shared_ptr<Asset> {
-        return Font::Named(name);
-    });
-    return true;
-}();
 } // namespace
 
 std::shared_ptr<Font> Font::Default() {

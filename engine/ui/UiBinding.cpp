@@ -9,28 +9,14 @@
 namespace engine {
 
 namespace {
-std::map<std::pair<const TypeInfo*, std::string>, ValueMethod, std::less<>>& ValueMethods() {
-    static std::map<std::pair<const TypeInfo*, std::string>, ValueMethod, std::less<>> m;
-    return m;
-}
-
 bool HasOperation(const TypeInfo& t, std::string_view method) {
     return t.FindMethod(method) || FindValueMethod(t, method);
 }
 } // namespace
 
-void RegisterValueMethod(TypeInfo& type, const char* method, ValueMethod fn) {
-    ValueMethods()[{&type, method}] = std::move(fn);
-}
-
 const ValueMethod* FindValueMethod(const TypeInfo& type, std::string_view method) {
-    auto& m = ValueMethods();
-    for (const TypeInfo* t = &type; t; t = t->base) {
-        auto it = m.find(std::make_pair(t, std::string(method)));
-        if (it != m.end())
-            return &it->second;
-    }
-    return nullptr;
+    const TypeRegistry* r = TypeRegistry::Current();
+    return r ? r->FindValueOperation(type, method) : nullptr;
 }
 
 bool InvokeBinding(const UiBinding& b) {

@@ -55,12 +55,12 @@ std::vector<size_t> HierarchyPath(const Scene& scene, const Transform& t) {
 void AddUiOverlays(Scene& scene, int frameWidth, int frameHeight, std::vector<OverlayList>& out);
 
 UiEventSystem& UiEventSystem::Of(Scene& scene) {
-    if (UiEventSystem* s = scene.GetSystem<UiEventSystem>())
-        return *s;
-    UiEventSystem& s = scene.EnsureSystem<UiEventSystem>();
-    s.m_Scene = &scene;
-    scene.EnsureSystem<RenderWorld>().AddOverlaySource(AddUiOverlays);
-    return s;
+    return scene.RequireSystem<UiEventSystem>("UI event system");
+}
+
+void UiEventSystem::ConnectToRendering(Scene& scene) {
+    m_Scene = &scene;
+    RenderWorld::Of(scene).AddOverlaySource(AddUiOverlays);
 }
 
 void UiEventSystem::AddCanvas(Canvas* canvas) {

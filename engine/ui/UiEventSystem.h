@@ -16,9 +16,11 @@ struct PointerChange;
 
 class UiEventSystem : public SceneSystem {
   public:
-    // The scene's UI event system, created on first use; creating it adds the scene's canvases to what the
-    // scene's render world draws.
+    // The scene's UI event system; an error (logged, thrown) when the scene was not assembled.
     static UiEventSystem& Of(Scene& scene);
+    // Adds the UI's canvases to the scene's render world as overlays; the scene's assembly calls it once the
+    // scene has both systems.
+    void ConnectToRendering(Scene& scene);
 
     bool enabled = true;
     float dragThreshold = 10; // pixels a press must move before drags are sent

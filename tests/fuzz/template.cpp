@@ -37,10 +37,13 @@ std::shared_ptr<engine::Asset> InputPart(const std::string& path) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     SilenceLog();
-    engine::Engine::ApplyLayers(HoppingConfig()); // the game's layer names, which its templates use
+    // The game's layer names and component classes, which its templates use.
+    const engine::GameConfig config = HoppingConfig();
+    engine::Engine::ApplyLayers(config);
+    static engine::Registries registries(config.registrations);
     g_Store = new engine::ResourceStore(std::string(HOPPING_SOURCE_DIR) + "/assets/Resources");
     engine::ResourceStore::SetCurrent(g_Store);
-    engine::ResourceStore::RegisterBuiltin(engine::Template::kAssetKind, InputPart);
+    registries.Kinds().AddBuiltin(engine::Template::kAssetKind, InputPart);
     return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/HeadlessRunner.h"
 #include "engine/prefs/PreferencesStore.h"
 
 class FakeDevice : public DeviceFacts {
@@ -33,7 +34,7 @@ struct AppCoreFixture : ::testing::Test {
     std::unique_ptr<engine::PreferencesStore> prefs;
     engine::ResourceStore resources{std::filesystem::path(HOPPING_SOURCE_DIR) / "assets/Resources"};
     FakeDevice device;
-    std::unique_ptr<engine::Scene> scene = std::make_unique<engine::Scene>();
+    std::unique_ptr<engine::AssembledScene> scene = std::make_unique<engine::AssembledScene>();
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -73,7 +74,7 @@ struct AppCoreFixture : ::testing::Test {
     void Relaunch() {
         scene.reset();
         OpenPrefs();
-        scene = std::make_unique<engine::Scene>();
+        scene = std::make_unique<engine::AssembledScene>();
     }
     // Points the resource store at a temporary folder holding the given files (path -> text).
     void UseResources(std::initializer_list<std::pair<std::string, std::string>> files) {

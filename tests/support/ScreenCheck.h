@@ -80,7 +80,7 @@ inline void ExpectWholeAndApart(const std::vector<Ink>& labels, int w, int h) {
 // writes it there as `<name>-<w>x<h>.png` for a reviewer.
 inline void Draw(OffscreenGl& context, engine::Scene& scene, int w, int h, const std::string& name,
                  std::vector<uint8_t>& px) {
-    const engine::FrameDrawList& frame = scene.EnsureSystem<engine::RenderWorld>().BuildFrame(scene, w, h);
+    const engine::FrameDrawList& frame = engine::RenderWorld::Of(scene).BuildFrame(scene, w, h);
     ASSERT_TRUE(context.gl->Capture(frame, px));
     if (const char* review = std::getenv("HOPPING_REVIEW_DIR"))
         engine::WritePng((std::filesystem::path(review) /

@@ -12,6 +12,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/math/Quat.h"
+#include "engine/platform/HeadlessRunner.h"
 #include "engine/reflect/TypeInfo.h"
 #include "tools/LevelBuilder/LevelBuilder.h"
 #include "tools/LevelBuilder/MapDescription.h"
@@ -513,7 +514,7 @@ TEST(LevelBuilder, EveryTemplateLoadsThroughTheResourceStore) {
             list += " " + m;
         GTEST_SKIP() << "component classes not built yet:" << list;
     }
-    engine::Scene scene;
+    engine::AssembledScene scene;
     engine::ResourceStore store(kResources);
     engine::ResourceStore::SetCurrent(&store);
     engine::LogCapture log;

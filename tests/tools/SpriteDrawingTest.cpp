@@ -11,6 +11,7 @@
 #include "GameCommon/Common/View/UI/UITheme.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/HeadlessRunner.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderWorld.h"
@@ -29,7 +30,7 @@ constexpr int kUiLayer = 5;
 struct SpriteDrawingTest : ::testing::Test {
     static constexpr int W = 540, H = 960; // half of 1080 x 1920
     OffscreenGl context;
-    Scene scene;
+    AssembledScene scene;
     SceneObject* root = nullptr;
     std::vector<uint8_t> px;
 
@@ -75,7 +76,7 @@ struct SpriteDrawingTest : ::testing::Test {
     }
     void Draw() {
         scene.Frame(1.f / 60.f);
-        const FrameDrawList& frame = scene.EnsureSystem<RenderWorld>().BuildFrame(scene, W, H);
+        const FrameDrawList& frame = RenderWorld::Of(scene).BuildFrame(scene, W, H);
         ASSERT_TRUE(context.gl->Capture(frame, px));
         if (const char* shot = std::getenv("HOPPING_ART_SHOT"))
             WritePng(shot, W, H, px);

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "GameScene/Game/GameModule.h"
+
 engine::OptionTable GameOptions::Table() {
     engine::OptionTable t;
     t.Value("--level", "N", [this](const std::string& v, std::string& error) {
@@ -67,5 +69,6 @@ engine::GameConfig HoppingConfig() {
     c.application = "Hopping";
     // Layers 8 and 9 are "Cube" and "Player", so that the gameplay's raw layer numbers and names agree.
     c.layers = {{8, "Cube"}, {9, "Player"}, {10, "Wall"}};
+    c.registrations = {RegisterGameModule};
     return c;
 }

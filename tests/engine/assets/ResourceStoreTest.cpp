@@ -12,18 +12,25 @@
 using namespace engine;
 
 namespace {
-// A kind whose loader runs out of memory, as decoding a too large picture would.
-[[maybe_unused]] const bool s_Hungry = [] {
-    ResourceStore::RegisterKind("hungry-test", {".hungry"},
-                                [](const std::filesystem::path&,
-                                   const std::string&) -> std::shared_ptr<Asset> { throw std::bad_alloc(); });
-    return true;
-}();
+// A kind whose loader runs out of memory, as decoding a too large picture would; added once to the
+// assembled table of asset kinds.
+void AddHungryKind() {
+    static const bool added = [] {
+        AssetKinds::Current()->Add(
+            "hungry-test", {".hungry"},
+            [](const std::filesystem::path&, const std::string&) -> std::shared_ptr<Asset> {
+                throw std::bad_alloc();
+            });
+        return true;
+    }();
+    (void)added;
+}
 } // namespace
 
 // Memory running out while an asset loads is logged with what was loading and ends the run with a failure;
 // the load gives nothing and the store stays usable.
 TEST(ResourceStoreTest, RunningOutOfMemoryWhileLoadingIsReportedAndEndsTheRun) {
+    AddHungryKind();
     const std::filesystem::path root =
         std::filesystem::temp_directory_path() / ("hopping-store-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "Art");

@@ -4,40 +4,14 @@
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
+#include "engine/platform/HeadlessRunner.h"
+#include "support/FixtureTypes.h"
 
 using namespace engine;
 
 namespace {
-enum class TplMode { Off = 0, Fast = 2 };
-}
-HOP_ENUM_NAMES(TplMode, {"Off", 0}, {"Fast", 2});
-
-namespace {
-class TplThing : public Component {
-    HOP_COMPONENT(TplThing, Component)
-  public:
-    int value = 0;
-    Ref<SceneObject> target;
-    Ref<TplThing> peer;
-    std::vector<Ref<SceneObject>> list;
-    Color color;
-    std::shared_ptr<Template> part;
-    TplMode mode = TplMode::Off;
-    void Reflect(FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("value", value);
-        v.Field("target", target);
-        v.Field("peer", peer);
-        v.Field("list", list);
-        v.Field("color", color);
-        v.Field("part", part);
-        v.Field("mode", mode);
-    }
-};
-HOP_REGISTER(TplThing)
-
 struct TemplateTest : ::testing::Test {
-    Scene scene;
+    AssembledScene scene;
     ResourceStore store{std::string(HOPPING_SOURCE_DIR) + "/tests/fixtures/Resources"};
     void SetUp() override { ResourceStore::SetCurrent(&store); }
     void TearDown() override { ResourceStore::SetCurrent(nullptr); }
@@ -201,6 +175,7 @@ TEST_F(TemplateTest, EnumFieldsAreStoredByName) {
     }
 }
 
+#include "engine/platform/HeadlessRunner.h"
 #include "engine/ui/Image.h"
 
 TEST_F(TemplateTest, AMissingSpriteLeavesAPlainImageWithOneWarning) {

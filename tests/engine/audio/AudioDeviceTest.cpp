@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/HeadlessRunner.h"
 
 using namespace engine;
 
@@ -43,10 +44,10 @@ class AudioDeviceTest : public ::testing::Test {
 
 TEST_F(AudioDeviceTest, WithoutAnyOutputPlaybackFallsBackToTheClock) {
     UseDriver("no-such-driver");
-    Scene scene;
+    LogCapture log;
+    AssembledScene scene({.audio = AudioOutput::Device});
     AudioSource* source = scene.CreateObject("s")->Add<AudioSource>();
     source->SetClip(Clip(0.25));
-    LogCapture log;
     source->Play();
     EXPECT_EQ(log.Count(LogLevel::Warning), 1) << log.All();
     EXPECT_TRUE(log.Contains("sound plays silently"));
@@ -62,7 +63,7 @@ TEST_F(AudioDeviceTest, WithoutAnyOutputPlaybackFallsBackToTheClock) {
 
 TEST_F(AudioDeviceTest, APlayingDeviceMixesTheSources) {
     UseDriver("dummy");
-    Scene scene;
+    AssembledScene scene({.audio = AudioOutput::Device});
     AudioSource* source = scene.CreateObject("s")->Add<AudioSource>();
     source->SetClip(Clip(30));
     source->SetLoop(true);

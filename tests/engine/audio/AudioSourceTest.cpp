@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/HeadlessRunner.h"
 
 using namespace engine;
 
@@ -17,7 +18,7 @@ std::shared_ptr<AudioClip> HalfSecondClip() {
 }
 
 struct AudioSourceTest : ::testing::Test {
-    Scene scene;
+    AssembledScene scene;
     SceneObject* object = nullptr;
     AudioSource* source = nullptr;
     void SetUp() override {
@@ -234,7 +235,7 @@ TEST_F(AudioSourceTest, SettingsAreClampedAndStoredFieldsAreListed) {
 }
 
 TEST(AudioListenerTest, IsARegisteredComponent) {
-    Scene scene;
+    AssembledScene scene;
     auto* listener = scene.CreateObject("listener")->Add<AudioListener>();
     EXPECT_TRUE(listener->IsActiveAndEnabled());
     EXPECT_STREQ(listener->Type().name, "AudioListener");

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Assembly.h"
 
 using namespace engine;
 
@@ -34,7 +35,6 @@ class Derived : public Linker {
     virtual void Op() { ++calls; }
 };
 HOP_REGISTER(Derived)
-HOP_METHOD(Derived, Op)
 
 class MoreDerived : public Derived {
     HOP_COMPONENT(MoreDerived, Derived)
@@ -211,6 +211,7 @@ TEST_F(SceneTest, StopOneOrAllRoutinesOfOneComponent) {
 }
 
 TEST_F(SceneTest, TimedCallsRunInDueOrderInALaterFrameAndDieWithTheirComponent) {
+    Registries registries({[](TypeRegistry& types) { types.AddMethod<Derived>("Op", &Derived::Op); }});
     SceneObject* o = scene.CreateObject("o");
     auto* d = o->Add<MoreDerived>();
     std::vector<int> order;

@@ -2,12 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "engine/platform/HeadlessRunner.h"
 
 using namespace engine;
 
 namespace {
 struct InputTest : ::testing::Test {
-    Scene scene;
+    AssembledScene scene;
     Input& input = Input::Of(scene);
     void Frame() { scene.Frame(1.f / 60.f); }
 };

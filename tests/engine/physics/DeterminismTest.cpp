@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine/core/Layers.h"
+#include "engine/platform/HeadlessRunner.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -168,7 +169,7 @@ TEST_P(Determinism, SceneEndsAsRecorded) {
     g_ContactLog = &log;
     uint64_t hash = 0;
     {
-        Scene scene;
+        AssembledScene scene;
         scene.GetClock().fixedStep = 1.f / 60.f;
         for (int i = 0; i < c.steps; ++i) {
             c.step(scene, i);
@@ -191,7 +192,7 @@ TEST_P(Determinism, HeldFramesOnlyDelayTheScene) {
     uint64_t hash = 0;
     int held = 0;
     {
-        Scene scene;
+        AssembledScene scene;
         scene.GetClock().fixedStep = 1.f / 60.f;
         for (int i = 0; i < c.steps;) {
             if (scene.heldFrames() > 0) {

@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/platform/HeadlessRunner.h"
 
 namespace physics_test {
 
@@ -48,7 +49,7 @@ enum class Kind { Static, Kinematic, Dynamic };
 
 struct PhysicsTest : ::testing::Test {
     std::vector<std::string> log;
-    Scene scene;
+    AssembledScene scene;
 
     PhysicsTest() {
         g_ContactLog = &log;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/platform/HeadlessRunner.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -396,7 +397,7 @@ uint64_t HashScene(Scene& scene) {
 }
 
 uint64_t RunPile() {
-    Scene scene;
+    AssembledScene scene;
     scene.GetClock().fixedStep = 1.f / 60.f;
     SceneObject* floor = scene.CreateObject("floor");
     floor->GetTransform().SetLocalScale({10, 1, 10});

@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -167,59 +170,34 @@ TEST(EngineTest, OneDataFolderServesOneRunningCopy) {
     Device::SetDataFolder("");
 }
 
-// The systems run in the engine's order in every phase, whichever was touched first: the engine creates
-// them in that order, and a runner's scene takes them in that order as they are first used.
-TEST(EngineTest, SystemsRunInTheListedOrderWhateverTouchedThemFirst) {
+// The engine, the headless runner and a scene of a test's own are assembled from the one table of systems:
+// each has every system of the table, in its order. A system of a type the table does not hold runs after
+// the listed ones.
+TEST(EngineTest, EveryAssemblyCreatesTheTablesSystemsInItsOrder) {
     const std::vector<std::type_index> order = Engine::SystemOrder();
     ASSERT_EQ(order.size(), 6u);
+    EXPECT_EQ(order, (std::vector<std::type_index>{typeid(Input), typeid(AudioMixer), typeid(PhysicsWorld),
+                                                   typeid(UiEventSystem), typeid(PreferencesFlushSystem),
+                                                   typeid(RenderWorld)}));
     auto typesOf = [](const Scene& scene) {
         std::vector<std::type_index> types;
         for (SceneSystem* s : scene.Systems())
             types.emplace_back(typeid(*s));
         return types;
     };
-    auto touch = [](Scene& scene, int which) {
-        switch (which) {
-        case 0:
-            Input::Of(scene);
-            break;
-        case 1:
-            scene.EnsureSystem<AudioMixer>();
-            break;
-        case 2:
-            PhysicsWorld::Of(scene);
-            break;
-        case 3:
-            UiEventSystem::Of(scene); // also brings the render world, for its overlays
-            break;
-        case 4:
-            scene.EnsureSystem<PreferencesFlushSystem>();
-            break;
-        default:
-            scene.EnsureSystem<RenderWorld>();
-        }
-    };
-    AudioMixer::SetDeviceEnabled(false);
-    const std::vector<std::vector<int>> touchOrders = {
-        {5, 4, 3, 2, 1, 0}, {0, 1, 2, 3, 4, 5}, {3, 0, 5, 1, 4, 2}, {2, 5, 1, 3, 0, 4}, {4, 2}};
-    for (const auto& touches : touchOrders) {
-        HeadlessRunner run(64, 64);
-        std::vector<std::type_index> expected;
-        for (int t : touches)
-            touch(run.GetScene(), t);
-        for (const std::type_index& t : order)
-            for (SceneSystem* s : run.GetScene().Systems())
-                if (std::type_index(typeid(*s)) == t)
-                    expected.push_back(t);
-        EXPECT_EQ(typesOf(run.GetScene()), expected) << "first touched: " << touches[0];
-        EXPECT_GE(expected.size(), touches.size());
-    }
-    // A system of a type the list does not hold runs after the listed ones.
-    struct Extra : SceneSystem {};
+    AudioMixer::SetDeviceEnabled(true); // the runner's mixer is silent even where devices are on
     HeadlessRunner run(64, 64);
-    run.GetScene().EnsureSystem<Extra>();
-    run.GetScene().EnsureSystem<RenderWorld>();
-    EXPECT_EQ(typesOf(run.GetScene()), (std::vector<std::type_index>{typeid(RenderWorld), typeid(Extra)}));
+    AudioMixer::SetDeviceEnabled(false);
+    EXPECT_EQ(typesOf(run.GetScene()), order);
+    EXPECT_FALSE(run.GetScene().GetSystem<AudioMixer>()->HasDevice());
+    AssembledScene own;
+    EXPECT_EQ(typesOf(own), order);
+
+    struct Extra : SceneSystem {};
+    run.GetScene().AddSystem(std::make_unique<Extra>());
+    std::vector<std::type_index> withExtra = order;
+    withExtra.emplace_back(typeid(Extra));
+    EXPECT_EQ(typesOf(run.GetScene()), withExtra);
 
     AppOptions o;
     o.headless = true;
@@ -227,6 +205,29 @@ TEST(EngineTest, SystemsRunInTheListedOrderWhateverTouchedThemFirst) {
     Engine engine(o, GameConfig{});
     EXPECT_EQ(typesOf(engine.GetScene()), order);
     Device::SetDataFolder("");
+}
+
+// Asking a scene that was not assembled for one of its systems is an error that names the system: one line
+// and an exception, never a system made on the spot.
+TEST(EngineTest, ASystemMissingFromASceneIsAnErrorNamingIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> ask;
+    };
+    const Case cases[] = {
+        {"input", [](Scene& s) { Input::Of(s); }},
+        {"physics world", [](Scene& s) { PhysicsWorld::Of(s); }},
+        {"UI event system", [](Scene& s) { UiEventSystem::Of(s); }},
+        {"render world", [](Scene& s) { RenderWorld::Of(s); }},
+    };
+    for (const Case& c : cases) {
+        Scene bare;
+        LogCapture log;
+        EXPECT_THROW(c.ask(bare), std::logic_error) << c.name;
+        EXPECT_TRUE(log.Contains(std::string("the scene has no ") + c.name + ": it was not assembled"))
+            << log.All();
+        EXPECT_TRUE(bare.Systems().empty()) << c.name;
+    }
 }
 
 // Every phase of the frame visits the systems in the scene's system order, not in the order they were added.
@@ -251,9 +252,9 @@ TEST(EngineTest, EveryPhaseFollowsTheSystemOrder) {
     calls.clear();
     Scene scene;
     scene.GetClock().fixedStep = 1.f / 60.f;
-    scene.EnsureSystem<Second>();
+    scene.AddSystem(std::make_unique<Second>());
     scene.SetSystemOrder({typeid(First), typeid(Second)});
-    scene.EnsureSystem<First>();
+    scene.AddSystem(std::make_unique<First>());
     scene.Frame(1.f / 60.f);
     const std::vector<std::string> expected = {
         "first.input", "second.input", "first.step", "second.step", "first.ui",     "second.ui",

@@ -9,6 +9,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/HeadlessRunner.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
@@ -30,7 +31,7 @@ constexpr int kUiLayer = 5;
 struct UiDrawingTest : ::testing::Test {
     static constexpr int W = 270, H = 480;
     OffscreenGl context;
-    Scene scene;
+    AssembledScene scene;
     Camera* camera = nullptr;
     std::vector<uint8_t> px;
 
@@ -66,7 +67,7 @@ struct UiDrawingTest : ::testing::Test {
     }
     void Draw() {
         scene.Frame(1.f / 60.f);
-        const FrameDrawList& frame = scene.EnsureSystem<RenderWorld>().BuildFrame(scene, W, H);
+        const FrameDrawList& frame = RenderWorld::Of(scene).BuildFrame(scene, W, H);
         ASSERT_TRUE(context.gl->Capture(frame, px));
     }
     // The pixel at (x, y) with a bottom-left origin, as the UI counts.

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 #include <unistd.h>
 
 #include <climits>
@@ -10,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/HeadlessRunner.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "support/ChildProcess.h"
 
@@ -109,7 +112,7 @@ TEST_F(PreferencesStoreTest, FirstRunStartsEmptyAndWritesNothingUntilAChange) {
 }
 
 TEST_F(PreferencesStoreTest, ChangeIsOnDiskByTheEndOfItsFrame) {
-    Scene scene;
+    AssembledScene scene;
     PreferencesStore store(dir);
     scene.Frame(1.f / 60.f);
     store.SetInt("level", 4);
@@ -121,7 +124,7 @@ TEST_F(PreferencesStoreTest, ChangeIsOnDiskByTheEndOfItsFrame) {
 }
 
 TEST_F(PreferencesStoreTest, AppPauseWritesPendingChanges) {
-    Scene scene;
+    AssembledScene scene;
     PreferencesStore store(dir);
     store.SetString("LocalUserData", "{}");
     scene.SendAppPaused(true);
@@ -426,17 +429,26 @@ TEST_F(PreferencesStoreTest, IntegersBeyond32BitsAreClampedOnLoad) {
     EXPECT_TRUE(log.lines.empty()) << log.All();
 }
 
-TEST_F(PreferencesStoreTest, CurrentIsTheInstalledStoreOrAMemoryOnlyOne) {
+// The installed store is the current one; with none installed (never, or after it is gone) asking for it is
+// an error, never a memory-only store standing in unnoticed. A run meant to go without a file installs a
+// memory-only store of its own.
+TEST_F(PreferencesStoreTest, CurrentIsTheInstalledStoreAndNoneIsAnError) {
     PreferencesStore::SetCurrent(nullptr);
-    PreferencesStore& memory = PreferencesStore::Current();
-    EXPECT_TRUE(memory.File().empty());
-    memory.SetInt("k", 1);
-    EXPECT_TRUE(memory.Flush());
-    memory.DeleteAll();
+    auto expectNone = [] {
+        LogCapture log;
+        EXPECT_THROW(PreferencesStore::Current(), std::logic_error);
+        EXPECT_TRUE(log.Contains("no preferences store is installed")) << log.All();
+        EXPECT_EQ(PreferencesStore::Installed(), nullptr);
+    };
+    expectNone();
     {
         PreferencesStore store(dir);
         PreferencesStore::SetCurrent(&store);
         EXPECT_EQ(&PreferencesStore::Current(), &store);
     }
-    EXPECT_EQ(&PreferencesStore::Current(), &memory);
+    expectNone();
+    PreferencesStore memory;
+    PreferencesStore::SetCurrent(&memory);
+    EXPECT_TRUE(PreferencesStore::Current().File().empty());
+    PreferencesStore::SetCurrent(nullptr);
 }

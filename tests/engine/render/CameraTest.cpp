@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
+#include "engine/platform/HeadlessRunner.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 
@@ -58,7 +59,7 @@ const ConversionCase kCases[] = {
 };
 
 struct CameraTest : ::testing::Test {
-    Scene scene;
+    AssembledScene scene;
     Camera* Make(const ConversionCase& c) {
         scene.GetScreen().SetSize(c.screenW, c.screenH);
         SceneObject* o = scene.CreateObject("cam");
@@ -129,11 +130,11 @@ TEST_F(CameraTest, MainCameraIsTheEnabledTaggedOne) {
 // A shake moves the drawn picture by pixels of the frame, never the camera; it fades to nothing in its time,
 // a weaker one does not cut a stronger one short, and it can be stopped.
 TEST(CameraShakeTest, MovesThePictureNotTheCameraAndFades) {
-    Scene scene;
+    AssembledScene scene;
     scene.GetScreen().SetSize(1080, 1920);
     auto* cam = scene.CreateObject("cam")->Add<Camera>();
     cam->GetTransform().SetPosition({1, 2, 3});
-    RenderWorld& world = scene.EnsureSystem<RenderWorld>();
+    RenderWorld& world = RenderWorld::Of(scene);
     const Mat4 still = cam->ProjectionMatrix();
     auto drawn = [&] { return world.BuildFrame(scene, 1080, 1920).passes.at(0).projection; };
     auto shift = [&] {

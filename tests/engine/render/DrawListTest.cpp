@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/HeadlessRunner.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
@@ -11,8 +12,8 @@ using namespace engine;
 
 namespace {
 struct DrawListTest : ::testing::Test {
-    Scene scene;
-    RenderWorld& world = scene.EnsureSystem<RenderWorld>();
+    AssembledScene scene;
+    RenderWorld& world = RenderWorld::Of(scene);
     std::shared_ptr<Material> red = std::make_shared<Material>(Color{1, 0, 0});
     std::shared_ptr<Material> blue = std::make_shared<Material>(Color{0, 0, 1});
 

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "engine/core/Scene.h"
+#include "engine/platform/HeadlessRunner.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
@@ -28,7 +29,7 @@ struct GlRendererTest : ::testing::Test {
 
 TEST_F(GlRendererTest, CubeOverlayAndClearLandWhereExpected) {
     const int w = 64, h = 96;
-    Scene scene;
+    AssembledScene scene;
     scene.GetScreen().SetSize(w, h);
     SceneObject* camObj = scene.CreateObject("cam");
     camObj->GetTransform().SetPosition({0, 0, -5});
@@ -44,7 +45,7 @@ TEST_F(GlRendererTest, CubeOverlayAndClearLandWhereExpected) {
     tex->height = 1;
     tex->rgba = {0, 0, 255, 255, 255, 255, 255, 255};
     tex->smooth = false;
-    RenderWorld& world = scene.EnsureSystem<RenderWorld>();
+    RenderWorld& world = RenderWorld::Of(scene);
     world.AddOverlaySource([&](Scene&, int sw, int sh, std::vector<OverlayList>& out) {
         OverlayList l;
         OverlayBatch b;
@@ -82,10 +83,10 @@ TEST_F(GlRendererTest, CubeOverlayAndClearLandWhereExpected) {
 // has its copy deleted in the next frame, and a live texture kept off screen keeps its copy.
 TEST_F(GlRendererTest, TexturesThatAreGoneLoseTheirGlCopy) {
     const int w = 32, h = 32;
-    Scene scene;
+    AssembledScene scene;
     scene.GetScreen().SetSize(w, h);
     std::vector<std::shared_ptr<Texture>> drawn;
-    RenderWorld& world = scene.EnsureSystem<RenderWorld>();
+    RenderWorld& world = RenderWorld::Of(scene);
     world.AddOverlaySource([&](Scene&, int, int, std::vector<OverlayList>& out) {
         OverlayList l;
         for (const auto& t : drawn) {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/core/Scene.h"
+#include "engine/platform/HeadlessRunner.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
@@ -16,8 +17,8 @@ namespace {
 // A camera at the origin looking along +z at a sphere of radius 0.5 five units ahead, and what stands
 // between them.
 struct SightScene {
-    Scene scene;
-    RenderWorld& world = scene.EnsureSystem<RenderWorld>();
+    AssembledScene scene;
+    RenderWorld& world = RenderWorld::Of(scene);
     Camera* camera = nullptr;
     MeshRenderer* ball = nullptr;
     std::vector<Renderer*> own;

@@ -1,4 +1,5 @@
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Assembly.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
@@ -20,9 +21,13 @@ class BindingTarget : public Component {
     void Toggled(bool on) { toggles.push_back(on); }
 };
 HOP_REGISTER(BindingTarget)
-HOP_METHOD(BindingTarget, Clicked)
-HOP_VALUE_METHOD(BindingTarget, Changed)
-HOP_VALUE_METHOD(BindingTarget, Toggled)
+
+void AddBindingTarget(TypeRegistry& types) {
+    types.Add<BindingTarget>();
+    types.AddMethod<BindingTarget>("Clicked", &BindingTarget::Clicked);
+    types.AddValueMethod<BindingTarget>("Changed", &BindingTarget::Changed);
+    types.AddValueMethod<BindingTarget>("Toggled", &BindingTarget::Toggled);
+}
 
 // Resolves {"ref": n} to the n-th listed object, as a template loader does.
 struct ListContext final : LoadContext {
@@ -53,6 +58,7 @@ struct LoadFields final : FieldVisitor {
 };
 
 struct BindingTest : UiFixture {
+    Registries registries{{AddBindingTarget}};
     ListContext ctx;
     SceneObject* panel = nullptr;
     BindingTarget* target = nullptr;

@@ -262,7 +262,7 @@ TEST_F(UiFixture, OverlayListsAreInDrawOrderAndInWindowPixels) {
     Canvas* top = MakeCanvas("top", 10);
     MakeElement<RawImage>("front", top->Owner(), {0, 0}, {10, 10});
     scene.GetScreen().SetSize(540, 960);
-    const std::vector<OverlayList>& lists = scene.EnsureSystem<RenderWorld>().BuildFrame(scene).overlayLists;
+    const std::vector<OverlayList>& lists = RenderWorld::Of(scene).BuildFrame(scene).overlayLists;
     ASSERT_EQ(lists.size(), 2u);
     EXPECT_EQ(lists[0].sortingOrder, 0);
     EXPECT_EQ(lists[1].sortingOrder, 10);
@@ -315,8 +315,7 @@ TEST_F(UiFixture, TextOutlineAndShadowFadeWithTheLabelAndGlyphsLandOnWholePixels
 
     for (auto [w, h] : {std::pair{540, 960}, std::pair{1920, 1080}, std::pair{1536, 2048}}) {
         scene.GetScreen().SetSize(w, h);
-        const std::vector<OverlayList>& lists =
-            scene.EnsureSystem<RenderWorld>().BuildFrame(scene).overlayLists;
+        const std::vector<OverlayList>& lists = RenderWorld::Of(scene).BuildFrame(scene).overlayLists;
         ASSERT_EQ(lists.size(), 1u);
         ASSERT_EQ(lists[0].batches.size(), 1u);
         for (size_t q = 0; q < lists[0].batches[0].vertices.size(); q += 6) {
@@ -344,7 +343,7 @@ TEST_F(UiFixture, ALabelBuiltBeforeTheAtlasGrowsInTheSameFrameKeepsItsGlyphs) {
     const int before = font->Atlas()->width;
     auto uvs = [&] {
         std::vector<std::pair<float, float>> out;
-        const auto& lists = scene.EnsureSystem<RenderWorld>().BuildFrame(scene).overlayLists;
+        const auto& lists = RenderWorld::Of(scene).BuildFrame(scene).overlayLists;
         for (const OverlayList& l : lists)
             for (const OverlayBatch& b : l.batches)
                 for (const OverlayVertex& v : b.vertices)

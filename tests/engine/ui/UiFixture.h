@@ -7,6 +7,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/platform/HeadlessRunner.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -20,7 +21,7 @@ namespace uitest {
 using namespace engine;
 
 struct UiFixture : ::testing::Test {
-    Scene scene;
+    AssembledScene scene;
     Input& input = Input::Of(scene);
     Canvas* canvas = nullptr;
 

@@ -1,6 +1,7 @@
 #include "GameCommon/SceneCommon/Battle/BattleCore/Battle3DScene.h"
 
 #include "GameScene/Game/HoppingGame.h"
+#include "engine/platform/HeadlessRunner.h"
 #include "game/AppCoreFixture.h"
 #include <nlohmann/json.hpp>
 
@@ -259,7 +260,7 @@ TEST_F(GameRoutingTest, MissingMapFileStillOpensTheBattleWithoutMapData) {
 }
 
 TEST(HoppingDataConfigTest, SettersKeepTheirValues) {
-    engine::Scene scene;
+    engine::AssembledScene scene;
     auto* config = scene.CreateObject("config")->Add<HoppingDataConfig>();
     EXPECT_EQ(config->maxLevel(), 99);
     EXPECT_EQ(config->loopMaxLevel(), 10);

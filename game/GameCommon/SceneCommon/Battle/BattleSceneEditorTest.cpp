@@ -9,8 +9,6 @@
 #include "engine/core/Scene.h"
 
 HOP_REGISTER(BattleSceneEditorTest)
-HOP_METHOD(BattleSceneEditorTest, Restart)
-HOP_METHOD(BattleSceneEditorTest, End)
 
 void BattleSceneEditorTest::Reflect(engine::FieldVisitor& v) {
     Super::Reflect(v);

@@ -6,9 +6,6 @@
 #include "engine/ui/Text.h"
 
 HOP_REGISTER(EditorTestUI)
-HOP_METHOD(EditorTestUI, OnClickRestart)
-HOP_METHOD(EditorTestUI, OnClickContinue)
-HOP_METHOD(EditorTestUI, ResetClick)
 
 void EditorTestUI::Reflect(engine::FieldVisitor& v) {
     Super::Reflect(v);

@@ -125,10 +125,7 @@ void SetCover(DisplayControllerNav* nav, const std::string& path) {
 void Game::GameStart() {
     engine::Time::SetTargetFrameRate(60);
     engine::Scene& scene = GetScene();
-    if (!scene.GetSystem<engine::UiEventSystem>()) {
-        scene.CreateObject("EventSystem");
-        engine::UiEventSystem::Of(scene);
-    }
+    engine::UiEventSystem::Of(scene); // every assembled scene has one
     engine::SceneObject* root = scene.CreateObject("DisplayControllerRoot");
     m_RootDisplayControllerNav = root->Add<DisplayControllerNav>();
     SetCover(m_RootDisplayControllerNav.Get(), GameResourceManager::blackSceneLoadingAnimPath);

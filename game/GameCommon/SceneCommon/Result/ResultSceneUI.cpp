@@ -19,11 +19,6 @@
 #include "engine/ui/Text.h"
 
 HOP_REGISTER(ResultSceneUI)
-HOP_METHOD(ResultSceneUI, OnClickAnotherGame)
-HOP_METHOD(ResultSceneUI, OnClickSkip)
-HOP_METHOD(ResultSceneUI, OnClickAdMulti)
-HOP_METHOD(ResultSceneUI, OnClicNext)
-HOP_METHOD(ResultSceneUI, OnClickGoBack)
 
 void ResultSceneUI::Reflect(engine::FieldVisitor& v) {
     Super::Reflect(v);

@@ -10,7 +10,6 @@
 #include "engine/physics/RigidBody.h"
 
 HOP_REGISTER(BallEntity)
-HOP_METHOD(BallEntity, OnEnd)
 
 void BallEntity::Reflect(engine::FieldVisitor& v) {
     Super::Reflect(v);

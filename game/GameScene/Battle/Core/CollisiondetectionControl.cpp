@@ -11,7 +11,6 @@
 #include "engine/render/Camera.h"
 
 HOP_REGISTER(CollisiondetectionControl)
-HOP_METHOD(CollisiondetectionControl, wait)
 
 void CollisiondetectionControl::Reflect(engine::FieldVisitor& v) {
     Super::Reflect(v);

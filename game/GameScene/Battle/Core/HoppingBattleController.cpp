@@ -18,8 +18,6 @@
 #include "engine/physics/RaycastHit.h"
 
 HOP_REGISTER(HoppingBattleController)
-HOP_METHOD(HoppingBattleController, GameStart)
-HOP_METHOD(HoppingBattleController, ChangeSliderProgram)
 
 void HoppingBattleController::Reflect(engine::FieldVisitor& v) {
     Super::Reflect(v);

@@ -14,7 +14,6 @@
 #include "engine/physics/Collider.h"
 
 HOP_REGISTER(MoveDownControl)
-HOP_METHOD(MoveDownControl, Wait)
 
 void MoveDownControl::Reflect(engine::FieldVisitor& v) {
     Super::Reflect(v);

@@ -6,7 +6,6 @@
 #include "engine/physics/Collider.h"
 
 HOP_REGISTER(PointerControl)
-HOP_METHOD(PointerControl, Wait)
 
 void PointerControl::OnFirstFrame() {
     _hoppingBattleController = Owner()->GetInAncestors<HoppingBattleController>();

@@ -7,7 +7,6 @@
 #include "engine/physics/Collider.h"
 
 HOP_REGISTER(VulnerAbControl)
-HOP_METHOD(VulnerAbControl, Wait)
 
 void VulnerAbControl::Reflect(engine::FieldVisitor& v) {
     Super::Reflect(v);

@@ -25,15 +25,6 @@
 #include "engine/ui/UiBinding.h"
 
 HOP_REGISTER(HoppingBattleMainUI)
-HOP_METHOD(HoppingBattleMainUI, speedJia)
-HOP_METHOD(HoppingBattleMainUI, speedJian)
-HOP_METHOD(HoppingBattleMainUI, forcespeedJia)
-HOP_METHOD(HoppingBattleMainUI, forcespeedJian)
-HOP_METHOD(HoppingBattleMainUI, HideUI)
-HOP_METHOD(HoppingBattleMainUI, ShowUI)
-HOP_VALUE_METHOD(HoppingBattleMainUI, SetToggle)
-HOP_VALUE_METHOD(HoppingBattleMainUI, SetnorandoneChange)
-HOP_VALUE_METHOD(HoppingBattleMainUI, OnSliderValueChange)
 
 void HoppingBattleMainUI::Reflect(engine::FieldVisitor& v) {
     Super::Reflect(v);

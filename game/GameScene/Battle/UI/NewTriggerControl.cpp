@@ -12,7 +12,6 @@
 HOP_REGISTER(NewTriggerControl)
 HOP_REGISTER(NewTriggerControl2)
 HOP_REGISTER(NewhandControl)
-HOP_METHOD(NewTriggerControl, wait)
 
 namespace {
 constexpr int kBallLayer = 9; // the layer of the ball's collider that the tutorial volumes react to

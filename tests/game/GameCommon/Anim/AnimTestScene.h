@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
+#include "engine/platform/HeadlessRunner.h"
 
 struct AnimTestScene : ::testing::Test {
-    engine::Scene scene;
+    engine::AssembledScene scene;
     void SetUp() override { scene.GetClock().fixedStep = 1.f / 60.f; }
     void Frames(int n, float dt) {
         for (int i = 0; i < n; ++i)

@@ -39,7 +39,7 @@ TEST_P(BallInViewTest, TheBallAndItsLandingStayInViewThroughABotPlay) {
     runner = std::make_unique<engine::HeadlessRunner>(vc.width, vc.height);
     options.bot = true;
     Launch(vc.map);
-    engine::RenderWorld& world = Scene().EnsureSystem<engine::RenderWorld>();
+    engine::RenderWorld& world = engine::RenderWorld::Of(Scene());
     int frames = 0, inside = 0, seen = 0, seenWithCubes = 0, flying = 0, landingSeen = 0, worst = 25;
     bool won = false;
     const bool ended = PlayUntil(

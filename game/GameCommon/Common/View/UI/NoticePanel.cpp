@@ -11,8 +11,6 @@
 using namespace engine;
 
 HOP_REGISTER(NoticePanel)
-HOP_METHOD(NoticePanel, OnClickConfirm)
-HOP_METHOD(NoticePanel, OnClickCancel)
 
 void NoticePanel::Reflect(FieldVisitor& v) {
     Super::Reflect(v);

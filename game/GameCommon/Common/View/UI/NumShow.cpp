@@ -80,5 +80,3 @@ void NumShow::SetText(float v) {
     if (engine::Text* t = m_NumText.Get())
         t->text = Format(v);
 }
-
-HOP_METHOD(NumShow, TestAdd)

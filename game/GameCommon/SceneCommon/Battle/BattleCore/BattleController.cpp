@@ -9,7 +9,6 @@
 #include "engine/physics/RaycastHit.h"
 
 HOP_REGISTER(BattleController)
-HOP_METHOD(BattleController, GameStart)
 
 void BattleController::Reflect(engine::FieldVisitor& v) {
     Super::Reflect(v);

@@ -10,13 +10,6 @@
 #include "engine/ui/Text.h"
 
 HOP_REGISTER(BattleMainUI)
-HOP_METHOD(BattleMainUI, OnClickStart)
-HOP_METHOD(BattleMainUI, OnClickGoBack)
-HOP_METHOD(BattleMainUI, OnClickAdSkipLevel)
-HOP_METHOD(BattleMainUI, OnClickRestart)
-HOP_METHOD(BattleMainUI, OnClickLevelList)
-HOP_METHOD(BattleMainUI, OnClickSetting)
-HOP_METHOD(BattleMainUI, ShowHome)
 
 void BattleMainUI::Reflect(engine::FieldVisitor& v) {
     Super::Reflect(v);

@@ -13,11 +13,6 @@
 #include "engine/ui/UiBinding.h"
 
 HOP_REGISTER(SettingUI)
-HOP_METHOD(SettingUI, OnClickConfirm)
-HOP_METHOD(UICommon, GoBack)
-HOP_VALUE_METHOD(SettingUI, OnMusicToggle)
-HOP_VALUE_METHOD(SettingUI, OnSoundToggle)
-HOP_VALUE_METHOD(SettingUI, OnVibrationToggle)
 
 void SettingUI::Reflect(engine::FieldVisitor& v) {
     Super::Reflect(v);

@@ -7,7 +7,6 @@
 #include "engine/ui/Text.h"
 
 HOP_REGISTER(MapListItem)
-HOP_METHOD(MapListItem, OnClick)
 
 void MapListItem::Reflect(engine::FieldVisitor& v) {
     Super::Reflect(v);

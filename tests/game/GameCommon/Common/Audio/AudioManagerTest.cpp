@@ -3,10 +3,11 @@
 #include "GameCommon/Common/Audio/AudioManager.h"
 #include "GameCommon/Common/Resource/GameResourceManager.h"
 #include "engine/core/Log.h"
+#include "engine/platform/HeadlessRunner.h"
 
 namespace {
 struct AudioManagerTest : ::testing::Test {
-    engine::Scene scene;
+    engine::AssembledScene scene;
     engine::ResourceStore store{std::string(HOPPING_SOURCE_DIR) + "/assets/Resources"};
     AudioManager* am = nullptr;
     std::shared_ptr<engine::AudioClip> click, music;
@@ -112,7 +113,7 @@ TEST_F(AudioManagerTest, BattleSoundsOtherThanTheWinAreIgnoredAndMissingClipsAre
 }
 
 TEST(Pool, ClearSkipsObjectsDestroyedElsewhere) {
-    engine::Scene scene;
+    engine::AssembledScene scene;
     engine::SceneObject* tmpl = scene.CreateObject("tmpl");
     Pool* pool = scene.CreateObject("pool")->Add<Pool>();
     pool->SetTemplate(tmpl);

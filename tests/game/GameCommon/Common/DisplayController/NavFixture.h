@@ -11,6 +11,7 @@
 #include "GameCommon/Common/DisplayController/DisplayControllerNav.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/HeadlessRunner.h"
 
 namespace navtest {
 
@@ -73,7 +74,7 @@ class RecSwitchAnim : public DisplayControllerSwitchAnimation {
 };
 
 struct NavFixture : ::testing::Test {
-    engine::Scene scene;
+    engine::AssembledScene scene;
     DisplayControllerNav* nav = nullptr;
     void SetUp() override {
         scene.GetClock().fixedStep = 1.f / 60.f;

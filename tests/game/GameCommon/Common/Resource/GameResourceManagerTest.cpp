@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameCommon/Common/Resource/GameResourceManager.h"
+#include "engine/platform/HeadlessRunner.h"
 #include "engine/ui/Sprite.h"
 
 using engine::LogCapture;
@@ -8,7 +9,7 @@ using engine::LogLevel;
 
 namespace {
 struct GameResourceManagerTest : ::testing::Test {
-    engine::Scene scene;
+    engine::AssembledScene scene;
     engine::ResourceStore store{std::string(HOPPING_SOURCE_DIR) + "/tests/fixtures/Resources"};
     void SetUp() override { engine::ResourceStore::SetCurrent(&store); }
     void TearDown() override { engine::ResourceStore::SetCurrent(nullptr); }

@@ -2,6 +2,7 @@
 
 #include "GameCommon/Common/Utility/CombineMesh.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/HeadlessRunner.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/shapes/Primitives.h"
@@ -10,8 +11,8 @@ using namespace engine;
 
 namespace {
 struct CombineMeshTest : ::testing::Test {
-    Scene scene;
-    RenderWorld& world = scene.EnsureSystem<RenderWorld>();
+    AssembledScene scene;
+    RenderWorld& world = RenderWorld::Of(scene);
     SceneObject* root = scene.CreateObject("combined");
     CombineMesh* combine = root->Add<CombineMesh>();
 

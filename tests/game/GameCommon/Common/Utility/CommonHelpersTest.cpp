@@ -7,6 +7,7 @@
 #include "GameCommon/Common/Utility/FloatExt.h"
 #include "GameCommon/Common/Utility/PathEx.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/HeadlessRunner.h"
 
 using namespace engine;
 
@@ -44,7 +45,7 @@ TEST(CommonFunctionsTest, TimeFormatting) {
 }
 
 TEST(CommonFunctionsTest, SearchByName) {
-    Scene scene;
+    AssembledScene scene;
     SceneObject* root = scene.CreateObject("root");
     SceneObject* a = scene.CreateObject("a", root);
     SceneObject* hiddenX = scene.CreateObject("x", a);
@@ -91,7 +92,7 @@ TEST(CommonFunctionsTest, TimeStampIsUtcSecondsSinceTheEpoch) {
 }
 
 TEST(CommonFunctionsTest, ClearListDestroysWhatStillExistsAtTheEndOfTheFrame) {
-    Scene scene;
+    AssembledScene scene;
     CommonFunctions::ClearList(static_cast<std::vector<Ref<SceneObject>>*>(nullptr));
     SceneObject* a = scene.CreateObject("a");
     SceneObject* b = scene.CreateObject("b");

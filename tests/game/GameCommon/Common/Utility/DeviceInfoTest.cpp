@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/HeadlessRunner.h"
 
 using namespace engine;
 
@@ -19,7 +20,7 @@ class DeviceInfoProbe {
 namespace {
 // The device reads the screen of the current scene.
 struct DeviceInfoTest : ::testing::Test {
-    Scene scene;
+    AssembledScene scene;
 };
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "GameCommon/Common/Utility/SelfDestroy.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/HeadlessRunner.h"
 
 using namespace engine;
 
@@ -13,7 +14,7 @@ TEST(SelfDestroyTest, DestroysItsObjectOnceTheLifetimeIsUsed) {
     const Case cases[] = {{0, 0}, {1, 3}, {2, 7}, {0.3f, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lifeTime);
-        Scene scene;
+        AssembledScene scene;
         SceneObject* o = scene.CreateObject("label");
         scene.CreateObject("child", o);
         Ref<SceneObject> watch(o);

@@ -3,6 +3,7 @@
 #include "GameCommon/Common/Utility/Extensions.h"
 #include "GameCommon/Common/Utility/UiFPS.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/HeadlessRunner.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -10,7 +11,7 @@
 using namespace engine;
 
 TEST(SetUIPositionTest, PlacesAtTheWorldPointWithAnchoredDepthTen) {
-    Scene scene;
+    AssembledScene scene;
     scene.GetScreen().SetSize(1080, 1920);
     SceneObject* canvas = scene.CreateObject("Canvas");
     canvas->Add<Canvas>();
@@ -40,7 +41,7 @@ TEST(UiFPSTest, CountsFramesPerHalfSecondOfFrameTime) {
     const Case cases[] = {{0.125f, "8"}, {0.3f, "4"}, {0.05f, "20"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dt);
-        Scene scene;
+        AssembledScene scene;
         SceneObject* o = scene.CreateObject("fps");
         Text* label = o->Add<Text>();
         o->Add<UiFPS>();
@@ -52,7 +53,7 @@ TEST(UiFPSTest, CountsFramesPerHalfSecondOfFrameTime) {
 }
 
 TEST(UiFPSTest, SteadySixtyShowsAboutSixtyAndALateLabelIsFound) {
-    Scene scene;
+    AssembledScene scene;
     SceneObject* o = scene.CreateObject("fps");
     o->Add<UiFPS>();
     for (int i = 0; i < 40; ++i)

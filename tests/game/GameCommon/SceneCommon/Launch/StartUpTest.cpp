@@ -72,7 +72,9 @@ TEST_F(StartUpTest, FirstFrameBuildsTheRootStackWithTheBlackCoverAndTheLaunchDis
     EXPECT_EQ(Root()->Owner()->Name(), "DisplayControllerRoot");
     EXPECT_EQ(Root()->Owner()->Parent(), nullptr);
     EXPECT_EQ(Time::TargetFrameRate(), 60);
-    EXPECT_NE(scene->FindObject("EventSystem"), nullptr);
+    // The UI event system is the assembled scene's own: no "EventSystem" object is made for one.
+    EXPECT_NE(scene->GetSystem<UiEventSystem>(), nullptr);
+    EXPECT_EQ(scene->FindObject("EventSystem"), nullptr);
     auto* cover = dynamic_cast<SceneLoadingAnim*>(Root()->UIChangeAnimation.Get());
     ASSERT_NE(cover, nullptr);
     EXPECT_EQ(cover->Owner()->Name(), "BlackSceneLoadingAnim");

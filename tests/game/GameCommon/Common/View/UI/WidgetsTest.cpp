@@ -17,7 +17,7 @@ using namespace engine;
 
 namespace {
 struct NumShowTest : ::testing::Test {
-    Scene scene;
+    AssembledScene scene;
     NumShow* num = nullptr;
     Text* label = nullptr;
     void SetUp() override {
@@ -93,7 +93,7 @@ TEST_F(NumShowTest, DecimalsTable) {
 }
 
 TEST(TextureSheetAnim, CellOffsetsAndWrapping) {
-    Scene scene;
+    AssembledScene scene;
     TestSheet* s = scene.CreateObject("sheet")->Add<TestSheet>();
     s->row(4);
     s->col(4);
@@ -113,7 +113,7 @@ TEST(TextureSheetAnim, CellOffsetsAndWrapping) {
 }
 
 TEST(TextureSheetAnim, RunsAtItsFpsAndStaysPutAtZero) {
-    Scene scene;
+    AssembledScene scene;
     TestSheet* s = scene.CreateObject("sheet")->Add<TestSheet>();
     s->col(8);
     s->AnimEndIndex = 8;
@@ -132,7 +132,7 @@ TEST(WidgetCache, ClonesAgainUnderAKeyWhoseObjectWasDestroyed) {
     Scene storage(false);
     SceneObject* pref = storage.CreateObject("Widget");
     pref->Add<Text>();
-    Scene scene;
+    AssembledScene scene;
     auto* ctl = scene.CreateObject("info")->Add<BattleWidgetInfoController>();
     SceneObject* parent = scene.CreateObject("parent");
     int inits = 0, fresh = 0;
@@ -198,10 +198,11 @@ TEST_F(ButtonSFXTest, ReEnablingEndsABlockAtOnce) {
 }
 
 #include "GameCommon/Common/View/UI/ImageSheetAnim.h"
+#include "engine/platform/HeadlessRunner.h"
 #include "engine/ui/Sprite.h"
 
 TEST(ImageSheetAnim, TheImageDrawsTheCellOfTheCurrentFrame) {
-    Scene scene;
+    AssembledScene scene;
     auto tex = std::make_shared<Texture>();
     tex->width = 400;
     tex->height = 400;
