@@ -14,9 +14,10 @@ constexpr int kPulseMs = 40; // a heavy tap, not a buzz
 
 #ifdef __EMSCRIPTEN__
 // Browsers without the interface (desktops, some phones) have no navigator.vibrate; a page that has not had a
-// tap yet may refuse, which is not an error.
+// tap yet may refuse, which is not an error. (Plain comparisons only: the body passes through the C
+// preprocessor and the formatter, which would split a strict one.)
 EM_JS(void, VibratePage, (int ms), {
-    if (typeof navigator != = 'undefined' && typeof navigator.vibrate == = 'function') {
+    if (typeof navigator != 'undefined' && typeof navigator.vibrate == 'function') {
         try {
             navigator.vibrate(ms);
         } catch (e) {
