@@ -82,6 +82,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "hopping: the replay \"%s\" %s\n", options->replay.c_str(), error.c_str());
             return 2;
         }
+        if (replay.endFrame < 0)
+            std::fprintf(
+                stderr,
+                "hopping: the replay \"%s\" has no end line (its run was stopped); playing its %lld frames\n",
+                options->replay.c_str(), replay.FramesToRun());
         options->seed = replay.seed;
         options->seedGiven = true;
         options->width = replay.width;
