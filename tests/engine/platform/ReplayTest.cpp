@@ -15,6 +15,7 @@
 #include "engine/platform/Engine.h"
 #include "engine/platform/Replay.h"
 #include "engine/prefs/PreferencesStore.h"
+#include "support/ChildProcess.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -385,4 +386,39 @@ TEST(ReplayTest, AReplayWithoutADataFolderPlaysInATemporaryOneRemovedAtTheEnd) {
     }
     EXPECT_FALSE(fs::exists(folder));
     Device::SetDataFolder("");
+}
+
+// A recording that cannot be written to its end (here a file-size limit) stops with one line, fails the run,
+// and what it kept still reads as a recording cut short.
+TEST(ReplayTest, ARecordingThatCannotBeWrittenFailsTheRunAndKeepsWhatItWrote) {
+    const fs::path dir = TempDir("limit");
+    const fs::path file = dir / "run.replay";
+    const ChildEnd end = RunInChild(
+        [&] {
+            AppOptions o;
+            o.headless = true;
+            o.frames = 200;
+            o.dataDir = (dir / "data").string();
+            o.record = file.string();
+            GameConfig config;
+            config.version = [] { return std::string("test 1"); };
+            Engine engine(o, config);
+            std::string error;
+            if (!engine.StartRecording(file.string(), 1, {}, error))
+                return false;
+            for (int f = 1; f <= 200; ++f)
+                Input::Of(engine.GetScene()).Script().AtFrame(f, InputEvent::Move({f * 1.5f, 2.f}));
+            const int code = engine.Run(nullptr);
+            return code == 1;
+        },
+        2000);
+    EXPECT_TRUE(end.Succeeded()) << end.code << " " << end.signal;
+    const std::string text = Read(file);
+    EXPECT_LE(text.size(), 2000u);
+    Replay r;
+    std::string error;
+    ASSERT_TRUE(ParseReplay(text, r, error)) << error;
+    EXPECT_EQ(r.endFrame, -1);
+    EXPECT_GT(r.frames.size(), 10u);
+    EXPECT_LT(r.frames.size(), 200u);
 }
