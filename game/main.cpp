@@ -2,6 +2,7 @@
 // configuration, and runs the game's level loop (a window, or headless on the virtual clock).
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -9,10 +10,12 @@
 
 #include "GameCommon/Common/Utility/SceneTreeDump.h"
 #include "GameCommon/Common/Utility/ScreenShots.h"
+#include "GameCommon/Common/View/UI/Words.h"
 #include "GameScene/Battle/Core/Editor/LevelRunner.h"
 #include "GameScene/Game/BattleFlow.h"
 #include "GameScene/Game/GameOptions.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Engine.h"
 #include "engine/platform/Replay.h"
 
@@ -70,12 +73,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // A replay plays the recorded run: its seed, screen, level and date, and its input alone.
+    // A replay plays the recorded run: its seed, screen, level, date and language, and its input alone.
     engine::Replay replay;
     if (!options->replay.empty()) {
         if (game.Automatic() || game.levelGiven) {
             std::fprintf(stderr, "hopping: --replay plays the recorded input and level; it takes no --bot, "
-                                 "--bot-hold or --level\n");
+                                 "--bot-hold, --bot-wait or --level\n");
             return 2;
         }
         if (!engine::LoadReplay(options->replay, replay, error) || !game.UseReplayFacts(replay.game, error)) {
@@ -92,6 +95,10 @@ int main(int argc, char** argv) {
         options->width = replay.width;
         options->height = replay.height;
     }
+
+    // One language on every screen: --lang, else HOPPING_LANG, else the player's preferred locale.
+    const char* envLang = std::getenv("HOPPING_LANG");
+    Words::SetCurrent(Words::Pick(game.lang, envLang ? envLang : "", engine::Device::PreferredLanguages()));
 
     ScreenShots::SetFolder(game.shotsDir);
     if (!game.shotsDir.empty() && options->screenshot.empty())

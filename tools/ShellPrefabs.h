@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameCommon/Common/View/UI/UITheme.h"
+#include "GameCommon/Common/View/UI/Words.h"
 #include "engine/reflect/Field.h"
 
 namespace shellprefabs {
@@ -72,6 +73,14 @@ inline Json Img(const std::string& color, const char* sprite = nullptr, bool sli
 inline Json Txt(const std::string& text, int size, const std::string& color, const char* font) {
     return {{"type", "Text"}, {"text", text},   {"font", font},          {"fontSize", size},
             {"color", color}, {"alignment", 4}, {"raycastTarget", false}};
+}
+// The words of `key` as templates are written (English); with Said(key) beside the label, the player's
+// language replaces them when the label is created.
+inline std::string En(const std::string& key) {
+    return Words::Get(key, Language::English);
+}
+inline Json Said(const std::string& key) {
+    return {{"type", "LocalText"}, {"key", key}};
 }
 // White text on an open backdrop (the sky, the 3D scene): ringed in ink.
 inline Json Outlined(Json txt) {
@@ -178,9 +187,14 @@ inline Json BallShadow(float y, float width, const std::string& id) {
                Json::array(), id);
 }
 
-inline Json Button(const std::string& name, const std::string& label, engine::Color color, const char* method,
+// A pill button whose label says the words of `key`: ink on the light fills (mute, sun), where white would
+// not read; white with the ink shadow and ring on the strong ones.
+inline Json Button(const std::string& name, const std::string& key, engine::Color color, const char* method,
                    const std::string& labelId, float width, float x) {
     using namespace UITheme;
+    const bool light = color == Mute || color == Sun;
+    Json label = light ? Txt(En(key), ButtonSize, Hex(Ink), FontBold)
+                       : Outlined(Shadowed(Txt(En(key), ButtonSize, Hex(Paper), FontBold)));
     return Obj(
         name,
         {Centred(x, 0, width, PrimaryButtonHeight),
@@ -189,8 +203,7 @@ inline Json Button(const std::string& name, const std::string& label, engine::Co
           {"onClick",
            Json::array({{{"target", Ref("root")}, {"component", "NoticePanel"}, {"method", method}}})}},
          {{"type", "ButtonSFX"}}},
-        {Obj("Label", {Full(), Shadowed(Txt(label, ButtonSize, Hex(Paper), FontBold))}, Json::array(),
-             labelId)});
+        {Obj("Label", {Full(), label, Said(key)}, Json::array(), labelId)});
 }
 
 inline std::vector<File> Build() {
@@ -235,8 +248,9 @@ inline std::vector<File> Build() {
                                 Img(Hex(Paper), Sprites::SplashBall),
                                 {{"type", "BouncingBall"}, {"height", 110}, {"shadow", Ref("shadow")}}}),
                    LoadingBar(1),
-                   Obj("Hint", {Bottom(160, 60, 2 * SafeMargin),
-                                Outlined(Txt("Loading...", BodySize, Hex(Paper), FontBody))})}))});
+                   Obj("Hint",
+                       {Bottom(160, 60, 2 * SafeMargin),
+                        Outlined(Txt(En("loading"), BodySize, Hex(Paper), FontBody)), Said("loading")})}))});
 
     // Launch panel: the sky, the splash image (the game's name) fading in and out, and the ball.
     Json launch = CanvasParts(Json::array({Full()}), 10);
@@ -245,17 +259,17 @@ inline std::vector<File> Build() {
                       {"launchImages", Json::array({{{"sprite", Sprites::Logo}, {"showTime", 1.2}}})}});
     files.push_back(
         {"UI/Prefabs/Launch/LaunchPanel.prefab",
-         Text(
-             Obj("LaunchPanel", launch,
-                 {Sky(1, true),
-                  Obj("Splash", {Centred(0, 200, 820, 250), Img(Hex(Paper, 0), Sprites::Logo)}, Json::array(),
-                      "splash"),
-                  BallShadow(-400, 160, "shadow"),
-                  Obj("Ball", {Centred(0, -300, 200, 200),
-                               Img(Hex(Paper), Sprites::SplashBall),
-                               {{"type", "BouncingBall"}, {"height", 180}, {"shadow", Ref("shadow")}}}),
-                  Obj("Footer", {Bottom(120, 60, 2 * SafeMargin),
-                                 Outlined(Txt("Swing, throw, smash!", BodySize, Hex(Paper), FontBody))})}))});
+         Text(Obj("LaunchPanel", launch,
+                  {Sky(1, true),
+                   Obj("Splash", {Centred(0, 200, 820, 250), Img(Hex(Paper, 0), Sprites::Logo)},
+                       Json::array(), "splash"),
+                   BallShadow(-400, 160, "shadow"),
+                   Obj("Ball", {Centred(0, -300, 200, 200),
+                                Img(Hex(Paper), Sprites::SplashBall),
+                                {{"type", "BouncingBall"}, {"height", 180}, {"shadow", Ref("shadow")}}}),
+                   Obj("Footer", {Bottom(120, 60, 2 * SafeMargin),
+                                  Outlined(Txt(En("launch.footer"), BodySize, Hex(Paper), FontBody)),
+                                  Said("launch.footer")})}))});
 
     // Notice panel: a white card with a title, a message, an optional icon and one or two buttons.
     const float cardW = ReferenceWidth - 4 * SafeMargin, cardH = 700;
@@ -277,29 +291,30 @@ inline std::vector<File> Build() {
                     {"singleBtnGo", Ref("single")},
                     {"m_WidgetsParent", Ref("widgets")}}};
     const float btnW = (cardW - 3 * PanelPadding) / 2;
-    Json content = Obj(
-        "Content", {Centred(0, 0, cardW, cardH)},
-        {Obj("Shadow",
-             {Rect(V(0, 0), V(1, 1), V(0, -ShadowOffset), V(0, 0)), Img(Hex(Shade), Sprites::Panel, true)}),
-         Obj("Face", {Full(), Img(Hex(Paper), Sprites::Panel, true, true)}),
-         Obj("Title",
-             {Rect(V(0, 1), V(1, 1), V(0, -100), V(-2 * PanelPadding, 110)),
-              Txt("Message", NumberSize, Hex(Ink), FontBold)},
-             Json::array(), "title"),
-         Obj("Message",
-             {Rect(V(0, 0), V(1, 1), V(0, 40), V(-2 * PanelPadding, -380)),
-              Txt("", BodySize, Hex(Ink), FontBody)},
-             Json::array(), "content"),
-         Obj("IconFrame", {Rect(V(0.5f, 1), V(0.5f, 1), V(0, 0), V(160, 160))},
-             {Obj("Icon", {Full(), Img(Hex(Paper))}, Json::array(), "icon")}),
-         Obj("DoubleBtn", {Bottom(rowY, PrimaryButtonHeight, 2 * PanelPadding)},
-             {Button("Cancel", "Cancel", Mute, "OnClickCancel", "leftLabel", btnW,
-                     -(btnW + PanelPadding) / 2),
-              Button("Confirm", "OK", Leaf, "OnClickConfirm", "rightLabel", btnW, (btnW + PanelPadding) / 2)},
-             "double"),
-         Obj("SingleBtn", {Bottom(rowY, PrimaryButtonHeight, 2 * PanelPadding)},
-             {Button("Confirm", "OK", Leaf, "OnClickConfirm", "singleLabel", 420, 0)}, "single")},
-        "widgets");
+    Json content =
+        Obj("Content", {Centred(0, 0, cardW, cardH)},
+            {Obj("Shadow", {Rect(V(0, 0), V(1, 1), V(0, -ShadowOffset), V(0, 0)),
+                            Img(Hex(Shade), Sprites::Panel, true)}),
+             Obj("Face", {Full(), Img(Hex(Paper), Sprites::Panel, true, true)}),
+             Obj("Title",
+                 {Rect(V(0, 1), V(1, 1), V(0, -100), V(-2 * PanelPadding, 110)),
+                  Txt(En("notice.title"), NumberSize, Hex(Ink), FontBold), Said("notice.title")},
+                 Json::array(), "title"),
+             Obj("Message",
+                 {Rect(V(0, 0), V(1, 1), V(0, 40), V(-2 * PanelPadding, -380)),
+                  Txt("", BodySize, Hex(Ink), FontBody)},
+                 Json::array(), "content"),
+             Obj("IconFrame", {Rect(V(0.5f, 1), V(0.5f, 1), V(0, 0), V(160, 160))},
+                 {Obj("Icon", {Full(), Img(Hex(Paper))}, Json::array(), "icon")}),
+             Obj("DoubleBtn", {Bottom(rowY, PrimaryButtonHeight, 2 * PanelPadding)},
+                 {Button("Cancel", "notice.cancel", Mute, "OnClickCancel", "leftLabel", btnW,
+                         -(btnW + PanelPadding) / 2),
+                  Button("Confirm", "notice.ok", Leaf, "OnClickConfirm", "rightLabel", btnW,
+                         (btnW + PanelPadding) / 2)},
+                 "double"),
+             Obj("SingleBtn", {Bottom(rowY, PrimaryButtonHeight, 2 * PanelPadding)},
+                 {Button("Confirm", "notice.ok", Leaf, "OnClickConfirm", "singleLabel", 420, 0)}, "single")},
+            "widgets");
     files.push_back(
         {"UI/Prefabs/Common/UI/NoticePanel.prefab", Text(Obj("NoticePanel", notice, {content}, "root"))});
     return files;

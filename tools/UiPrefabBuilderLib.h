@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GameCommon/Common/View/UI/UITheme.h"
+#include "GameCommon/Common/View/UI/Words.h"
 
 namespace uiprefabs {
 
@@ -136,6 +137,23 @@ class Builder {
         Component(o, c);
         return o;
     }
+    // The words of `key` (in English, as templates are written) on every label of `o`, each with the
+    // LocalText that puts the player's language there when the label is created.
+    static Json Keyed(Json o, const std::string& key) {
+        bool labelled = false;
+        for (auto& c : o["components"])
+            if (c["type"] == "Text") {
+                c["text"] = Words::Get(key, Language::English);
+                labelled = true;
+            }
+        if (labelled)
+            Component(o, Json{{"type", "LocalText"}, {"key", key}});
+        for (auto& child : o["children"])
+            child = Keyed(std::move(child), key);
+        return o;
+    }
+    static std::string En(const std::string& key) { return Words::Get(key, Language::English); }
+
     // A text with a soft ink shadow one step below it, so white on colour reads over the 3D scene; `ringed`
     // adds the ink ring of labels that lie on the open sky or scene rather than on a button.
     static Json ShadowLabel(const std::string& name, const Box& b, const std::string& text, int size,
@@ -153,17 +171,17 @@ class Builder {
         Json face = Label(name, Stretch(), text, size, color, alignment, id);
         if (ringed) {
             face["components"].back()["outlineColor"] = Hex(UITheme::TextOutlineColor);
-            face["components"].back()["outlineWidth"] = UITheme::TextOutline * 0.75f;
+            face["components"].back()["outlineWidth"] = UITheme::TextOutline;
         }
         Add(holder, face);
         return holder;
     }
-    // The label of a button: white with a shadow on the strong colours, plain ink on the light ones (sun,
-    // mute), where white would not read.
+    // The label of a button: white with a shadow and the ink ring on the strong colours (white alone is too
+    // pale on them), plain ink on the light ones (sun, mute), where white would not read.
     static Json ButtonLabel(const Box& b, const std::string& label, engine::Color fill) {
         if (fill == UITheme::Sun || fill == UITheme::Mute)
             return Label("Label", b, label, UITheme::ButtonSize, UITheme::Ink);
-        return ShadowLabel("Label", b, label, UITheme::ButtonSize, UITheme::Paper);
+        return ShadowLabel("Label", b, label, UITheme::ButtonSize, UITheme::Paper, 4, "", true);
     }
     // A pill button with a darker lip under it, a label or icon, and a click binding.
     Json Button(const std::string& name, const Box& b, engine::Color color, const std::string& label,

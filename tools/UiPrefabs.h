@@ -10,6 +10,11 @@ using B = Builder;
 using namespace UITheme;
 
 constexpr float kTopRow = SafeMargin + IconButtonSize * 0.5f; // centre line of the top controls
+// Backings of light text over the 3D scene, opaque enough for 4.5:1 over a white tray.
+constexpr float HintCardAlpha = 0.85f;
+constexpr float CoinPillAlpha = 0.8f;
+constexpr float SubtitleAlpha = 0.75f; // ink softened for second lines on paper, still 6:1
+constexpr float CurrentFrame = 12;     // width of the leaf frame round the current level's tile
 
 inline Json Toggle(const B& b, const std::string& name, const B::Box& box, const std::string& target,
                    const std::string& method, const std::string& id) {
@@ -44,7 +49,10 @@ inline Json SegmentIcon(const B& b, int k, float x, const std::string& id) {
         engine::Color color;
         const char* icon;
     } looks[] = {
-        {"Hit", Sun, Sprites::Star}, {"Reached", Leaf, Sprites::Check}, {"Wrecked", Coral, Sprites::Segment}};
+        // Every result is a good one: leaf when reached, sun when the block was hit or the segment smashed.
+        {"Hit", Sun, Sprites::Star},
+        {"Reached", Leaf, Sprites::Check},
+        {"Wrecked", Sun, Sprites::Segment}};
     for (const Look& l : looks) {
         Json c = b.Image(l.name, B::Stretch(), l.color, Sprites::Circle);
         B::Add(c, b.Image("Icon", B::At(0.5f, 0.5f, 0, 0, s * 0.62f, s * 0.62f), Paper, l.icon));
@@ -56,12 +64,15 @@ inline Json SegmentIcon(const B& b, int k, float x, const std::string& id) {
 
 // A tutorial hint card near the bottom: its children are the card, a line of text and (third) a pulsing
 // line of text.
-inline Json Hint(const B& b, const std::string& name, float y, const std::string& line,
-                 const std::string& pulse, const std::string& id) {
+// `words` is the key of the line; the pulsing line's key adds ".pulse". The card is dark enough that white
+// and sun read on it over the brightest scene.
+inline Json Hint(const B& b, const std::string& name, float y, const std::string& words,
+                 const std::string& id) {
     Json o = B::Object(name, B::Row(0, y, 300, SafeMargin), id);
-    B::Add(o, b.Image("Card", B::Stretch(), WithAlpha(Ink, 0.55f), Sprites::Panel, "", true));
-    B::Add(o, B::Label("Line", B::Row(1, -90, 100, PanelPadding), line, BodySize + 12, Paper));
-    Json p = B::Label("Pulse", B::Row(0, 90, 100, PanelPadding), pulse, NumberSize - 12, Sun);
+    B::Add(o, b.Image("Card", B::Stretch(), WithAlpha(Ink, HintCardAlpha), Sprites::Panel, "", true));
+    B::Add(o, B::Keyed(B::Label("Line", B::Row(1, -90, 100, PanelPadding), "", BodySize + 12, Paper), words));
+    Json p = B::Keyed(B::Label("Pulse", B::Row(0, 90, 100, PanelPadding), "", NumberSize - 12, Sun),
+                      words + ".pulse");
     Json pulseCtl;
     pulseCtl["type"] = "TouchSanControl";
     pulseCtl["startColor"] = Hex(Sun);
@@ -74,10 +85,10 @@ inline Json Hint(const B& b, const std::string& name, float y, const std::string
 
 inline Json DebugPanel(const B& b) {
     Json o = b.Panel("DebugPanel", B::At(0.5f, 0.5f, 0, 0, 840, 720), "debugObj");
-    B::Add(o, B::Label("Title", B::Row(1, -70, 90), "Tuning 调试", ButtonSize, Ink));
-    auto stepper = [&](const std::string& what, float y, const std::string& textId, const std::string& plusId,
-                       const std::string& minusId) {
-        B::Add(o, B::Label(what, B::At(0, 1, 220, y, 360, 100), what, BodySize, Ink, 3));
+    B::Add(o, B::Keyed(B::Label("Title", B::Row(1, -70, 90), "", ButtonSize, Ink), "debug.title"));
+    auto stepper = [&](const std::string& what, const std::string& key, float y, const std::string& textId,
+                       const std::string& plusId, const std::string& minusId) {
+        B::Add(o, B::Keyed(B::Label(what, B::At(0, 1, 220, y, 360, 100), "", BodySize, Ink, 3), key));
         B::Add(o, b.Button(what + "Minus", B::At(0.5f, 1, 120, y, 110, 100), Coral, "-", "hud", "", nullptr,
                            minusId));
         B::Add(o,
@@ -85,11 +96,14 @@ inline Json DebugPanel(const B& b) {
         B::Add(o, b.Button(what + "Plus", B::At(0.5f, 1, 340, y, 110, 100), Leaf, "+", "hud", "", nullptr,
                            plusId));
     };
-    stepper("Swing speed", -190, "speedText", "speedButtonjia", "speedButtonjian");
-    stepper("Throw force", -310, "forcespeedText", "forcespeedButtonjia", "forcespeedButtonjian");
-    B::Add(o, B::Label("Direction", B::At(0, 1, 220, -430, 360, 100), "Bend forward", BodySize, Ink, 3));
+    stepper("Swing speed", "debug.speed", -190, "speedText", "speedButtonjia", "speedButtonjian");
+    stepper("Throw force", "debug.force", -310, "forcespeedText", "forcespeedButtonjia",
+            "forcespeedButtonjian");
+    B::Add(o, B::Keyed(B::Label("Direction", B::At(0, 1, 220, -430, 360, 100), "", BodySize, Ink, 3),
+                       "debug.bend"));
     B::Add(o, Toggle(b, "DirToggle", B::At(0.5f, 1, 230, -430, 180, 90), "hud", "SetToggle", "_toggle"));
-    B::Add(o, B::Label("Free", B::At(0, 1, 220, -550, 360, 100), "Free presses", BodySize, Ink, 3));
+    B::Add(o,
+           B::Keyed(B::Label("Free", B::At(0, 1, 220, -550, 360, 100), "", BodySize, Ink, 3), "debug.free"));
     B::Add(o, Toggle(b, "FreeToggle", B::At(0.5f, 1, 230, -550, 180, 90), "hud", "SetnorandoneChange",
                      "_OnChangetoggle"));
     Json slider = B::Object("VelocitySlider", B::Row(0, 70, 40, 80), "_slider");
@@ -147,12 +161,15 @@ inline Json BattleMainUIPrefab(const Builder& b) {
     B::Add(top, B::ShadowLabel("LevelText", B::At(0.5f, 0.5f, 0, 0, 360, IconButtonSize), "", NumberSize,
                                Paper, 4, "levelText", true));
     Json coins = B::Object("CoinGroup", B::At(1, 0.5f, -SafeMargin - 150, 0, 300, 100), "coinGroup");
-    B::Add(coins, b.Image("Back", B::Stretch(), WithAlpha(Ink, 0.35f), Sprites::Pill, "", true));
-    B::Add(coins, b.Image("CoinIcon", B::At(0, 0.5f, 50, 0, 84, 84), Sun, Sprites::Coin));
+    B::Add(coins, b.Image("Back", B::Stretch(), WithAlpha(Ink, CoinPillAlpha), Sprites::Pill, "", true));
+    B::Add(coins, b.Image("CoinIcon", B::At(0, 0.5f, 50, 0, 84, 84), Sun, Sprites::Coin, "coinIcon"));
     B::Box coinText = B::Stretch();
     coinText.x = 36;
     coinText.w = -120;
-    B::Add(coins, B::Label("CoinText", coinText, "0", ButtonSize + 8, Paper, 5, "cointext"));
+    Json coinLabel = B::Label("CoinText", coinText, "0", ButtonSize + 8, Paper, 5, "cointext");
+    coinLabel["components"].back()["outlineColor"] = Hex(TextOutlineColor);
+    coinLabel["components"].back()["outlineWidth"] = TextOutline;
+    B::Add(coins, coinLabel);
     B::Add(top, coins);
     B::Add(root, top);
 
@@ -185,21 +202,20 @@ inline Json BattleMainUIPrefab(const Builder& b) {
     B::Add(home, b.Filled("Ring", B::At(0.5f, 0.5f, 0, 80, 240, 240), Sun, Sprites::Ring, 2, 2, 0, "circle"));
     B::Add(home,
            b.Image("HoldHint", B::At(0.5f, 0.5f, 12, 60, 130, 130), Paper, Sprites::Finger, "anzhutishi"));
-    B::Add(home, B::ShadowLabel("TouchStart", B::Row(0.5f, -150, 110, SafeMargin), "Hold To Start",
+    B::Add(home, B::ShadowLabel("TouchStart", B::Row(0.5f, -150, 110, SafeMargin), B::En("hud.hold"),
                                 NumberSize, Paper, 4, "TouchStart", true));
     B::Add(root, home);
 
     // The first-play level's hints, gauge and pointing hand.
-    B::Add(root,
-           Hint(b, "Introid1", 300, "Press and hold to swing · 按住摆动", "Let go to throw!", "Introid1"));
-    B::Add(root, Hint(b, "Introid2", 300, "Let go to throw · 松手投出", "Smash the blocks!", "Introid2"));
+    B::Add(root, Hint(b, "Introid1", 300, "hint.swing", "Introid1"));
+    B::Add(root, Hint(b, "Introid2", 300, "hint.throw", "Introid2"));
     {
-        Json h3 = Hint(b, "Introid3", 300, "Hold again · 再次按住", "Let go now!", "Introid3");
+        Json h3 = Hint(b, "Introid3", 300, "hint.again", "Introid3");
         // Its pulsing line is the second child.
         std::swap(h3["children"][1], h3["children"][2]);
         B::Add(root, h3);
     }
-    B::Add(root, Hint(b, "Introid4", 300, "Land in the best zone · 落入高分区", "Well done!", "Introid4"));
+    B::Add(root, Hint(b, "Introid4", 300, "hint.land", "Introid4"));
     for (const char* id : {"Introid1", "Introid2", "Introid3", "Introid4"})
         for (auto& c : root["children"])
             if (c.value("id", "") == id)
@@ -214,6 +230,9 @@ inline Json BattleMainUIPrefab(const Builder& b) {
     Json infos = B::Object("NumInfos", B::Stretch(), "numInfoParent");
     Json num =
         B::Label("NumInfo", B::At(0.5f, 0.5f, 0, 0, 300, 90), "+1", NumberSize, Leaf, 4, "numInfoPref");
+    // Over the 3D scene, so ringed in ink to read on any colour.
+    num["components"].back()["outlineColor"] = Hex(UITheme::TextOutlineColor);
+    num["components"].back()["outlineWidth"] = UITheme::TextOutline * 0.75f;
     B::Component(num, Json{{"type", "NumInfo"},
                            {"numText", Json{{"ref", "numInfoPref"}}},
                            {"addColor", Hex(Leaf)},
@@ -276,7 +295,8 @@ inline Json BattleMainUIPrefab(const Builder& b) {
                           "levelSelectBtn",
                           "MaskandText",
                           "finger",
-                          "finger1"})
+                          "finger1",
+                          "coinIcon"})
         hud[t] = ref(t);
     B::Component(root, hud);
     return root;
@@ -310,9 +330,11 @@ inline Json ResultSceneUIPrefab(const Builder& b) {
         b.Image("WinFX", B::At(0.5f, 1, 0, -420, 620, 620), WithAlpha(Sun, 0.35f), Sprites::Circle, "winFX");
     B::Inactive(fx);
     B::Add(win, fx);
-    B::Add(win, B::Label("Title", B::Row(1, -130, 130, PanelPadding), "Complete!", HeadingSize, LeafInk));
-    B::Add(win,
-           B::Label("Subtitle", B::Row(1, -235, 60, PanelPadding), "过关", BodySize, WithAlpha(Ink, 0.6f)));
+    B::Add(win, B::Keyed(B::Label("Title", B::Row(1, -130, 130, PanelPadding), "", HeadingSize, LeafInk),
+                         "result.win"));
+    B::Add(win, B::Keyed(B::Label("Subtitle", B::Row(1, -235, 60, PanelPadding), "", BodySize,
+                                  WithAlpha(Ink, SubtitleAlpha)),
+                         "result.win.line"));
     Json stars = B::Object("Stars", B::At(0.5f, 1, 0, -420, 660, 220), "starParent");
     B::Component(stars,
                  Json{{"type", "ChildGrid"}, {"columns", 3}, {"cellSize", {200, 200}}, {"spacing", {30, 0}}});
@@ -323,34 +345,48 @@ inline Json ResultSceneUIPrefab(const Builder& b) {
     B::Inactive(star);
     B::Add(stars, star);
     B::Add(win, stars);
-    B::Add(win, b.Button("NextBtn", B::At(0.5f, 0, 0, 330, 600, PrimaryButtonHeight), Leaf, "Next", "root",
-                         "OnClicNext", Sprites::Next, "nextBtn"));
-    B::Add(win, b.Button("AgainBtn", B::At(0.5f, 0, 0, 150, 300, SecondaryButtonHeight), Coral, "Retry",
-                         "root", "OnClickAnotherGame", Sprites::Retry, "againBtn"));
-    B::Add(win, b.Button("AdMultiBtn", B::At(1, 0, -190, 150, 280, SecondaryButtonHeight), Sun, "x10", "root",
-                         "OnClickAdMulti", Sprites::Advert, "adMultiBtn"));
+    B::Add(win, B::Keyed(b.Button("NextBtn", B::At(0.5f, 0, 0, 330, 600, PrimaryButtonHeight), Leaf,
+                                  B::En("result.next"), "root", "OnClicNext", Sprites::Next, "nextBtn"),
+                         "result.next"));
+    B::Add(win,
+           B::Keyed(b.Button("AgainBtn", B::At(0.5f, 0, 0, 150, 300, SecondaryButtonHeight), Coral,
+                             B::En("result.retry"), "root", "OnClickAnotherGame", Sprites::Retry, "againBtn"),
+                    "result.retry"));
+    Json multi = b.Button("AdMultiBtn", B::At(1, 0, -190, 150, 280, SecondaryButtonHeight), Sun, "x10",
+                          "root", "OnClickAdMulti", Sprites::Advert, "adMultiBtn");
+    B::Component(multi, Json{{"type", "AdvertButton"}});
+    B::Add(win, multi);
     Json coins = B::Object("Coins", B::At(0.5f, 0, 0, 520, 420, 100), "coins");
-    B::Add(coins, b.Image("CoinIcon", B::At(0, 0.5f, 60, 0, 90, 90), Sun, Sprites::Coin));
+    B::Add(coins, b.Image("CoinIcon", B::At(0, 0.5f, 60, 0, 90, 90), Sun, Sprites::Coin, "coinIcon"));
     B::Box t = B::Stretch();
     t.x = 60;
     t.w = -120;
     B::Add(coins, B::Label("Plus", B::At(0, 0.5f, 150, 0, 60, 100), "+", NumberSize, Ink, 5));
     B::Add(coins, B::Label("AddScore", t, "0", NumberSize, Ink, 3, "addScoreText"));
     coins["children"].back()["components"][0]["anchoredPosition"] = {130, 0};
+    // The coins earned count up from 0.
+    B::Component(coins["children"].back(), Json{{"type", "NumShow"}});
     // Coins are earned on a win only, so the row belongs to the win group.
     B::Add(win, coins);
     B::Add(card, win);
 
     Json lose = B::Object("LoseGroup", B::Stretch(), "loseGo");
     B::Add(lose, B::Label("Level", B::Row(1, -130, 110, PanelPadding), "", NumberSize, Ink, 4, "levelText"));
-    B::Add(lose, B::Label("Title", B::Row(1, -250, 130, PanelPadding), "Failed", HeadingSize, CoralInk));
-    B::Add(lose, B::Label("Subtitle", B::Row(1, -355, 60, PanelPadding), "失败了，再试一次", BodySize,
-                          WithAlpha(Ink, 0.6f)));
+    B::Add(lose, B::Keyed(B::Label("Title", B::Row(1, -250, 130, PanelPadding), "", HeadingSize, CoralInk),
+                          "result.lose"));
+    B::Add(lose, B::Keyed(B::Label("Subtitle", B::Row(1, -355, 60, PanelPadding), "", BodySize,
+                                   WithAlpha(Ink, SubtitleAlpha)),
+                          "result.lose.line"));
     B::Add(lose, b.Image("Icon", B::At(0.5f, 1, 0, -580, 260, 260), WithAlpha(Coral, 0.9f), Sprites::Retry));
-    B::Add(lose, b.Button("RetryBtn", B::At(0.5f, 0, 0, 330, 600, PrimaryButtonHeight), Coral, "Retry",
-                          "root", "OnClickAnotherGame", Sprites::Retry, "retryBtn"));
-    B::Add(lose, b.Button("SkipBtn", B::At(0.5f, 0, 0, 150, 420, SecondaryButtonHeight), Sun, "Skip level",
-                          "root", "OnClickSkip", Sprites::Advert, "skipBtn"));
+    B::Add(lose,
+           B::Keyed(b.Button("RetryBtn", B::At(0.5f, 0, 0, 330, 600, PrimaryButtonHeight), Coral,
+                             B::En("result.retry"), "root", "OnClickAnotherGame", Sprites::Retry, "retryBtn"),
+                    "result.retry"));
+    Json skip = B::Keyed(b.Button("SkipBtn", B::At(0.5f, 0, 0, 150, 420, SecondaryButtonHeight), Sun,
+                                  B::En("result.skip"), "root", "OnClickSkip", Sprites::Advert, "skipBtn"),
+                         "result.skip");
+    B::Component(skip, Json{{"type", "AdvertButton"}});
+    B::Add(lose, skip);
     B::Add(card, lose);
 
     B::Add(root, card);
@@ -359,7 +395,7 @@ inline Json ResultSceneUIPrefab(const Builder& b) {
     ui["type"] = "ResultSceneUI";
     auto ref = [](const char* id) { return Json{{"ref", id}}; };
     for (const char* f : {"addScoreText", "levelText", "winGo", "loseGo", "againBtn", "adMultiBtn", "nextBtn",
-                          "starParent", "winFX", "starPref"})
+                          "starParent", "winFX", "starPref", "coinIcon"})
         ui[f] = ref(f);
     B::Component(root, ui);
     return root;
@@ -391,6 +427,10 @@ inline Json MapListPanelPrefab(const Builder& b) {
                             {"onClick", Json::array({Json{{"target", Json{{"ref", "itemPref"}}},
                                                           {"component", "MapListItem"},
                                                           {"method", "OnClick"}}})}});
+    // The current level's tile sits in a leaf frame.
+    Json mark = b.Image("Current", B::Stretch(-CurrentFrame), Leaf, Sprites::Panel, "currentGo", true);
+    B::Inactive(mark);
+    B::Add(item, mark);
     Json on = b.Panel("Unlocked", B::Stretch(), "activeGo");
     B::Add(on, B::Label("Number", B::Row(1, -95, 110), "1", NumberSize, Ink, 4, "lvText"));
     Json starRow = B::Object("Stars", B::Row(0, 58, 60));
@@ -417,7 +457,8 @@ inline Json MapListPanelPrefab(const Builder& b) {
         {"nameText", Json{{"ref", "nameText"}}},
         {"activeGo", Json{{"ref", "activeGo"}}},
         {"disactiveGo", Json{{"ref", "disactiveGo"}}},
-        {"stars", Json::array({Json{{"ref", "star0"}}, Json{{"ref", "star1"}}, Json{{"ref", "star2"}}})}};
+        {"stars", Json::array({Json{{"ref", "star0"}}, Json{{"ref", "star1"}}, Json{{"ref", "star2"}}})},
+        {"currentGo", Json{{"ref", "currentGo"}}}};
     B::Component(item, itemComp);
     B::Inactive(item);
     B::Add(items, item);
@@ -428,8 +469,9 @@ inline Json MapListPanelPrefab(const Builder& b) {
 
     Json bar = B::Object("TitleBar", B::Row(1, -150, 300), "titleBar");
     B::Add(bar, b.Image("Back", B::Stretch(), SkyTop, nullptr));
-    B::Add(bar, B::ShadowLabel("Title", B::Row(0.5f, 0, 130, 200), "Levels 关卡", HeadingSize, Paper, 4, "",
-                               true));
+    B::Add(bar,
+           B::Keyed(B::ShadowLabel("Title", B::Row(0.5f, 0, 130, 200), "", HeadingSize, Paper, 4, "", true),
+                    "list.title"));
     B::Add(bar, b.IconButton(
                     "BackBtn",
                     B::At(1, 0.5f, -SafeMargin - IconButtonSize * 0.5f, 0, IconButtonSize, IconButtonSize),
@@ -447,9 +489,8 @@ inline Json SettingUIPrefab(const Builder& b) {
     using namespace detail;
     Json root = B::Object("SettingUI", B::Stretch(), "root");
     Json card = b.Panel("Card", B::At(0.5f, 0.5f, 0, 0, 880, 1040), "card");
-    B::Add(card, B::Label("Title", B::Row(1, -120, 130, PanelPadding), "Settings", HeadingSize, Ink));
-    B::Add(card,
-           B::Label("Subtitle", B::Row(1, -215, 60, PanelPadding), "设置", BodySize, WithAlpha(Ink, 0.6f)));
+    B::Add(card, B::Keyed(B::Label("Title", B::Row(1, -120, 130, PanelPadding), "", HeadingSize, Ink),
+                          "settings.title"));
     B::Add(card,
            b.IconButton("CloseBtn", B::At(1, 1, -90, -90, 110, 110), Mute, Sprites::Close, "root", "GoBack"));
     struct RowDef {
@@ -458,23 +499,27 @@ inline Json SettingUIPrefab(const Builder& b) {
         const char* icon;
         const char* method;
         const char* id;
-    } rows[] = {{"Music", "Music 音乐", Sprites::Music, "OnMusicToggle", "musicToggle"},
-                {"Sound", "Sound 音效", Sprites::Sound, "OnSoundToggle", "soundToggle"},
-                {"Vibration", "Vibration 震动", Sprites::Vibration, "OnVibrationToggle", "vibrationToggle"}};
+    } rows[] = {
+        {"Music", "settings.music", Sprites::Music, "OnMusicToggle", "musicToggle"},
+        {"Sound", "settings.sound", Sprites::Sound, "OnSoundToggle", "soundToggle"},
+        {"Vibration", "settings.vibration", Sprites::Vibration, "OnVibrationToggle", "vibrationToggle"}};
     float y = -360;
     for (const RowDef& r : rows) {
         Json row = B::Object(std::string(r.name) + "Row", B::Row(1, y, 150, PanelPadding));
         Json icon = b.Image("IconBack", B::At(0, 0.5f, 60, 0, 110, 110), SkyBottom, Sprites::Circle);
         B::Add(icon, b.Image("Icon", B::At(0.5f, 0.5f, 0, 0, 70, 70), Paper, r.icon));
         B::Add(row, icon);
-        B::Add(row, B::Label("Label", B::At(0, 0.5f, 150 + 200, 0, 400, 110), r.label, ButtonSize, Ink, 3));
+        B::Add(row,
+               B::Keyed(B::Label("Label", B::At(0, 0.5f, 150 + 200, 0, 400, 110), "", ButtonSize, Ink, 3),
+                        r.label));
         B::Add(row, Toggle(b, r.name + std::string("Toggle"), B::At(1, 0.5f, -100, 0, 190, 96), "root",
                            r.method, r.id));
         B::Add(card, row);
         y -= 170;
     }
-    B::Add(card, b.Button("ConfirmBtn", B::At(0.5f, 0, 0, 130, 520, PrimaryButtonHeight), Leaf, "OK", "root",
-                          "OnClickConfirm", Sprites::Check));
+    B::Add(card, B::Keyed(b.Button("ConfirmBtn", B::At(0.5f, 0, 0, 130, 520, PrimaryButtonHeight), Leaf,
+                                   B::En("settings.ok"), "root", "OnClickConfirm", Sprites::Check),
+                          "settings.ok"));
     B::Add(root, card);
     Json ui{{"type", "SettingUI"},
             {"showBlack", true},

@@ -1,8 +1,11 @@
 #include "engine/assets/ResourceStore.h"
 
+#include <new>
+
 #include "engine/assets/Template.h"
 #include "engine/core/FileAccess.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 
@@ -118,7 +121,14 @@ std::shared_ptr<Asset> ResourceStore::Load(std::string_view kind, std::string_vi
         return nullptr;
     ResourceStore* prev = g_Current;
     g_Current = this; // nested loads (templates inside templates) read from this store
-    std::shared_ptr<Asset> a = k->second.loader(file, std::string(resPath));
+    std::shared_ptr<Asset> a;
+    try {
+        a = k->second.loader(file, std::string(resPath));
+    } catch (const std::bad_alloc&) {
+        g_Current = prev;
+        ReportOutOfMemory("loading " + std::string(kind) + " \"" + std::string(resPath) + "\"");
+        return nullptr;
+    }
     g_Current = prev;
     if (!a)
         return nullptr;

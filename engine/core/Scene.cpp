@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <new>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -11,9 +12,17 @@ namespace {
 Scene* g_Current = nullptr;
 } // namespace
 
+void ReportOutOfMemory(const std::string& what) {
+    LogError("out of memory while " + what + ": ending the run");
+    if (Scene* s = Scene::Current())
+        s->RequestQuit(1);
+}
+
 void ReportHookException(Component& c, const char* hook) {
     try {
         throw;
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory(std::string("running ") + c.Type().name + "." + hook + " on \"" + c.Name() + "\"");
     } catch (const std::exception& e) {
         LogError(std::string(c.Type().name) + "." + hook + " on \"" + c.Name() + "\" failed: " + e.what());
     } catch (...) {
@@ -699,6 +708,13 @@ void Scene::Frame(float realDelta) {
         realDelta = 0.f;
     k.unscaledDelta = realDelta;
     k.realNow += realDelta;
+    if (m_HeldFrames > 0) {
+        --m_HeldFrames;
+        k.delta = 0;
+        for (SceneSystem* s : Systems())
+            s->OnRender(*this);
+        return;
+    }
     const float delta = std::min(realDelta, k.maxFrameDelta) * k.scale;
     k.delta = delta;
     k.now += delta;

@@ -14,8 +14,10 @@
 //   7. after-every-frame hooks, then systems' after-frame work
 //   8. end-of-frame destruction, systems' end-of-frame work (preferences flush), freeing destroyed memory
 //   9. systems' rendering
+// A held frame (HoldFrames, a hit pause) only advances real time and runs step 9.
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
@@ -114,6 +116,11 @@ class Scene {
     // Asks whoever runs this scene (the engine, a test's runner) to stop after the current frame, ending the
     // run with this exit code (the last request's code stands).
     void RequestQuit(int exitCode = 0);
+    // The next `frames` frames stand still: real time passes and the frame is drawn again, but no clock of
+    // the game, input, physics, hook, routine or timed call moves, so that the game goes on afterwards
+    // exactly as it would have (a hit pause). A shorter hold inside a longer one changes nothing.
+    void HoldFrames(int frames) { m_HeldFrames = frames > m_HeldFrames ? frames : m_HeldFrames; }
+    int heldFrames() const { return m_HeldFrames; }
     bool QuitRequested() const { return m_QuitRequested; }
     int QuitExitCode() const { return m_QuitExitCode; }
 
@@ -219,11 +226,16 @@ class Scene {
     std::vector<std::type_index> m_SystemOrder;
     Scene* m_PreviousCurrent = nullptr;
     bool m_QuitRequested = false;
+    int m_HeldFrames = 0;
     int m_QuitExitCode = 0;
 };
 
 // Logs the exception being handled as the failure of a component's hook (call only inside a catch).
 void ReportHookException(Component& c, const char* hook);
+
+// Memory ran out while doing `what` ("loading sprite \"UI/Logo\""): logs it and ends the current scene's run
+// with exit code 1, since a run that lost part of what it was building cannot be trusted to go on.
+void ReportOutOfMemory(const std::string& what);
 
 // Runs a hook, catching and logging what it throws so that the loop goes on.
 template <class F> void GuardedCall(Component& c, const char* hook, F&& f) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <ctime>
 #include <filesystem>
 
@@ -15,6 +16,7 @@ struct DeviceState {
     int sleepTimeout = Device::kSystemSleep;
     std::string appVersion = "1.0.0";
     std::optional<LocalDate> dateOverride;
+    std::optional<std::vector<std::string>> languagesOverride;
     std::string dataFolder;
     std::string organisation, application;
     Device::ScreenshotHandler screenshot;
@@ -83,6 +85,24 @@ LocalDate Device::Today() {
 }
 void Device::SetDateOverride(std::optional<LocalDate> date) {
     S().dateOverride = date;
+}
+
+std::vector<std::string> Device::PreferredLanguages() {
+    if (S().languagesOverride)
+        return *S().languagesOverride;
+    std::vector<std::string> out;
+    SDL_Locale* list = SDL_GetPreferredLocales();
+    for (const SDL_Locale* l = list; l && l->language; ++l) {
+        std::string code = l->language;
+        for (char& c : code)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        out.push_back(std::move(code));
+    }
+    SDL_free(list);
+    return out;
+}
+void Device::SetPreferredLanguagesOverride(std::optional<std::vector<std::string>> languages) {
+    S().languagesOverride = std::move(languages);
 }
 
 std::string Device::DataFolder() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -33,6 +34,11 @@ class Device {
     // The local date and time, or the fixed value set for a test.
     static LocalDate Today();
     static void SetDateOverride(std::optional<LocalDate> date);
+
+    // The player's preferred languages, most preferred first, as lower-case language codes ("zh", "en"):
+    // the system's locale list (the browser's languages on the web build), or the list set for a test.
+    static std::vector<std::string> PreferredLanguages();
+    static void SetPreferredLanguagesOverride(std::optional<std::vector<std::string>> languages);
 
     // Folder for saves and the event log, ending without a separator; created on first use. Unless set, it
     // is the platform's per-user folder for the game's organisation and application names (the engine sets

@@ -3,8 +3,8 @@
 // also the order they take part in every phase of the frame), owns the services (the scene with its screen,
 // the resource store, the preferences store) and the window, feeds window events to input, and runs frames:
 // in an SDL window with the OpenGL renderer, or headless on the virtual clock (no window, no audio, 1/60 s
-// per frame as fast as possible). Handles --frames, --screenshot and --size, app pause and resume, F11
-// fullscreen, quitting and screenshots asked for through Device.
+// per frame as fast as possible). Handles --frames, --screenshot, --size and --gl-stats, app pause and
+// resume, F11 fullscreen, quitting and screenshots asked for through Device.
 //
 // One data folder serves one running copy at a time: the engine holds a lock on its "instance.lock" while it
 // lives (the system drops it when the process ends, however it ends), and a second copy on the same folder

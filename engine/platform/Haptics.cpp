@@ -1,11 +1,29 @@
 #include "engine/platform/Haptics.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <SDL.h>
+#endif
 
 namespace engine {
 
 namespace {
 int g_Count = 0;
+constexpr int kPulseMs = 40; // a heavy tap, not a buzz
+
+#ifdef __EMSCRIPTEN__
+// Browsers without the interface (desktops, some phones) have no navigator.vibrate; a page that has not had a
+// tap yet may refuse, which is not an error.
+EM_JS(void, VibratePage, (int ms), {
+    if (typeof navigator != = 'undefined' && typeof navigator.vibrate == = 'function') {
+        try {
+            navigator.vibrate(ms);
+        } catch (e) {
+        }
+    }
+});
+#else
 SDL_GameController* g_Controller = nullptr;
 
 SDL_GameController* Controller() {
@@ -23,12 +41,17 @@ SDL_GameController* Controller() {
             break;
     return g_Controller;
 }
+#endif
 } // namespace
 
 void Haptics::HeavyImpact() {
     ++g_Count;
+#ifdef __EMSCRIPTEN__
+    VibratePage(kPulseMs);
+#else
     if (SDL_GameController* c = Controller())
-        SDL_GameControllerRumble(c, 0xFFFF, 0xC000, 120);
+        SDL_GameControllerRumble(c, 0xFFFF, 0xC000, 3 * kPulseMs);
+#endif
 }
 
 int Haptics::ImpactCount() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/RenderWorld.h"
 
 namespace engine {
@@ -42,6 +43,35 @@ Camera* Camera::Main() {
         if (c->Owner()->CompareTag("MainCamera") && (!best || c->depth < best->depth))
             best = c;
     return best;
+}
+
+void Camera::Shake(float pixels, float seconds) {
+    const double now = Time::RealSinceStart();
+    float remaining = 0;
+    if (Shaking()) {
+        const float t = static_cast<float>(now - m_ShakeStart) / m_ShakeSeconds;
+        remaining = m_ShakePixels * (1 - t) * (1 - t);
+    }
+    if (pixels < remaining || seconds <= 0)
+        return;
+    m_ShakeStart = now;
+    m_ShakeSeconds = seconds;
+    m_ShakePixels = pixels;
+}
+
+bool Camera::Shaking() const {
+    return m_ShakeSeconds > 0 && Time::RealSinceStart() < m_ShakeStart + m_ShakeSeconds;
+}
+
+Vec2 Camera::ShakeOffsetAt(double now) const {
+    if (m_ShakeSeconds <= 0 || now < m_ShakeStart || now >= m_ShakeStart + m_ShakeSeconds)
+        return {};
+    const float elapsed = static_cast<float>(now - m_ShakeStart);
+    const float left = 1 - elapsed / m_ShakeSeconds;
+    const float a = m_ShakePixels * left * left;
+    // Two unrelated rates, so that the jitter never settles into a line.
+    constexpr float kTau = 6.2831853f;
+    return {a * std::sin(elapsed * kTau * 19.f + 0.7f), a * 0.8f * std::sin(elapsed * kTau * 27.f)};
 }
 
 float Camera::Aspect() const {

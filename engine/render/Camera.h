@@ -47,6 +47,20 @@ class Camera : public Component {
     Vec3 ViewportToScreenPoint(Vec3 viewport) const;
     CameraRay ScreenPointToRay(Vec2 screen) const;
     CameraRay ViewportPointToRay(Vec2 viewport) const;
+
+    // A shake of the picture: for `seconds` of real time the drawn view jitters by up to `pixels`, decaying
+    // to nothing, on top of wherever the camera is. The camera itself does not move, so whatever follows it
+    // or converts through it is untouched. A weaker shake does not cut a stronger one short.
+    void Shake(float pixels, float seconds);
+    void StopShake() { m_ShakeSeconds = 0; }
+    bool Shaking() const;
+    // The picture's offset in pixels at real time `now` (zero when no shake runs).
+    Vec2 ShakeOffsetAt(double now) const;
+
+  private:
+    double m_ShakeStart = 0;
+    float m_ShakeSeconds = 0;
+    float m_ShakePixels = 0;
 };
 
 } // namespace engine

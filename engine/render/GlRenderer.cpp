@@ -201,10 +201,10 @@ GlRenderer::GlRenderer() {
     m_OverlayProgram = Link(kOverlayVs, kOverlayFs, "overlay");
     m_Ok = m_MeshProgram && m_SkyProgram && m_OverlayProgram;
 
-    glGenBuffers(1, &m_InstanceBuffer);
+    m_InstanceBuffer = NewBuffer();
     glGenVertexArrays(1, &m_EmptyVao);
     glGenVertexArrays(1, &m_OverlayVao);
-    glGenBuffers(1, &m_OverlayBuffer);
+    m_OverlayBuffer = NewBuffer();
     glBindVertexArray(m_OverlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_OverlayBuffer);
     const GLsizei stride = sizeof(OverlayVertex);
@@ -220,7 +220,7 @@ GlRenderer::GlRenderer() {
     glBindVertexArray(0);
 
     const uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &m_WhiteTexture);
+    m_WhiteTexture = NewTexture();
     glBindTexture(GL_TEXTURE_2D, m_WhiteTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     for (int smooth = 0; smooth < 2; ++smooth) {
@@ -236,16 +236,16 @@ GlRenderer::~GlRenderer() {
             glDeleteSync(static_cast<GLsync>(f));
     for (auto& [id, g] : m_Meshes) {
         glDeleteVertexArrays(1, &g.vao);
-        glDeleteBuffers(1, &g.vbo);
-        glDeleteBuffers(1, &g.ebo);
+        DeleteBuffer(g.vbo);
+        DeleteBuffer(g.ebo);
     }
-    glDeleteBuffers(1, &m_InstanceBuffer);
-    glDeleteBuffers(1, &m_OverlayBuffer);
+    DeleteBuffer(m_InstanceBuffer);
+    DeleteBuffer(m_OverlayBuffer);
     glDeleteVertexArrays(1, &m_EmptyVao);
     glDeleteVertexArrays(1, &m_OverlayVao);
-    glDeleteTextures(1, &m_WhiteTexture);
+    DeleteTexture(m_WhiteTexture);
     for (auto& [id, tex] : m_Textures)
-        glDeleteTextures(1, &id);
+        DeleteTexture(id);
     glDeleteSamplers(2, m_SamplerRepeat);
     glDeleteSamplers(2, m_SamplerClamp);
     glDeleteProgram(m_MeshProgram);
@@ -260,8 +260,8 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
         return g;
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
-        glGenBuffers(1, &g.vbo);
-        glGenBuffers(1, &g.ebo);
+        g.vbo = NewBuffer();
+        g.ebo = NewBuffer();
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         const GLsizei stride = 8 * sizeof(float);
@@ -313,18 +313,42 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
     return g;
 }
 
-unsigned GlRenderer::TextureId(const Texture* t) {
+unsigned GlRenderer::NewTexture() {
+    unsigned id = 0;
+    glGenTextures(1, &id);
+    ++m_Live.textures;
+    return id;
+}
+
+void GlRenderer::DeleteTexture(unsigned id) {
+    glDeleteTextures(1, &id);
+    --m_Live.textures;
+}
+
+unsigned GlRenderer::NewBuffer() {
+    unsigned id = 0;
+    glGenBuffers(1, &id);
+    ++m_Live.buffers;
+    return id;
+}
+
+void GlRenderer::DeleteBuffer(unsigned id) {
+    glDeleteBuffers(1, &id);
+    --m_Live.buffers;
+}
+
+unsigned GlRenderer::TextureId(const std::shared_ptr<Texture>& t) {
     if (!t || t->width <= 0 || t->height <= 0 ||
         t->rgba.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4)
         return m_WhiteTexture;
-    auto* tex = const_cast<Texture*>(t); // the GPU fields belong to the renderer
+    Texture* tex = t.get(); // the GPU fields belong to the renderer
     auto known = m_Textures.find(tex->gpuId);
-    const bool mine = tex->gpuId && known != m_Textures.end() && known->second == tex;
+    const bool mine = tex->gpuId && known != m_Textures.end() && known->second.lock() == t;
     if (mine && tex->gpuVersion == tex->version)
         return tex->gpuId;
     if (!mine) {
-        glGenTextures(1, &tex->gpuId);
-        m_Textures[tex->gpuId] = tex;
+        tex->gpuId = NewTexture();
+        m_Textures[tex->gpuId] = t;
     }
     glBindTexture(GL_TEXTURE_2D, tex->gpuId);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -414,7 +438,7 @@ void GlRenderer::DrawPass(const FrameDrawList& frame, const CameraPass& pass) {
             glUniform1i(uLit, m.shading == Shading::Lit ? 1 : 0);
             glUniform4f(uUv, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                         m.mainTextureOffset.y);
-            glBindTexture(GL_TEXTURE_2D, TextureId(m.mainTexture.get()));
+            glBindTexture(GL_TEXTURE_2D, TextureId(m.mainTexture));
             glBindSampler(0, m_SamplerRepeat[!m.mainTexture || m.mainTexture->smooth ? 1 : 0]);
             if (m.doubleSided)
                 glDisable(GL_CULL_FACE);
@@ -450,7 +474,7 @@ void GlRenderer::DrawOverlay(const FrameDrawList& frame, const OverlayList& list
     for (const OverlayBatch& b : list.batches) {
         if (b.vertices.empty())
             continue;
-        glBindTexture(GL_TEXTURE_2D, TextureId(b.texture.get()));
+        glBindTexture(GL_TEXTURE_2D, TextureId(b.texture));
         glBindSampler(0, m_SamplerClamp[!b.texture || b.texture->smooth ? 1 : 0]);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(OverlayVertex)),
                      b.vertices.data(), GL_STREAM_DRAW);
@@ -463,6 +487,7 @@ void GlRenderer::DrawOverlay(const FrameDrawList& frame, const OverlayList& list
 void GlRenderer::DrawFrame(const FrameDrawList& frame) {
     ++m_Frame;
     m_DrawCalls = 0;
+    EvictGoneTextures();
     glViewport(0, 0, frame.width, frame.height);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
@@ -481,9 +506,21 @@ void GlRenderer::EvictUnused() {
     for (auto it = m_Meshes.begin(); it != m_Meshes.end();) {
         if (m_Frame - it->second.lastFrame > 600) {
             glDeleteVertexArrays(1, &it->second.vao);
-            glDeleteBuffers(1, &it->second.vbo);
-            glDeleteBuffers(1, &it->second.ebo);
+            DeleteBuffer(it->second.vbo);
+            DeleteBuffer(it->second.ebo);
             it = m_Meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// A texture that is gone cannot be drawn again, so its GL copy goes at once (a screen change frees many).
+void GlRenderer::EvictGoneTextures() {
+    for (auto it = m_Textures.begin(); it != m_Textures.end();) {
+        if (it->second.expired()) {
+            DeleteTexture(it->first);
+            it = m_Textures.erase(it);
         } else {
             ++it;
         }

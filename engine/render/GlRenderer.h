@@ -28,6 +28,14 @@ class GlRenderer : public RenderBackend {
     void Draw(const FrameDrawList& frame) override;
     bool Capture(const FrameDrawList& frame, std::vector<uint8_t>& rgba) override;
     int LastDrawCalls() const { return m_DrawCalls; }
+    // The GL textures and buffers this renderer has made and not yet deleted (its own and its caches').
+    struct LiveObjects {
+        int textures = 0, buffers = 0;
+    };
+    LiveObjects Live() const { return m_Live; }
+    // Drops the GL copies of meshes not drawn for a while (done every few seconds of frames anyway); before
+    // a count, so that it does not depend on when the last regular pass ran.
+    void EvictUnused();
 
   private:
     struct GpuMesh {
@@ -41,8 +49,12 @@ class GlRenderer : public RenderBackend {
     void DrawSky(const FrameDrawList& frame, const CameraPass& pass);
     void DrawOverlay(const FrameDrawList& frame, const OverlayList& list);
     GpuMesh& Upload(const Mesh& mesh);
-    unsigned TextureId(const Texture* texture);
-    void EvictUnused();
+    unsigned TextureId(const std::shared_ptr<Texture>& texture);
+    void EvictGoneTextures();
+    unsigned NewTexture();
+    void DeleteTexture(unsigned id);
+    unsigned NewBuffer();
+    void DeleteBuffer(unsigned id);
 
     bool m_Ok = false;
     unsigned m_MeshProgram = 0, m_SkyProgram = 0, m_OverlayProgram = 0;
@@ -52,8 +64,9 @@ class GlRenderer : public RenderBackend {
     unsigned m_SamplerRepeat[2] = {0, 0}, m_SamplerClamp[2] = {0, 0}; // [nearest, linear]
     std::unordered_map<uint64_t, GpuMesh> m_Meshes;
     // Texture names this renderer made, with the texture each belongs to: a name from an earlier context is
-    // not trusted.
-    std::unordered_map<unsigned, const Texture*> m_Textures;
+    // not trusted, and the name of a texture that is gone is deleted.
+    std::unordered_map<unsigned, std::weak_ptr<Texture>> m_Textures;
+    LiveObjects m_Live;
     uint64_t m_Frame = 0;
     int m_DrawCalls = 0;
     static constexpr int kFramesInFlight = 2;

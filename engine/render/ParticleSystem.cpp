@@ -1,5 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -70,6 +71,18 @@ void ParticleSystem::Emit(int count) {
     }
 }
 
+void ParticleSystem::EmitOne(Vec3 position, Vec3 velocity, Color tint, float sizeScale) {
+    if (static_cast<int>(m_Particles.size()) >= maxParticles)
+        return;
+    if (m_Rng == 0)
+        m_Rng = seed * 0x9E3779B97F4A7C15ULL + 1;
+    Particle p{position, velocity, 0.f, std::max(lifetime * (0.75f + 0.5f * NextRandom()), 1e-3f)};
+    p.tint = tint;
+    p.sizeScale = sizeScale;
+    p.spin = Vec3{NextRandom() * 2.f - 1.f, NextRandom() * 2.f - 1.f, NextRandom() * 2.f - 1.f} * 540.f;
+    m_Particles.push_back(p);
+}
+
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0.f)
         return;
@@ -114,10 +127,10 @@ void ParticleSystem::Collect(DrawCollector& out) {
     const Material& mat = DrawMaterial();
     for (const Particle& p : m_Particles) {
         float t = p.age / p.life;
-        float size = startSize + (endSize - startSize) * t;
-        Quat spin = Quat::Euler(p.age * 200.f, p.age * 150.f, 0.f);
+        float size = (startSize + (endSize - startSize) * t) * p.sizeScale;
+        Quat spin = Quat::Euler(p.age * p.spin.x, p.age * p.spin.y, p.age * p.spin.z);
         out.Add(m, mat, Mat4::TRS(p.position, spin, Vec3::One() * size),
-                Color::Lerp(startColor, endColor, t));
+                Color::Lerp(startColor, endColor, t) * p.tint);
     }
 }
 

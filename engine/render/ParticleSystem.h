@@ -1,7 +1,8 @@
 #pragma once
 // A small emitter: plays bursts (and an optional steady rate) of particles that fly from the scene object's
 // position, fall under gravity, shrink and fade over their life, and draws them as instanced meshes. It
-// animates on its own once playing; with `playOnAwake` it starts when enabled.
+// animates on its own once playing; with `playOnAwake` it starts when enabled. Single particles can also be
+// placed anywhere with a velocity, a tint and a size of their own (debris that starts where a piece was).
 #include <vector>
 
 #include "engine/geometry/Mesh.h"
@@ -38,6 +39,10 @@ class ParticleSystem : public Renderer {
     void Stop();  // stops emitting; living particles finish
     void Clear(); // removes living particles
     void Emit(int count);
+    // One particle at `position` moving at `velocity`: its colour over life is multiplied by `tint`, its size
+    // by `sizeScale`, and it tumbles about an axis and at a rate of its own. It lives `lifetime` seconds
+    // (0.75 to 1.25 of it, at random), whether or not the system is playing.
+    void EmitOne(Vec3 position, Vec3 velocity, Color tint = Color::White(), float sizeScale = 1.f);
     bool IsPlaying() const { return m_Playing; }
     bool IsAlive() const { return m_Playing || !m_Particles.empty(); }
     int ParticleCount() const { return static_cast<int>(m_Particles.size()); }
@@ -52,6 +57,9 @@ class ParticleSystem : public Renderer {
     struct Particle {
         Vec3 position, velocity;
         float age, life;
+        Color tint{1, 1, 1, 1};
+        float sizeScale = 1.f;
+        Vec3 spin{200.f, 150.f, 0.f}; // degrees per second about x, y and z
     };
     float NextRandom(); // [0, 1)
     std::vector<Particle> m_Particles;

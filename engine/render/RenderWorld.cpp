@@ -105,6 +105,12 @@ const FrameDrawList& RenderWorld::Build(Scene& scene, int width, int height,
         p.camera = &cam;
         p.view = cam.ViewMatrix();
         p.projection = cam.ProjectionMatrix();
+        // A shake moves the picture, in pixels of this frame, and nothing else.
+        if (const Vec2 jitter = cam.ShakeOffsetAt(scene.GetClock().realNow);
+            jitter != Vec2() && f.width > 0 && f.height > 0)
+            p.projection = Mat4::Translate({2 * jitter.x / static_cast<float>(f.width),
+                                            2 * jitter.y / static_cast<float>(f.height), 0}) *
+                           p.projection;
         p.position = cam.GetTransform().Position();
         p.clearFlags = cam.clearFlags;
         p.background = cam.backgroundColor;

@@ -2,15 +2,11 @@
 
 #include <fcntl.h>
 
-#include <climits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FileAccess.h"
 #include "engine/core/Log.h"
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
+#include "engine/render/PngFile.h"
 
 namespace engine {
 
@@ -22,29 +18,7 @@ Vec2 Sprite::Uv(float fx, float fy) const {
 }
 
 std::shared_ptr<Texture> Sprite::LoadTexture(const std::string& path) {
-    int w = 0, h = 0, n = 0;
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!ReadOutsideFile(path, bytes, &error)) {
-        LogError("image \"" + path + "\" could not be read: the file " + error);
-        return nullptr;
-    }
-    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
-        LogError("image \"" + path + "\" could not be read: the file is too large to decode");
-        return nullptr;
-    }
-    unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
-    if (!data) {
-        LogError("image \"" + path +
-                 "\" could not be read: " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
-        return nullptr;
-    }
-    auto t = std::make_shared<Texture>();
-    t->width = w;
-    t->height = h;
-    t->rgba.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    stbi_image_free(data);
-    return t;
+    return ReadPng(path);
 }
 
 std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, SpriteBorder border) {

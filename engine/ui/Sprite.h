@@ -25,8 +25,7 @@ class Sprite : public Asset {
     // Texture coordinates of a point given as fractions of the rectangle (fy = 0 at its bottom edge).
     Vec2 Uv(float fx, float fy) const;
 
-    // Reads an image file (PNG and the other formats stb_image reads) into an RGBA texture; null and one
-    // logged line on failure.
+    // Reads a PNG file into an RGBA texture (see ReadPng); null and one logged line on failure.
     static std::shared_ptr<Texture> LoadTexture(const std::string& path);
     // A sprite covering the whole image file. An optional sidecar "<path>.sprite.json" may give "rect"
     // ([x, y, width, height], top-left origin), "border" ([left, bottom, right, top]) and "pixelsPerUnit".

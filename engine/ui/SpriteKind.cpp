@@ -1,5 +1,4 @@
-// Makes sprites (PNG and JPEG image files, with an optional ".sprite.json" sidecar) loadable from the
-// resource store.
+// Makes sprites (PNG image files, with an optional ".sprite.json" sidecar) loadable from the resource store.
 #include "engine/assets/ResourceStore.h"
 #include "engine/ui/Sprite.h"
 
@@ -7,7 +6,7 @@ namespace engine {
 namespace {
 [[maybe_unused]] const bool s_Registered = [] {
     ResourceStore::RegisterKind(
-        Sprite::kAssetKind, {".png", ".jpg"},
+        Sprite::kAssetKind, {".png"},
         [](const std::filesystem::path& file, const std::string& resPath) -> std::shared_ptr<Asset> {
             auto s = Sprite::Load(file.string());
             if (s)

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the generated seeds of the WAV and font fuzz targets: small WAV files of each sample format and a
-tiny TrueType font (a box glyph, a composite of it, a space; a character map, kerning) into corpus/."""
+"""Writes the generated seeds of the WAV, font and PNG fuzz targets: small WAV files of each sample format, a
+tiny TrueType font (a box glyph, a composite of it, a space; a character map, kerning), and small PNG images
+of each colour type next to damaged ones (a tiny file declaring a huge picture, another format's header under
+a PNG name, a cut-off file) into corpus/."""
 import math
 import os
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -90,6 +93,39 @@ def font(path):
         f.write(header + directory + blob)
 
 
+def png_chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+
+def png_bytes(width, height, depth, colour, rows, extra=b''):
+    """A PNG of the given rows (each a filter byte and its packed samples), optionally with chunks before the
+    image data."""
+    ihdr = struct.pack('>IIBBBBB', width, height, depth, colour, 0, 0, 0)
+    return (b'\x89PNG\r\n\x1a\n' + png_chunk(b'IHDR', ihdr) + extra +
+            png_chunk(b'IDAT', zlib.compress(b''.join(rows), 9)) + png_chunk(b'IEND', b''))
+
+
+def pngs(folder):
+    def write(name, data):
+        with open(os.path.join(folder, name), 'wb') as f:
+            f.write(data)
+    os.makedirs(folder, exist_ok=True)
+    write('rgba-2x2.png', png_bytes(2, 2, 8, 6, [b'\0' + bytes([255, 0, 0, 255, 0, 255, 0, 128]),
+                                                 b'\0' + bytes([0, 0, 255, 0, 255, 255, 255, 255])]))
+    write('rgb-3x2.png', png_bytes(3, 2, 8, 2, [b'\1' + bytes(range(9)), b'\2' + bytes(range(9, 18))]))
+    write('gray1-8x1.png', png_bytes(8, 1, 1, 0, [b'\0\xa5']))
+    palette = png_chunk(b'PLTE', bytes([0, 0, 0, 255, 255, 255])) + png_chunk(b'tRNS', bytes([0]))
+    write('palette-2x2.png', png_bytes(2, 2, 8, 3, [b'\0\0\1', b'\0\1\0'], palette))
+    # Damaged: about 31 KB declaring 16000 x 16000 pixels (gigabytes once decoded), one pixel wider than
+    # allowed, a picture of no width, one cut off inside its image data, and another format's 18-byte header
+    # declaring 55448 x 9070 pixels.
+    write('bomb-16000x16000.png', png_bytes(16000, 16000, 1, 0, [b'\0' + bytes(2000)] * 16000))
+    write('wide-4097x1.png', png_bytes(4097, 1, 8, 0, [b'\0' + bytes(4097)]))
+    write('empty-0x1.png', png_bytes(0, 1, 8, 0, [b'\0']))
+    write('cut-off.png', png_bytes(3, 2, 8, 2, [b'\1' + bytes(range(9)), b'\2' + bytes(range(9, 18))])[:45])
+    write('other-format-header.png', struct.pack('<BBBHHBHHHHBB', 0, 0, 2, 0, 0, 0, 0, 0, 55448, 9070, 32, 8))
+
+
 def main():
     c = os.path.join(HERE, 'corpus')
     wav(os.path.join(c, 'wav', 'mono8.wav'), 1, 8000, 8, 1, 40)
@@ -98,6 +134,7 @@ def main():
     wav(os.path.join(c, 'wav', 'stereo32.wav'), 2, 48000, 32, 1, 20)
     wav(os.path.join(c, 'wav', 'float.wav'), 1, 16000, 32, 3, 20)
     font(os.path.join(c, 'font', 'tiny.ttf'))
+    pngs(os.path.join(c, 'png'))
 
 
 if __name__ == '__main__':

@@ -28,5 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_REQUIRE(options->width > 0 && options->height > 0);
     FUZZ_REQUIRE(options->frames >= -1);
     FUZZ_REQUIRE(game.botHold == -1 || (game.botHold >= 0 && game.botHold <= 60));
+    FUZZ_REQUIRE(game.botWait >= 0 && game.botWait <= 60);
     return 0;
 }

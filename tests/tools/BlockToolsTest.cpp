@@ -110,6 +110,11 @@ TEST(MapDescription, ProblemsNameTheFileAndLine) {
         {"map 1e300\n", "m.txt:1: map wants its number"},
         {"map 2.5\n", "m.txt:1: map wants its number"},
         {"map 3\nsegment\nblock 2x2x2 colors Red Pink\nbomb on 1.5\n", "m.txt:4: bomb wants"},
+        {"map 3\ncue 0.5\n" + four, ""},
+        {"map 3\ncue 1.5\n" + four, "m.txt:2: cue wants one strength from 0 to 1"},
+        {"map 3\ncue -0.1\n" + four, "m.txt:2: cue wants one strength from 0 to 1"},
+        {"map 3\ncue\n" + four, "m.txt:2: cue wants one strength from 0 to 1"},
+        {"map 3\ncue 0.5 0.5\n" + four, "m.txt:2: cue wants one strength from 0 to 1"},
     };
     for (const Case& c : cases) {
         std::string error;

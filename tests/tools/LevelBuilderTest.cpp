@@ -432,3 +432,35 @@ TEST(LevelBuilder, EveryTemplateLoadsThroughTheResourceStore) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.All();
     engine::ResourceStore::SetCurrent(nullptr);
 }
+
+// Learners get the release cue at full strength on the first levels after the lesson; it fades over the next
+// ones and is gone after them. Every segment tells when it is about to sink.
+TEST(LevelBuilder, TheReleaseCueFadesOverTheFirstLevelsAndEverySegmentTellsItsSinking) {
+    const Content& c = Content::Get();
+    float last = 1;
+    for (int map = 0; map < levelbuilder::kMapCount; ++map) {
+        SCOPED_TRACE("map " + std::to_string(map));
+        float strength = 0;
+        c.Walk(c.templates.at(LevelPath(map)), "", [&](const Json& o, const std::string&) {
+            if (const Json* cue = Content::FindComponent(o, "ReleaseCue")) {
+                EXPECT_TRUE(Content::FindComponent(o, "PlayerControl")) << "the cue reads the swing hub";
+                EXPECT_EQ(cue->at("_playerControl")["ref"], o["id"]);
+                strength = cue->at("strength").get<float>();
+            }
+        });
+        if (map == 0)
+            EXPECT_EQ(strength, 0.f) << "the lesson has hints of its own";
+        else if (map <= 3)
+            EXPECT_EQ(strength, 1.f);
+        else {
+            EXPECT_LE(strength, last) << "the cue only fades";
+            EXPECT_LT(strength, 1.f);
+            if (map >= 6)
+                EXPECT_EQ(strength, 0.f);
+        }
+        if (map > 0)
+            last = strength;
+        for (int k = 1; k <= levelbuilder::kSegmentCount; ++k)
+            EXPECT_TRUE(Content::FindComponent(c.templates.at(SegmentPath(map, k)), "SinkTell")) << k;
+    }
+}

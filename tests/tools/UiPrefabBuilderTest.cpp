@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "GameCommon/Common/View/UI/Words.h"
 #include "GameCommon/SceneCommon/Battle/BattleCore/BattleController.h"
 #include "GameCommon/SceneCommon/Battle/BattleSceneUI/SettingUI.h"
 #include "GameCommon/SceneCommon/Battle/MapList/MapListItem.h"
@@ -74,4 +77,31 @@ TEST(UiPrefabBuilderTest, EveryFieldTheScreensUseIsSet) {
     auto* settings = settingsT->Root()->Get<SettingUI>();
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->musicToggle && settings->soundToggle && settings->vibrationToggle);
+}
+
+// Every word a screen template names is in the table, so no screen shows a bare key in either language.
+TEST(UiPrefabBuilderTest, EveryWordTheTemplatesNameIsInTheTable) {
+    const std::filesystem::path root = std::filesystem::path(HOPPING_SOURCE_DIR) / "assets/Resources";
+    int named = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".prefab")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        const auto doc = nlohmann::json::parse(s.str(), nullptr, false);
+        std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
+            if (!o.is_object())
+                return;
+            for (const auto& c : o.value("components", nlohmann::json::array()))
+                if (c.value("type", "") == "LocalText") {
+                    ++named;
+                    EXPECT_TRUE(Words::Has(c.value("key", ""))) << entry.path() << ": " << c.value("key", "");
+                }
+            for (const auto& child : o.value("children", nlohmann::json::array()))
+                walk(child);
+        };
+        walk(doc);
+    }
+    EXPECT_GT(named, 10);
 }

@@ -409,6 +409,7 @@ class Builder {
         Json root = Object("Segment" + std::to_string(k));
         root["tag"] = "Finish";
         Add(root, Comp("MoveDownControl"));
+        Add(root, Comp("SinkTell"));
         Add(root,
             Box(kTrayHalfWidth * 2, kLandingTriggerHeight, len, true, 0, kLandingTriggerHeight * 0.5, mid));
         // The tracker comes first so that it is the segment's first tracker in child order.
@@ -752,6 +753,12 @@ class Builder {
         pc["_WindsEffect"] = Ref("winds");
         pc["EndPoint"] = Ref("endPoint");
         Add(player, pc);
+        if (map.cue > 0) {
+            Json cue = Comp("ReleaseCue");
+            cue["strength"] = Round(map.cue);
+            cue["_playerControl"] = Ref("player");
+            Add(player, cue);
+        }
         AddChild(player, NormalSwing(FirstPivotY(), FirstPivotZ()));
         Json rope = RopeSwing();
         if (map.tutorial) {
@@ -824,8 +831,15 @@ class Builder {
         water["rotation"] = V3(90, 0, 0);
         Visual(water, "Quad", MapMaterial(map.id, "Water"));
         AddChild(root, std::move(water));
-        AddChild(root, SolidBox("StartPost", 0, (FirstPivotY() + kWaterY) * 0.5, FirstPivotZ() - 0.25, 0.12,
-                                FirstPivotY() - kWaterY, 0.12, MapMaterial(map.id, "Rail"), false));
+        // The post stands beside the first swing on the side away from the camera, so that it is behind the
+        // ball wherever the ball swings; a short bar carries the swing's hub.
+        const double postX = -kStartPostAside;
+        AddChild(root,
+                 SolidBox("StartPost", postX, (FirstPivotY() + kWaterY) * 0.5, FirstPivotZ(), kStartPostWidth,
+                          FirstPivotY() - kWaterY, kStartPostWidth, MapMaterial(map.id, "Rail"), false));
+        AddChild(root,
+                 SolidBox("StartBar", postX * 0.5, FirstPivotY(), FirstPivotZ(), kStartPostAside,
+                          kStartPostWidth * 0.5, kStartPostWidth * 0.5, MapMaterial(map.id, "Rail"), false));
         EmitTemplate(LevelPath(map.id), root);
     }
 

@@ -114,13 +114,17 @@ constexpr float kAreaHalfWidth = 4.f;
 // Scenery and camera.
 constexpr float kWaterY = -12.f;
 constexpr float kWaterSize = 400.f;
-constexpr float kCameraX = 1.6f;
-constexpr float kCameraY = 1.5f;
-constexpr float kCameraDistance = -3.4f;
-constexpr float kCameraPitch = 16.f;
-constexpr float kCameraYaw = -22.f;
+constexpr float kCameraX = 1.2f;
+constexpr float kCameraY = 3.6f;
+constexpr float kCameraDistance = -2.2f;
+constexpr float kCameraPitch = 50.f;
+constexpr float kCameraYaw = -25.f;
 constexpr float kCameraFov = 75.f;
 constexpr float kCameraFar = 300.f;
+// The start post stands this far beside the first swing, across the course away from the camera (which
+// looks from +x), clear of the ball's circle.
+constexpr float kStartPostAside = 0.3f;
+constexpr float kStartPostWidth = 0.12f;
 
 // The level records.
 constexpr int kMapCount = 11; // maps 0 to 10

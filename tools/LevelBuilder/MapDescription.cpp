@@ -133,6 +133,11 @@ class MapParser {
             return Colors(w);
         if (key == "course")
             return Course(w);
+        if (key == "cue") {
+            if (!w.Number(m_Map.cue) || m_Map.cue < 0 || m_Map.cue > 1 || !w.Empty())
+                return Fail("cue wants one strength from 0 to 1");
+            return true;
+        }
         if (key == "tutorial")
             return Tutorial(w);
         if (key == "shape")

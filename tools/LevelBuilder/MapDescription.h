@@ -8,6 +8,7 @@
 //   title <words>
 //   colors sky <#rgb> water <#rgb> floor <#rgb> wall <#rgb> rail <#rgb>
 //   course distance <units> tray <back z> <front z> wall <height>
+//   cue <strength>          how strongly the release cue shows while the player holds, 0 (none) to 1
 //   shape <name>            followed by its rows, top first, each "| ..#.." ('#' is a cube)
 //   segment                 starts the next of the four segments; what follows belongs to it:
 //     block <nx>x<ny>x<nz> at <x> <z> colors <A> <B> [pattern checker|rows|columns] [thin <keep>] [hollow]
@@ -76,6 +77,7 @@ struct MapDesc {
     std::string title;
     std::string sky = "#8FD3FF", water = "#2E86DE", floor = "#F4F1DE", wall = "#E07A5F", rail = "#3D405B";
     double distance = 4, trayBack = -3.3, trayFront = 1.8, wallHeight = 2.5;
+    double cue = 0; // the release cue's strength, 0 to 1
     std::map<std::string, std::vector<std::string>> shapes;
     std::vector<SegmentDesc> segments;
     std::optional<TutorialDesc> tutorial;

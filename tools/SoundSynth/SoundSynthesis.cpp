@@ -55,6 +55,27 @@ Track Coin() {
     return t;
 }
 
+// A star landing in its slot: a quick upward flick and a bright bell; played a step higher for each star.
+Track StarPop() {
+    Track t(kEffectRate, 0.42);
+    t.Add(Note{0, 0.09, MidiToHz(84), MidiToHz(91), 0.45f, Wave::Triangle, 0.002, 0.04, 0.02});
+    t.Add(Note{0.04, 0.32, MidiToHz(96), 0, 0.3f, Wave::Sine, 0.002, 0.09, 0.08});
+    t.Add(Note{0.04, 0.28, MidiToHz(103), 0, 0.08f, Wave::Sine, 0.002, 0.06, 0.08});
+    t.Add(Burst{0, 0.02, 0.12f, 0.001, 0.006, 9000, 3000, 71});
+    t.Echo(0.06, 0.2f, 0.3f);
+    t.Finish(0.6f);
+    return t;
+}
+
+// A coin reaching the counter: a short bright blip, light enough to repeat quickly.
+Track CoinTick() {
+    Track t(kEffectRate, 0.16);
+    t.Add(Note{0, 0.05, MidiToHz(95), 0, 0.45f, Wave::SoftSquare, 0.001, 0.015, 0.01});
+    t.Add(Note{0.03, 0.12, MidiToHz(100), 0, 0.35f, Wave::Sine, 0.001, 0.035, 0.03});
+    t.Finish(0.5f);
+    return t;
+}
+
 Track PowerUp() {
     Track t(kEffectRate, 0.85);
     t.Add(Note{0, 0.62, 220, 880, 0.5f, Wave::Triangle, 0.02, 0, 0.15, 9, 0.3});
@@ -216,6 +237,8 @@ std::vector<Clip> Catalogue() {
         {ui, "sfx_button_030", SoftTick},
         {ui, "sound_grow_ui", GrowUi},
         {ui, "sound_coin", Coin},
+        {ui, "sound_star_pop", StarPop},
+        {ui, "sound_coin_tick", CoinTick},
         {ui, "power_up", PowerUp},
         {ui, "MUS_SYS_shield", Shield},
         {battle, "me_win", Win},

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "GameCommon/Common/View/UI/Words.h"
 #include "GameCommon/SceneCommon/GameApp/AppBuildInfo.h"
 #include "GameCommon/SceneCommon/GameApp/DeviceFacts.h"
 
@@ -42,6 +43,13 @@ engine::OptionTable GameOptions::Table() {
         }
         return true;
     });
+    t.Value("--bot-wait", "S", [this](const std::string& v, std::string& error) {
+        if (!engine::ParseDecimal(v, botWait) || botWait < 0 || botWait > 60) {
+            error = "--bot-wait wants seconds between 0 and 60, not \"" + v + "\"";
+            return false;
+        }
+        return true;
+    });
     t.Flag("--exit-on-result", [this] { exitOnResult = true; });
     t.Value("--levels", "N", [this](const std::string& v, std::string& error) {
         long long n = 0;
@@ -54,6 +62,14 @@ engine::OptionTable GameOptions::Table() {
     });
     t.Path("--shots", "DIR", shotsDir);
     t.Path("--dump-scene", "FILE", dumpScene);
+    t.Value("--lang", "CODE", [this](const std::string& v, std::string& error) {
+        if (v.empty()) {
+            error = "--lang wants a language code such as zh or en";
+            return false;
+        }
+        lang = v;
+        return true;
+    });
     return t;
 }
 
@@ -61,7 +77,9 @@ std::map<std::string, std::string> GameOptions::ReplayFacts() const {
     const LocalDateTime now = DeviceFacts::Current().LocalNow();
     char date[16];
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", now.year, now.month, now.day);
-    return {{"level", levelGiven ? std::to_string(level) : std::string()}, {"date", date}};
+    return {{"level", levelGiven ? std::to_string(level) : std::string()},
+            {"date", date},
+            {"lang", Words::Code(Words::Current())}};
 }
 
 bool GameOptions::UseReplayFacts(const std::map<std::string, std::string>& facts, std::string& error) {
@@ -79,6 +97,8 @@ bool GameOptions::UseReplayFacts(const std::map<std::string, std::string>& facts
         level = static_cast<int>(n);
         levelGiven = true;
     }
+    if (const std::string v = fact("lang"); !v.empty())
+        lang = v;
     if (const std::string v = fact("date"); !v.empty()) {
         static RecordedDayFacts recorded;
         if (!DeviceFacts::ParseDate(v, recorded.day)) {

@@ -75,6 +75,8 @@ TEST(SoundSynthTest, EveryGameClipNameHasASound) {
         "Shared/UI/Sound/sfx_button_030",
         "Shared/UI/Sound/sound_grow_ui",
         "Shared/UI/Sound/sound_coin",
+        "Shared/UI/Sound/sound_star_pop",
+        "Shared/UI/Sound/sound_coin_tick",
         "Shared/UI/Sound/power_up",
         "Shared/UI/Sound/MUS_SYS_shield",
         "B_Battle/Battle/SceneSound/me_win",

@@ -245,6 +245,20 @@ TEST_F(SceneTest, ThrowingHookIsLoggedAndTheLoopGoesOn) {
     Frames(2);
     EXPECT_EQ(l->frames, 2);
     EXPECT_TRUE(cap.Contains("boom"));
+    EXPECT_FALSE(scene.QuitRequested());
+}
+
+TEST_F(SceneTest, AHookThatRunsOutOfMemoryEndsTheRunWithAFailure) {
+    struct Hungry : Component {
+        void OnFrame() override { throw std::bad_alloc(); }
+    };
+    scene.CreateObject("hungry")->Add<Hungry>();
+    LogCapture cap;
+    Frames(1);
+    EXPECT_TRUE(cap.Contains("out of memory while running")) << cap.All();
+    EXPECT_TRUE(cap.Contains("OnFrame on \"hungry\"")) << cap.All();
+    EXPECT_TRUE(scene.QuitRequested());
+    EXPECT_EQ(scene.QuitExitCode(), 1);
 }
 
 TEST_F(SceneTest, ParentingKeepsWorldPlacementOrLocalValues) {
@@ -300,4 +314,34 @@ TEST_F(SceneTest, ARoutineEndingAnotherObjectsRoutinesKeepsRunningAndCanStopItse
     k2->StartRoutine(k2->Run(true));
     Frames(2);
     EXPECT_EQ(k2->steps, 1);
+}
+
+// Held frames: real time passes, nothing of the game does (hooks, routines, timed calls, the game clock and
+// frame counter); a longer hold is not cut short by a shorter one; afterwards everything goes on in order.
+TEST_F(SceneTest, HeldFramesStandStillAndThenGoOnInOrder) {
+    SceneObject* o = scene.CreateObject("o");
+    auto* l = o->Add<Linker>();
+    auto* w = o->Add<Waiter>();
+    int calls = 0;
+    l->Invoke(0.05f, [&] { ++calls; });
+    w->StartRoutine(w->Run());
+    Frames(1);
+    const int frames = l->frames;
+    const double now = scene.GetClock().now, real = scene.GetClock().realNow;
+    const int count = scene.GetClock().frameCount;
+    scene.HoldFrames(3);
+    scene.HoldFrames(2);
+    EXPECT_EQ(scene.heldFrames(), 3);
+    Frames(3);
+    EXPECT_EQ(scene.heldFrames(), 0);
+    EXPECT_EQ(l->frames, frames);
+    EXPECT_EQ(scene.GetClock().now, now);
+    EXPECT_EQ(scene.GetClock().frameCount, count);
+    EXPECT_NEAR(scene.GetClock().realNow, real + 3 / 60.0, 1e-6);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"start@0", "frame@1"}));
+    Frames(10);
+    EXPECT_EQ(l->frames, frames + 10);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(w->log.size(), 4u) << "the routine went on as without the hold";
 }

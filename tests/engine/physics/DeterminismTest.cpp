@@ -183,6 +183,35 @@ TEST_P(Determinism, SceneEndsAsRecorded) {
                                 << " notifications";
 }
 
+// A hit pause (frames held still) in the middle of a scene only delays it: it ends exactly as recorded.
+TEST_P(Determinism, HeldFramesOnlyDelayTheScene) {
+    const DeterminismCase& c = GetParam();
+    std::vector<std::string> log;
+    g_ContactLog = &log;
+    uint64_t hash = 0;
+    int held = 0;
+    {
+        Scene scene;
+        scene.GetClock().fixedStep = 1.f / 60.f;
+        for (int i = 0; i < c.steps;) {
+            if (scene.heldFrames() > 0) {
+                scene.Frame(1.f / 60.f);
+                ++held;
+                continue;
+            }
+            c.step(scene, i);
+            scene.Frame(1.f / 60.f);
+            if (i == 40 || i == 90)
+                scene.HoldFrames(i == 40 ? 3 : 4); // as a hit inside frame i asks for it
+            ++i;
+        }
+        hash = HashOf(scene, log);
+    }
+    g_ContactLog = nullptr;
+    EXPECT_EQ(held, 7);
+    EXPECT_EQ(hash, c.expected) << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, Determinism, ::testing::ValuesIn(kScenes),
                          [](const auto& info) { return std::string(info.param.name); });
 

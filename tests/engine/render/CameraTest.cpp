@@ -125,3 +125,47 @@ TEST_F(CameraTest, MainCameraIsTheEnabledTaggedOne) {
     scene.DestroyNow(tagged);
     EXPECT_EQ(Camera::Main(), nullptr);
 }
+
+// A shake moves the drawn picture by pixels of the frame, never the camera; it fades to nothing in its time,
+// a weaker one does not cut a stronger one short, and it can be stopped.
+TEST(CameraShakeTest, MovesThePictureNotTheCameraAndFades) {
+    Scene scene;
+    scene.GetScreen().SetSize(1080, 1920);
+    auto* cam = scene.CreateObject("cam")->Add<Camera>();
+    cam->GetTransform().SetPosition({1, 2, 3});
+    RenderWorld& world = scene.EnsureSystem<RenderWorld>();
+    const Mat4 still = cam->ProjectionMatrix();
+    auto drawn = [&] { return world.BuildFrame(scene, 1080, 1920).passes.at(0).projection; };
+    auto shift = [&] {
+        // Where the picture's centre lands, in pixels from the unshaken centre.
+        const Vec3 ahead = cam->GetTransform().Position() + Vec3(0, 0, 10);
+        const Mat4 view = cam->ViewMatrix();
+        const Vec3 a = drawn().MultiplyPoint(view.MultiplyPoint(ahead));
+        const Vec3 b = still.MultiplyPoint(view.MultiplyPoint(ahead));
+        return Vec2((a.x - b.x) * 540, (a.y - b.y) * 960);
+    };
+    EXPECT_FALSE(cam->Shaking());
+    EXPECT_EQ(shift(), Vec2());
+    cam->Shake(20, 0.2f);
+    EXPECT_TRUE(cam->Shaking());
+    float largest = 0;
+    for (int i = 0; i < 6; ++i) {
+        const Vec2 s = shift();
+        largest = std::max(largest, std::max(std::fabs(s.x), std::fabs(s.y)));
+        EXPECT_LE(std::fabs(s.x), 20.01f);
+        scene.Frame(1.f / 60.f);
+    }
+    EXPECT_GT(largest, 4.f) << "the picture moves by pixels";
+    EXPECT_EQ(cam->GetTransform().Position(), Vec3(1, 2, 3)) << "the camera itself stays";
+    cam->Shake(2, 1.f);
+    EXPECT_LT(scene.GetClock().realNow, 0.2);
+    EXPECT_TRUE(cam->Shaking());
+    for (int i = 0; i < 8; ++i)
+        scene.Frame(1.f / 60.f);
+    EXPECT_FALSE(cam->Shaking()) << "the weaker shake did not replace the stronger one";
+    EXPECT_EQ(shift(), Vec2());
+    cam->Shake(10, 1.f);
+    cam->StopShake();
+    EXPECT_FALSE(cam->Shaking());
+    EXPECT_EQ(shift(), Vec2());
+}

@@ -54,6 +54,49 @@ TEST(ParticleSystemTest, LoopRefiresAndMaxCaps) {
     EXPECT_FALSE(ps.IsAlive());
 }
 
+// Debris: a single particle starts where it is placed with its own velocity, tint and size, falls under the
+// system's gravity and is gone after its life, also on a system that never played.
+TEST(ParticleSystemTest, ASingleParticleStartsWhereItIsPlacedWithItsOwnTintAndSize) {
+    HeadlessRunner run(100, 100);
+    Scene& scene = run.GetScene();
+    scene.CreateObject("cam")->Add<Camera>();
+    SceneObject* fx = scene.CreateObject("fx");
+    fx->SetActive(false);
+    auto* ps = fx->Add<ParticleSystem>();
+    ps->playOnAwake = false;
+    fx->SetActive(true);
+    ps->lifetime = 0.4f;
+    ps->gravity = 10.f;
+    ps->startSize = 0.2f;
+    ps->endSize = 0.2f;
+    ps->startColor = ps->endColor = Color{1, 1, 1, 1};
+    ps->EmitOne({3, 4, 5}, {1, 0, 0}, Color{0.5f, 0.25f, 1, 1}, 0.5f);
+    EXPECT_FALSE(ps->IsPlaying());
+    ASSERT_EQ(ps->ParticleCount(), 1);
+    auto instance = [&] {
+        const FrameDrawList& frame = scene.GetSystem<RenderWorld>()->BuildFrame(scene);
+        for (const CameraPass& pass : frame.passes)
+            for (const auto* list : {&pass.opaque, &pass.transparent})
+                for (const DrawBatch& b : *list)
+                    if (!b.instances.empty())
+                        return b.instances[0];
+        return DrawInstance{};
+    };
+    DrawInstance d = instance();
+    EXPECT_EQ(d.color, (Color{0.5f, 0.25f, 1, 1}));
+    EXPECT_NEAR(d.model.MultiplyPoint({0, 0, 0}).x, 3, 1e-5f);
+    EXPECT_NEAR(d.model.MultiplyPoint({0, 0, 0}).y, 4, 1e-5f);
+    EXPECT_NEAR((d.model.MultiplyPoint({1, 0, 0}) - d.model.MultiplyPoint({0, 0, 0})).Magnitude(), 0.1f,
+                1e-4f)
+        << "its size is the system's size times its own";
+    ps->Simulate(0.1f);
+    d = instance();
+    EXPECT_NEAR(d.model.MultiplyPoint({0, 0, 0}).x, 3.1f, 1e-4f);
+    EXPECT_LT(d.model.MultiplyPoint({0, 0, 0}).y, 4.f) << "it falls";
+    ps->Simulate(0.5f);
+    EXPECT_EQ(ps->ParticleCount(), 0) << "gone after at most 1.25 of its life";
+}
+
 TEST(AnimatorTest, StatesAndTriggers) {
     HeadlessRunner run(100, 100);
     Animator* a = run.GetScene().CreateObject("finger")->Add<Animator>();

@@ -77,3 +77,59 @@ TEST_F(GlRendererTest, CubeOverlayAndClearLandWhereExpected) {
     EXPECT_EQ(right[1], 255);
     EXPECT_EQ(context.gl->LastDrawCalls(), 2);
 }
+
+// The GL copy of a texture lives as long as the texture: drawn textures are uploaded once, one that is gone
+// has its copy deleted in the next frame, and a live texture kept off screen keeps its copy.
+TEST_F(GlRendererTest, TexturesThatAreGoneLoseTheirGlCopy) {
+    const int w = 32, h = 32;
+    Scene scene;
+    scene.GetScreen().SetSize(w, h);
+    std::vector<std::shared_ptr<Texture>> drawn;
+    RenderWorld& world = scene.EnsureSystem<RenderWorld>();
+    world.AddOverlaySource([&](Scene&, int, int, std::vector<OverlayList>& out) {
+        OverlayList l;
+        for (const auto& t : drawn) {
+            OverlayBatch b;
+            b.texture = t;
+            const Color c = Color::White();
+            for (OverlayVertex v :
+                 {OverlayVertex{0, 0, 0, 0, c}, OverlayVertex{8, 0, 1, 0, c}, OverlayVertex{8, 8, 1, 1, c}})
+                b.vertices.push_back(v);
+            l.batches.push_back(b);
+        }
+        out.push_back(l);
+    });
+    auto texture = [] {
+        auto t = std::make_shared<Texture>();
+        t->width = t->height = 1;
+        t->rgba = {10, 20, 30, 255};
+        return t;
+    };
+    std::vector<uint8_t> px;
+    auto draw = [&] { ASSERT_TRUE(context.gl->Capture(world.BuildFrame(scene, w, h), px)); };
+    const GlRenderer::LiveObjects before = context.gl->Live();
+
+    std::shared_ptr<Texture> kept = texture();
+    drawn = {texture(), texture(), kept};
+    draw();
+    EXPECT_EQ(context.gl->Live().textures, before.textures + 3);
+    draw(); // drawn again: nothing new
+    EXPECT_EQ(context.gl->Live().textures, before.textures + 3);
+
+    drawn = {}; // two are gone, one is kept off screen
+    draw();
+    EXPECT_EQ(context.gl->Live().textures, before.textures + 1);
+    drawn = {kept};
+    draw();
+    EXPECT_EQ(context.gl->Live().textures, before.textures + 1);
+
+    for (int level = 0; level < 5; ++level) { // a new screen's art every time
+        drawn = {texture(), texture()};
+        draw();
+    }
+    drawn = {};
+    kept.reset();
+    draw();
+    EXPECT_EQ(context.gl->Live().textures, before.textures);
+    EXPECT_EQ(context.gl->Live().buffers, before.buffers);
+}

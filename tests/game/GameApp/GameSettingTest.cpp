@@ -2,7 +2,9 @@
 
 #include "GameCommon/Common/Audio/AudioManager.h"
 #include "GameCommon/SceneCommon/GameApp/Data/Dodge.h"
+#include "GameScene/Battle/Core/PlayerControl.h"
 #include "GameScene/Game/HoppingGame.h"
+#include "engine/platform/Haptics.h"
 #include "game/AppCoreFixture.h"
 
 namespace {
@@ -188,4 +190,29 @@ TEST_F(GameSettingTest, DodgeFlagReadsPositiveIntegersAsSet) {
     EXPECT_EQ(prefs->GetInt(Dodge::loginNewKey), 1);
     Dodge::loginNew(false);
     EXPECT_EQ(prefs->GetInt(Dodge::loginNewKey, -1), 0);
+}
+
+// The gameplay's heavy impacts (here the swing coming back to its box after a landing) follow the stored
+// vibration switch and a change of it while the game runs.
+TEST_F(GameSettingTest, VibrationSwitchDecidesWhetherAnImpactIsFelt) {
+    const struct {
+        int stored; // -1: absent
+        bool felt;
+    } cases[] = {{-1, true}, {1, true}, {0, false}, {2, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Relaunch();
+        prefs->DeleteAll();
+        if (c.stored >= 0)
+            prefs->SetInt(GameSetting::VibrationKey, c.stored);
+        HoppingGame* game = HoppingGame::CreateInScene(*scene);
+        PlayerControl* swing = scene->CreateObject("swing")->Add<PlayerControl>();
+        int before = engine::Haptics::ImpactCount();
+        swing->ChickDown();
+        EXPECT_EQ(engine::Haptics::ImpactCount() - before, c.felt ? 1 : 0);
+        game->gameSetting()->vibration(!c.felt);
+        before = engine::Haptics::ImpactCount();
+        swing->ChickDown();
+        EXPECT_EQ(engine::Haptics::ImpactCount() - before, c.felt ? 0 : 1) << "after switching it over";
+    }
 }

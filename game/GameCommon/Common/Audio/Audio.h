@@ -18,4 +18,7 @@ class Audio {
     static inline const std::string sound_water = "sound_water";
     static inline const std::string sound_blocks = "sound_blocks";
     static inline const std::string sound_jump = "sound_jump";
+    // The result's rewards: a star landing in its slot, a coin reaching the counter.
+    static inline const std::string star_pop = "sound_star_pop";
+    static inline const std::string coin_tick = "sound_coin_tick";
 };

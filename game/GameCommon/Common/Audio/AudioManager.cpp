@@ -52,6 +52,7 @@ engine::AudioSource* AudioManager::Play(const std::shared_ptr<engine::AudioClip>
         s = go ? go->Get<engine::AudioSource>() : nullptr;
         if (!s)
             return nullptr;
+        s->SetPitch(1); // a pooled source forgets the speed its last clip was played at
     }
     s->GetTransform().SetPosition(pos);
     if (!(s->Clip() == clip && s->IsPlaying() && loop)) {
@@ -62,8 +63,10 @@ engine::AudioSource* AudioManager::Play(const std::shared_ptr<engine::AudioClip>
     }
     if (!source) {
         activeList.emplace_back(s);
-        if (isMusic)
+        if (isMusic) {
             musicSource = s;
+            m_MusicSources.emplace_back(s);
+        }
     }
     return s;
 }
@@ -98,6 +101,7 @@ void AudioManager::OnAfterFrame() {
         Stop(s);
     // Sources destroyed elsewhere leave the list.
     std::erase_if(activeList, [](const engine::Ref<engine::AudioSource>& r) { return !r; });
+    std::erase_if(m_MusicSources, [](const engine::Ref<engine::AudioSource>& r) { return !r; });
 }
 
 void AudioManager::Stop(engine::AudioSource* audioSource) {
@@ -106,8 +110,9 @@ void AudioManager::Stop(engine::AudioSource* audioSource) {
     audioSource->Stop();
     if (audioSource == musicSource.Get())
         return;
-    std::erase_if(activeList,
-                  [&](const engine::Ref<engine::AudioSource>& r) { return r.Get() == audioSource; });
+    const auto same = [&](const engine::Ref<engine::AudioSource>& r) { return r.Get() == audioSource; };
+    std::erase_if(activeList, same);
+    std::erase_if(m_MusicSources, same); // a recycled source may come back as a sound effect
     if (pool)
         pool->Recycle(audioSource->Owner());
 }
@@ -139,8 +144,13 @@ void AudioManager::SetSound(bool isOn) {
 }
 
 void AudioManager::StopAllMusic() {
+    // Stopping an earlier music source recycles it, which takes it out of the list.
+    const std::vector<engine::Ref<engine::AudioSource>> music = m_MusicSources;
+    for (const auto& r : music)
+        Stop(r.Get());
     if (engine::AudioSource* m = musicSource.Get())
         m->Stop();
+    std::erase_if(m_MusicSources, [](const engine::Ref<engine::AudioSource>& r) { return !r; });
 }
 
 void AudioManager::PauseMusic() {

@@ -41,4 +41,9 @@ class AudioManager : public engine::Component, public IAudioSetting {
     void OnCreate() override;
     void OnAfterFrame() override;
     void OnDestroyed() override;
+
+  private:
+    // Every source handed out for music and not yet recycled: the latest is `musicSource`, but an earlier
+    // loop may still be playing until the music is stopped.
+    std::vector<engine::Ref<engine::AudioSource>> m_MusicSources;
 };

@@ -1,11 +1,13 @@
 #include "GameCommon/Common/DisplayController/DisplayController.h"
 
 #include <exception>
+#include <new>
 
 #include "GameCommon/Common/DisplayController/DisplayControllerNav.h"
 #include "GameCommon/Common/Resource/GameResourceManager.h"
 #include "GameCommon/Common/Utility/GameDebug.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
@@ -26,7 +28,12 @@ DisplayControllerNav* DisplayController::parentNav() const {
 void DisplayController::OnDidLoadDisplay(Callback initEnd) {
     try {
         DidLoadDisplay();
+    } catch (const std::bad_alloc&) {
+        engine::ReportOutOfMemory("loading the display " + Owner()->Name());
+    } catch (const std::exception& e) {
+        engine::LogError(Owner()->Name() + " DidLoadDisplay failed: " + e.what());
     } catch (...) {
+        engine::LogError(Owner()->Name() + " DidLoadDisplay failed");
     }
     if (initEnd)
         initEnd();

@@ -8,6 +8,7 @@
 #include "GameCommon/Common/Resource/GameResourceManager.h"
 #include "GameCommon/Common/Utility/GameDebug.h"
 #include "GameCommon/Common/View/UI/DisplayControllerSwitchAnimation.h"
+#include "GameCommon/Common/View/UI/Words.h"
 #include "GameCommon/SceneCommon/Battle/BattleCore/Battle3DScene.h"
 #include "GameCommon/SceneCommon/Battle/BattleCore/BattleController.h"
 #include "GameCommon/SceneCommon/Battle/BattleSceneUI/BattleUIDisplayController.h"
@@ -103,7 +104,7 @@ void BattleSceneDisplayController::Create3DScene() {
         m_Unplayable = m_Data.mapData ? "level " + level + ": cannot load the level template " + path
                                       : "level " + level + ": its map file could not be read";
         GameDebug::LogError(m_Unplayable);
-        Notify("Level " + level + " cannot be played. Please choose another level.");
+        Notify(Words::Format("notice.unplayable", level));
         return;
     }
     engine::SceneObject* clone = GetScene().Clone(*source->Root(), Owner());
@@ -226,7 +227,10 @@ void BattleSceneDisplayController::PlayBattleMusic() {
     Game* game = Game::Instance();
     GameSetting* s = game ? game->gameSetting() : nullptr;
     AudioManager* am = AudioManager::instance();
-    if (!s || !am || !s->bgMusic())
+    if (!am)
+        return;
+    am->StopAllMusic();
+    if (!s || !s->bgMusic())
         return;
     am->Play(GameResourceManager::LoadAudio(GameResourceManager::battleSceneMusic), engine::Vec3(0, 0, 0),
              true, nullptr, true);

@@ -8,6 +8,7 @@
 #include "GameCommon/Common/Resource/GameResourceManager.h"
 #include "GameCommon/Common/Utility/GameDebug.h"
 #include "GameCommon/Common/View/UI/NoticePanel.h"
+#include "GameCommon/Common/View/UI/Words.h"
 #include "GameCommon/SceneCommon/Battle/BattleCore/Battle3DScene.h"
 #include "GameCommon/SceneCommon/GameApp/DeviceFacts.h"
 #include "GameCommon/SceneCommon/Launch/LaunchSceneDisplayController.h"
@@ -190,7 +191,8 @@ NoticePanel* Game::ShowNoticePanel(const std::string& content, Callback onConfir
     GameDebug::LogShowy("content：" + content);
     NoticePanel* p = noticePanel();
     if (p)
-        p->Init(NoticePanelData("Message", content, "OK", "", std::move(onConfirm), nullptr));
+        p->Init(NoticePanelData(Words::Get("notice.title"), content, Words::Get("notice.ok"), "",
+                                std::move(onConfirm), nullptr));
     return p;
 }
 
@@ -199,8 +201,8 @@ NoticePanel* Game::ShowNoticePanelWithTwoBtn(const std::string& content, Callbac
     GameDebug::LogShowy("content：" + content);
     NoticePanel* p = noticePanel();
     if (p)
-        p->Init(
-            NoticePanelData("Message", content, "OK", "Cancel", std::move(onConfirm), std::move(onCancel)));
+        p->Init(NoticePanelData(Words::Get("notice.title"), content, Words::Get("notice.ok"),
+                                Words::Get("notice.cancel"), std::move(onConfirm), std::move(onCancel)));
     return p;
 }
 

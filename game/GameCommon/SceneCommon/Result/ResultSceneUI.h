@@ -1,6 +1,8 @@
 #pragma once
 // The result panel: the win group with its star slots or the lose group with the level number, the coins
-// earned, and the buttons, which it hands to its listener (the result display).
+// earned, and the buttons, which it hands to its listener (the result display). After a win the stars pop
+// one after another, then the coins earned count up from 0 and fly to the HUD's counter, which ticks as each
+// arrives; a loss shows its group still and silent.
 #include <vector>
 
 #include "GameCommon/SceneCommon/Result/IResultSceneUI.h"
@@ -26,6 +28,8 @@ class ResultSceneUI : public engine::Component {
     engine::Ref<engine::SceneObject> starParent;
     engine::Ref<engine::SceneObject> winFX;
     engine::Ref<Star> starPref;
+    engine::Ref<engine::SceneObject>
+        coinIcon; // the coin beside the coins earned; the flying coins are its copies
 
     void Init(const PersonalResultPanelData& data);
     void SetAddScore(int coin);
@@ -44,5 +48,8 @@ class ResultSceneUI : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   private:
+    engine::Routine Reward(int coin, int stars);
+
     std::vector<engine::Ref<Star>> m_Stars;
+    engine::RoutineId m_Reward;
 };

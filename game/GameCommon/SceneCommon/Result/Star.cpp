@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "GameCommon/Common/Audio/Audio.h"
+#include "GameCommon/Common/Audio/AudioManager.h"
+#include "GameCommon/Common/Resource/GameResourceManager.h"
 #include "GameCommon/Common/View/UI/UITheme.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -32,6 +35,9 @@ void Star::Init(bool showStar, float popDelay) {
 engine::Routine Star::Pop(float delay) {
     if (delay > 0)
         co_await engine::WaitSeconds{delay};
+    if (AudioManager* audio = AudioManager::instance())
+        if (engine::AudioSource* s = audio->Play(GameResourceManager::LoadUIAudio(Audio::star_pop)))
+            s->SetPitch(popPitch);
     const float up = 0.12f, down = 0.08f;
     float t = 0;
     while (t < up + down) {

@@ -1,5 +1,6 @@
 #include "GameScene/Battle/Core/BattleServices.h"
 
+#include "GameCommon/SceneCommon/GameApp/Game.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Analytics.h"
@@ -17,6 +18,12 @@ void BattleServices::PlayBattleSound(std::string_view audio, engine::Vec3 positi
 }
 
 void BattleServices::HeavyImpactHaptic() {
+    // The player's vibration switch holds for every impact; without a game (a bare level) it is on, as on a
+    // fresh install.
+    const Game* game = Game::Instance();
+    const GameSetting* setting = game ? game->gameSetting() : nullptr;
+    if (setting && !setting->vibration())
+        return;
     engine::Haptics::HeavyImpact();
 }
 
@@ -44,6 +51,9 @@ bool BattleServices::PointerWentDown() {
 }
 bool BattleServices::PointerWentUp() {
     return engine::Input::Current().PointerWentUp();
+}
+bool BattleServices::PointerHeld() {
+    return engine::Input::Current().PointerHeld();
 }
 engine::Vec2 BattleServices::PointerPosition() {
     return engine::Input::Current().PointerPosition();

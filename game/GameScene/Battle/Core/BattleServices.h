@@ -1,6 +1,7 @@
 #pragma once
 // The gameplay's calls out of the battle: battle sounds (a hook that the audio manager connects), the
-// heavy-impact haptic, and the analytics and social-network events of a level's start and end.
+// heavy-impact haptic (when vibration is on), and the analytics and social-network events of a level's start
+// and end.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@ class BattleServices {
     static SoundHook& playBattleSound();
     static void PlayBattleSound(std::string_view audio, engine::Vec3 position);
 
+    // The heavy-impact haptic, unless the player has switched vibration off.
     static void HeavyImpactHaptic();
     static void AnalyticsGameStarted(const std::string& levelLabel);
     static void AnalyticsGameFinished(bool completed, float score, const std::string& levelLabel);
@@ -24,5 +26,6 @@ class BattleServices {
     // The primary pointer (mouse or first touch) as the input module sees it this frame, in screen pixels.
     static bool PointerWentDown();
     static bool PointerWentUp();
+    static bool PointerHeld();
     static engine::Vec2 PointerPosition();
 };

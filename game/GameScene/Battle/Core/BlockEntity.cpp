@@ -11,6 +11,7 @@
 #include "GameScene/Battle/Core/BattleServices.h"
 #include "GameScene/Battle/Core/CubeEntity.h"
 #include "GameScene/Battle/Core/HoppingBattleController.h"
+#include "GameScene/Battle/Core/ImpactFeedback.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -108,8 +109,11 @@ std::vector<int> BlockEntity::VanishingChildren(int n, float burstLeft, float* s
     return out;
 }
 
-void BlockEntity::BeDestroy(BallEntity*) {
+void BlockEntity::BeDestroy(BallEntity* ball) {
     m_State = BlockEntityState::State_Destroied;
+    ImpactFeedback* feedback = ImpactFeedback::Of(battleController());
+    // The blow comes from the ball, or from in front of the block when no ball is known.
+    m_BlowFrom = ball ? ball->GetTransform().Position() : GetTransform().Position() - engine::Vec3(0, 0, 1);
     if (normalObj && burstFXPref) {
         engine::CloneOptions o;
         o.parent = Owner();
@@ -136,11 +140,15 @@ void BlockEntity::BeDestroy(BallEntity*) {
         GameDebug::LogError("childCount:" + std::to_string(n) +
                             "  destroyedCount:" + std::to_string(list.size()) + "  inter:" + buf);
         engine::Ref<BlockEntity> self(this);
+        if (feedback)
+            feedback->OnHit(ImpactFeedback::Hit::Burst, GetTransform().Position(),
+                            static_cast<int>(list.size()));
         StartRoutine(DestroyChilds(std::move(list), [self] {
             if (BlockEntity* b = self.Get())
                 b->StartRoutine(b->SetChildsDrop());
         }));
-    }
+    } else if (feedback)
+        feedback->OnHit(ImpactFeedback::Hit::Burst, GetTransform().Position());
     BattleServices::PlayBattleSound("sound_blocks", GetTransform().Position());
     GetScene().DestroyAfter(Owner(), 2.2f);
 }
@@ -151,8 +159,13 @@ engine::Routine BlockEntity::DestroyChilds(std::vector<engine::Ref<engine::Scene
     const int interval = std::max(1, count / 3);
     int last = 0;
     for (int i = 0; i < count; ++i) {
-        if (engine::SceneObject* o = list[i].Get())
+        if (engine::SceneObject* o = list[i].Get()) {
+            // The cube leaves as a piece of debris rather than vanishing.
+            if (ImpactFeedback* feedback = ImpactFeedback::Of(battleController());
+                feedback && o->ActiveInHierarchy())
+                feedback->Debris(*o, m_BlowFrom);
             o->SetActive(false);
+        }
         int b = i / interval;
         if (b > last) {
             last = b;

@@ -44,6 +44,7 @@ class BlockEntity : public BoxColliderEntity {
     engine::Routine SetChildsDrop();
 
     int m_State = BlockEntityState::State_Normal;
+    engine::Vec3 m_BlowFrom; // where the blow that burst the block came from
     engine::Ref<ColliderTrigger> m_PlayerChecker;
     float checkPlayerRange = 35;
     bool m_AirWallActive = true;

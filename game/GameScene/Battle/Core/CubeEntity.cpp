@@ -3,6 +3,7 @@
 #include "GameScene/Battle/Core/BallEntity.h"
 #include "GameScene/Battle/Core/BlockEntity.h"
 #include "GameScene/Battle/Core/HoppingBattleController.h"
+#include "GameScene/Battle/Core/ImpactFeedback.h"
 #include "GameScene/Battle/Core/OverlapDetecter.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
@@ -98,6 +99,8 @@ void CubeEntity::BeHit(BallEntity* ball) {
         r->AddImpulse((GetTransform().Position() - ball->GetTransform().Position()) *
                       ball->moveVec().Magnitude() * ball->hitCubeFactor);
         GetScene().DestroyAfter(Owner(), 3.f);
+        if (ImpactFeedback* feedback = ImpactFeedback::Of(battleController()))
+            feedback->OnHit(ImpactFeedback::Hit::Graze, GetTransform().Position());
     }
     if (m_OnBehit)
         m_OnBehit();

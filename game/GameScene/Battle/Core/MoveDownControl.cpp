@@ -24,6 +24,11 @@ void MoveDownControl::Reflect(engine::FieldVisitor& v) {
     v.Field("sinkDeactivates", sinkDeactivates);
 }
 
+double MoveDownControl::SinkIn() const {
+    const double left = m_ReachedAt + kSinkDelay - engine::Time::Now();
+    return !Isproduce || isMove || left < 0 ? -1 : left;
+}
+
 HoppingBattleController* MoveDownControl::hopping() {
     return dynamic_cast<HoppingBattleController*>(battleController());
 }
@@ -38,6 +43,18 @@ bool MoveDownControl::RopeEndZ(float& z) {
     return true;
 }
 
+bool MoveDownControl::LessonWaitsForPress() {
+    HoppingBattleController* c = hopping();
+    return c && engine::Exists(c->newpeoplecontrol()) && !Isdown;
+}
+
+void MoveDownControl::Wait() {
+    if (LessonWaitsForPress())
+        m_SinkOnPress = true;
+    else
+        isMove = true;
+}
+
 void MoveDownControl::OnFirstFrame() {
     vecdown = GetTransform().Position() + engine::Vec3(0, -9, 0);
     _collisiondetection = Owner()->GetInDescendants<CollisiondetectionControl>(true);
@@ -46,7 +63,9 @@ void MoveDownControl::OnFirstFrame() {
 void MoveDownControl::OnTriggerEntered(engine::Collider& other) {
     if (!other.Owner() || other.Owner()->Layer() != HoppingBattleController::layerPlayer())
         return;
-    InvokeMethod("Wait", 1.3f);
+    InvokeMethod("Wait", kSinkDelay);
+    if (!Isproduce)
+        m_ReachedAt = engine::Time::Now();
     Isproduce = true;
     if (Owner()->CompareTag("Finish")) {
         if (HoppingBattleController* c = hopping()) {
@@ -87,6 +106,10 @@ void MoveDownControl::OnFrame() {
     if (BattleServices::PointerWentDown() && Isproduce) {
         Isdown = true;
         InstanNectLevel();
+        if (m_SinkOnPress) {
+            m_SinkOnPress = false;
+            isMove = true;
+        }
     }
 }
 

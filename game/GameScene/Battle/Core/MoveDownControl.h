@@ -18,8 +18,17 @@ class MoveDownControl : public ViewEntity {
     // A segment that has sunk is deactivated, so that it costs nothing afterwards.
     bool sinkDeactivates = true;
 
-    void Wait() { isMove = true; }
+    // Seconds from the ball's first landing on this segment until it starts to sink.
+    static constexpr float kSinkDelay = 1.3f;
+
+    // The sink, 1.3 s after the ball landed. On the first-play level (the one with the lesson) a tray that no
+    // press has followed yet waits for that press instead: a new player who takes their time must not see the
+    // ball go down with the tray, or the tray go before the press that brings the next segment.
+    void Wait();
     bool reached() const { return Isproduce; }
+    // Game seconds left until this segment starts to sink; negative until the ball has landed on it and once
+    // it sinks.
+    double SinkIn() const;
     bool sinking() const { return isMove; }
     bool rising() const { return isrise; }
 
@@ -37,6 +46,7 @@ class MoveDownControl : public ViewEntity {
     // overlapping this segment's landing volume.
     float NextSegmentZ(float ropeEndZ) const;
     bool RopeEndZ(float& z);
+    bool LessonWaitsForPress();
     HoppingBattleController* hopping();
     engine::Routine SwitchOnOnePerFrame(std::vector<engine::Ref<engine::SceneObject>> groups);
 
@@ -44,8 +54,10 @@ class MoveDownControl : public ViewEntity {
     engine::Vec3 vecdown;
     bool isrise = false;
     bool Isproduce = false;
+    double m_ReachedAt = 0; // game time of the ball's first landing
     bool Isdown = false;
     engine::Ref<CollisiondetectionControl> _collisiondetection;
     bool IsFirst = true;
     float swingpos = 0;
+    bool m_SinkOnPress = false;
 };

@@ -2,6 +2,7 @@
 
 #include "GameScene/Battle/Core/CollisiondetectionControl.h"
 #include "GameScene/Battle/Core/HoppingBattleController.h"
+#include "GameScene/Battle/Core/ImpactFeedback.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 
@@ -35,12 +36,21 @@ void VulnerAbControl::OnTriggerEntered(engine::Collider& other) {
     }
     if (engine::SceneObject* b = vublacks.Get())
         b->SetActive(true);
+    if (ImpactFeedback* feedback = ImpactFeedback::Of(Owner()->GetInAncestors<BattleController>()))
+        feedback->OnHit(ImpactFeedback::Hit::Break, GetTransform().Position());
     InvokeMethod("Wait", 2.f);
     if (CollisiondetectionControl* cd = _collisioncon.Get())
         cd->SendVA(10);
 }
 
 void VulnerAbControl::Wait() {
-    if (engine::SceneObject* b = vublacks.Get())
+    engine::SceneObject* b = vublacks.Get();
+    // Its pieces go as debris rather than vanishing.
+    if (ImpactFeedback* feedback = ImpactFeedback::Of(Owner()->GetInAncestors<BattleController>());
+        feedback && b)
+        for (engine::Transform* piece : b->GetTransform().Children())
+            if (piece->Owner().ActiveInHierarchy())
+                feedback->Debris(piece->Owner(), piece->Position() - engine::Vec3(0, 0.2f, 0));
+    if (b)
         b->SetActive(false);
 }

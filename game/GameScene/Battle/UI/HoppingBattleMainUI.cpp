@@ -1,12 +1,16 @@
 #include "GameScene/Battle/UI/HoppingBattleMainUI.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "GameCommon/Common/Utility/Extensions.h"
+#include "GameCommon/Common/View/UI/Words.h"
 #include "GameCommon/SceneCommon/GameApp/Game.h"
+#include "GameCommon/SceneCommon/Result/ResultUIDisplayController.h"
 #include "GameScene/Battle/Core/HoppingBattleController.h"
 #include "GameScene/Battle/UI/BattleJoinPad.h"
+#include "GameScene/Battle/UI/NewPeopelControl.h"
 #include "GameScene/Battle/UI/TouchSanControl.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -68,6 +72,7 @@ void HoppingBattleMainUI::Reflect(engine::FieldVisitor& v) {
     v.Field("anzhutishi", anzhutishi);
     v.Field("levelSelectBtn", levelSelectBtn);
     v.Field("MaskandText", MaskandText);
+    v.Field("coinIcon", coinIcon);
 }
 
 namespace {
@@ -180,14 +185,16 @@ void HoppingBattleMainUI::OnCreate() {
 void HoppingBattleMainUI::Init(BattleController* mController) {
     Super::Init(mController);
     if (GameUser* u = Game::Instance() ? Game::Instance()->user() : nullptr)
-        SetText(cointext, std::to_string(u->coin()));
+        ShowCoins(u->coin());
     std::string hint;
     if (!firstLevel()) {
         Show(Introid1, false);
         Show(Introid2, false);
         Show(Introid3, false);
         Show(Introid4, false);
-        hint = "Hold To Start";
+        hint = Words::Get("hud.hold");
+        if (engine::Text* t = TouchStart.Get())
+            t->Owner()->SetActive(true);
         Show(Program, true);
         Show(Timu, true);
         if (engine::Image* c = circle.Get())
@@ -202,7 +209,10 @@ void HoppingBattleMainUI::Init(BattleController* mController) {
         Show(Introid3, false);
         Show(Introid4, false);
         firstTimeTouchTime = 0;
-        hint = "Tap To Start";
+        hint = Words::Get("hud.tap");
+        // The first hint card already says what to do ("press and hold"): one instruction at a time.
+        if (engine::Text* t = TouchStart.Get())
+            t->Owner()->SetActive(false);
         Show(Program, false);
         Show(Timu, false);
         if (engine::Image* c = circle.Get())
@@ -229,6 +239,35 @@ void HoppingBattleMainUI::Init(BattleController* mController) {
         t->SetIsOnWithoutNotify(norandoneIsOn);
 }
 
+namespace {
+constexpr double kCoinsWaitAtMost = 4; // seconds a reward's rise waits for its flying coins
+}
+
+void HoppingBattleMainUI::ShowCoins(int coins) {
+    m_ShownCoins = coins;
+    SetText(cointext, std::to_string(coins));
+}
+
+void HoppingBattleMainUI::OnCoinsChanged(int coins) {
+    // The result screen is opened before the reward is added, and its coins fly here.
+    if (coins > m_ShownCoins && GetScene().Find<ResultUIDisplayController>()) {
+        m_CoinTarget = coins;
+        m_CoinsHeldSince = engine::Time::RealSinceStart();
+        return;
+    }
+    m_CoinsHeldSince = -1;
+    ShowCoins(coins);
+}
+
+void HoppingBattleMainUI::CoinsArrive(int amount) {
+    if (m_CoinsHeldSince < 0)
+        return;
+    const int shown = std::min(m_CoinTarget, m_ShownCoins + std::max(0, amount));
+    ShowCoins(shown);
+    if (shown >= m_CoinTarget)
+        m_CoinsHeldSince = -1;
+}
+
 void HoppingBattleMainUI::OnDestroyed() {
     if (m_CoinSub)
         GameUser::onUpdateCoin.Remove(m_CoinSub);
@@ -238,11 +277,11 @@ void HoppingBattleMainUI::OnDestroyed() {
 
 void HoppingBattleMainUI::OnFirstFrame() {
     Super::OnFirstFrame();
-    // The coin count follows the profile (a win's coins show as soon as they are added).
-    engine::Ref<engine::Text> coins = cointext;
-    m_CoinSub = GameUser::onUpdateCoin.Add([coins](int32_t v) {
-        if (engine::Text* t = coins.Get())
-            t->SetText(std::to_string(v));
+    // The coin count follows the profile; a level's reward shows as its coins arrive.
+    engine::Ref<HoppingBattleMainUI> me(this);
+    m_CoinSub = GameUser::onUpdateCoin.Add([me](int32_t v) {
+        if (HoppingBattleMainUI* hud = me.Get())
+            hud->OnCoinsChanged(v);
     });
     if (m_InCamStartMove)
         if (BattleJoinPad* pad = touchPad.Get())
@@ -387,10 +426,11 @@ void HoppingBattleMainUI::OnPointerUp(engine::Vec3 position) {
     if (c && Flag(c->newpeoplecontrol(), "IsAgain"))
         if (engine::SceneObject* o = ChildOf(Introid3, 1))
             o->SetActive(false);
+    // The hold line ("keep holding") says what the finger does, so it goes with every release, the one that
+    // ends the tap that started play included.
     if (playStarted()) {
-        if (isfirst)
-            isfirst = false;
-        else if (engine::SceneObject* o = ChildOf(Introid1, 2))
+        isfirst = false;
+        if (engine::SceneObject* o = ChildOf(Introid1, 2))
             o->SetActive(false);
     }
 }
@@ -440,15 +480,16 @@ void HoppingBattleMainUI::MirrorTutorial() {
     Show(Introid1, Flag(driver, "introid1"));
     Show(Introid2, Flag(driver, "introid2"));
     if (Flag(driver, "introid3")) {
-        Show(Introid3, true);
+        // "Hold again" applies once the ball is back on the guided swing, not while it still flies.
+        const auto* lesson = dynamic_cast<const NewPeopelControl*>(driver);
+        Show(Introid3, !lesson || lesson->OnGuidedSwing());
         if (IsFirst) {
             m_TouchTimer = 0;
             SetFill(circle, 0);
             timers = 1.9f;
-            if (Flag(driver, "IsAgain")) {
-                ShowPulse(ChildOf(Introid3, 1), true);
+            // Its hold line comes with the press (OnPointerDown), not before it.
+            if (Flag(driver, "IsAgain"))
                 IsFirst = false;
-            }
         }
     } else {
         Show(Introid3, false);
@@ -473,6 +514,10 @@ void HoppingBattleMainUI::Waitfinger() {
 
 void HoppingBattleMainUI::OnFrame() {
     Super::OnFrame();
+    if (m_CoinsHeldSince >= 0 && engine::Time::RealSinceStart() - m_CoinsHeldSince > kCoinsWaitAtMost) {
+        m_CoinsHeldSince = -1;
+        ShowCoins(m_CoinTarget);
+    }
     MirrorTutorial();
     if (!m_InCamStartMove)
         if (BattleJoinPad* pad = touchPad.Get(); pad && !pad->Owner()->ActiveSelf())

@@ -51,6 +51,7 @@ class HoppingBattleMainUI : public BattleMainUI {
     engine::Ref<engine::SceneObject> levelSelectBtn;
     engine::Ref<engine::SceneObject> MaskandText;
     static inline bool s_HideUI = false;
+    engine::Ref<engine::SceneObject> coinIcon; // the counter's icon, where a result's coins fly to
 
     HoppingBattleController* controller() const;
     // The swing tuning of the statics, as every level starts with it.
@@ -70,6 +71,12 @@ class HoppingBattleMainUI : public BattleMainUI {
     void OnSliderValueChange(float value);
     void HideUI();
     void ShowUI();
+
+    engine::SceneObject* coinTarget() const override { return coinIcon.Get(); }
+    // A level's reward arrives by flight: while a result screen is up, a rise of the coins waits for its
+    // coins (CoinsArrive) instead of showing at once, or shows after a few seconds when none come.
+    void CoinsArrive(int amount) override;
+    int shownCoins() const { return m_ShownCoins; }
 
     void OnPointerDown(engine::Vec3 position);
     void OnPointerMove(engine::Vec2 dir);
@@ -98,4 +105,9 @@ class HoppingBattleMainUI : public BattleMainUI {
     bool IsFirst = true;
     bool Isend = false;
     int m_CoinSub = 0;
+    void OnCoinsChanged(int coins);
+    void ShowCoins(int coins);
+    int m_ShownCoins = 0;
+    int m_CoinTarget = 0;
+    double m_CoinsHeldSince = -1; // real time; -1: no reward on its way
 };

@@ -4,6 +4,7 @@
 // ball lands the lesson is repeated once.
 #include "GameScene/Battle/UI/NewnorControl.h"
 #include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
 
 class HoppingBattleController;
 class NewobiControl;
@@ -20,6 +21,8 @@ class NewPeopelControl : public engine::Component {
     // Back to the guided swing at the rope end's pivot point.
     void chinckdownSyn();
     NewnorControl* guidedSwing() const { return _newnorcontrol.Get(); }
+    // The ball hangs on the guided swing (shown), waiting for a hold or turning.
+    bool OnGuidedSwing() const { return _NewnorObj && _NewnorObj->ActiveSelf(); }
 
     void OnFirstFrame() override;
     void OnFrame() override;

@@ -83,6 +83,11 @@ TEST_F(MiniSceneTest, TheBallInADestroyTriggerBurstsTheBlockInBatchesAndRemovesI
     };
     // Four vanishing cubes, interval 1: two in the burst's frame, then one per frame.
     EXPECT_EQ(inactive(), (std::vector<int>{2, 4}));
+    // The burst's hit pause: the game stands still for a few frames and then goes on where it was.
+    const int held = Scene().heldFrames();
+    EXPECT_GT(held, 0);
+    Frames(held);
+    EXPECT_EQ(inactive(), (std::vector<int>{2, 4}));
     Frames(1);
     EXPECT_EQ(inactive(), (std::vector<int>{2, 4, 6}));
     Frames(1);

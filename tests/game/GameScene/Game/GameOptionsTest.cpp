@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "GameCommon/Common/View/UI/Words.h"
 #include "GameCommon/SceneCommon/GameApp/DeviceFacts.h"
 #include "GameScene/Game/GameOptions.h"
 
@@ -7,8 +8,8 @@ TEST(GameOptionsTest, ParsesTheGameOptionsBesideTheEngineOnes) {
     GameOptions game;
     std::string err;
     auto o = engine::ParseAppOptions({"--headless", "--level", "11", "--bot", "--seed", "3", "--bot-hold",
-                                      "1.5", "--exit-on-result", "--levels", "4", "--shots", "S",
-                                      "--dump-scene", "T.json"},
+                                      "1.5", "--bot-wait", "10", "--exit-on-result", "--levels", "4",
+                                      "--shots", "S", "--dump-scene", "T.json", "--lang", "zh"},
                                      game.Table(), err);
     ASSERT_TRUE(o) << err;
     EXPECT_TRUE(o->headless);
@@ -17,11 +18,13 @@ TEST(GameOptionsTest, ParsesTheGameOptionsBesideTheEngineOnes) {
     EXPECT_TRUE(game.levelGiven);
     EXPECT_TRUE(game.bot);
     EXPECT_DOUBLE_EQ(game.botHold, 1.5);
+    EXPECT_DOUBLE_EQ(game.botWait, 10);
     EXPECT_TRUE(game.exitOnResult);
     EXPECT_TRUE(game.Automatic());
     EXPECT_EQ(game.levels, 4);
     EXPECT_EQ(game.shotsDir, "S");
     EXPECT_EQ(game.dumpScene, "T.json");
+    EXPECT_EQ(game.lang, "zh");
 
     GameOptions neg;
     ASSERT_TRUE(engine::ParseAppOptions({"--level", "-3"}, neg.Table(), err));
@@ -32,6 +35,9 @@ TEST(GameOptionsTest, ParsesTheGameOptionsBesideTheEngineOnes) {
     EXPECT_FALSE(none.levelGiven);
     EXPECT_FALSE(none.Automatic());
     EXPECT_EQ(none.levels, -1);
+    GameOptions waits;
+    ASSERT_TRUE(engine::ParseAppOptions({"--bot-wait", "2.5"}, waits.Table(), err));
+    EXPECT_TRUE(waits.Automatic()) << "a pause before each press is the automatic player's";
 }
 
 TEST(GameOptionsTest, RefusesBadValues) {
@@ -51,6 +57,8 @@ TEST(GameOptionsTest, RefusesBadValues) {
         {"--shots", "--bot"},
         {"--dump-scene", ""},
         {"--dump-scene", "-x"},
+        {"--lang"},
+        {"--lang", ""},
         // --bot-hold is as strict as the whole-number options: no spaces, signs, exponents or hexadecimal.
         {"--bot-hold", " 1"},
         {"--bot-hold", "1 "},
@@ -60,6 +68,9 @@ TEST(GameOptionsTest, RefusesBadValues) {
         {"--bot-hold", ""},
         {"--bot-hold", "1,5"},
         {"--bot-hold", "inf"},
+        {"--bot-wait", "-1"},
+        {"--bot-wait", "61"},
+        {"--bot-wait", "x"},
     };
     for (const auto& args : bad) {
         GameOptions game;
@@ -75,13 +86,15 @@ TEST(GameOptionsTest, ARecordingKeepsTheLevelAndDateThatAReplayTakes) {
     recorded.levelGiven = true;
     const auto facts = recorded.ReplayFacts();
     EXPECT_EQ(facts.at("level"), "-3");
+    EXPECT_EQ(facts.at("lang"), Words::Code(Words::Current()));
     LocalDateTime today;
     ASSERT_TRUE(DeviceFacts::ParseDate(facts.at("date"), today)) << facts.at("date");
     EXPECT_EQ(GameOptions().ReplayFacts().at("level"), ""); // no level asked for
 
     GameOptions replay;
     std::string err;
-    ASSERT_TRUE(replay.UseReplayFacts({{"level", "-3"}, {"date", "2031-02-28"}}, err)) << err;
+    ASSERT_TRUE(replay.UseReplayFacts({{"level", "-3"}, {"date", "2031-02-28"}, {"lang", "zh"}}, err)) << err;
+    EXPECT_EQ(replay.lang, "zh");
     EXPECT_TRUE(replay.levelGiven);
     EXPECT_EQ(replay.level, -3);
     const LocalDateTime seen = DeviceFacts::Current().LocalNow();

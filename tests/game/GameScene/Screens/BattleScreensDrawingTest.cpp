@@ -1,7 +1,10 @@
 // The battle screens drawn through the real renderer on a small desktop window, a tall phone and a tablet:
-// the HUD waiting for the start and in play, the win and loss results, the level list and the settings.
+// the HUD waiting for the start and in play, the win and loss results, the level list, the settings and a
+// notice.
 // Every label stays whole inside its box and the window and clear of the others; the panels' faces lie
 // wholly on screen.
+#include "GameCommon/Common/View/UI/NoticePanel.h"
+#include "GameCommon/Common/View/UI/Words.h"
 #include "GameCommon/SceneCommon/Battle/BattleSceneUI/SettingUI.h"
 #include "GameCommon/SceneCommon/Battle/MapList/MapListItem.h"
 #include "GameCommon/SceneCommon/Battle/MapList/MapListPanel.h"
@@ -31,7 +34,8 @@ struct BattleScreensDrawingTest : BattleScreensTest {
     }
     // Draws the frame as `name` and checks the labels under `root`.
     // A scrolling list checks only the labels whose box is wholly in the window: the rest are scrolled off.
-    void Check(const std::string& name, engine::SceneObject* root, bool scrolls = false) {
+    void Check(const std::string& screen, engine::SceneObject* root, bool scrolls = false) {
+        const std::string name = screen + "-" + Words::Code(Words::Current());
         SCOPED_TRACE(name);
         ASSERT_NE(root, nullptr);
         engine::UiEventSystem::Of(Scene()).LayoutAll();
@@ -72,64 +76,79 @@ struct BattleScreensDrawingTest : BattleScreensTest {
 };
 } // namespace
 
+// In each language the game speaks: the Chinese words are of other widths than the English ones.
 TEST_F(BattleScreensDrawingTest, EveryBattleScreenIsWholeOnEveryWindowShape) {
+    struct Restore {
+        ~Restore() { Words::SetCurrent(Language::English); }
+    } restore;
     const std::pair<int, int> sizes[] = {{540, 960}, {1080, 2340}, {1536, 2048}};
     bool first = true;
-    for (auto [width, height] : sizes) {
-        w = width;
-        h = height;
-        const std::string shape = std::to_string(w) + "x" + std::to_string(h);
-        SCOPED_TRACE(shape);
-        if (!first)
-            Relaunch();
-        first = false;
-        Scene().GetScreen().SetSize(w, h);
-        ASSERT_NO_FATAL_FAILURE(Launch(1));
-        Seconds(0.5);
-        Check("hud-waiting", Hud()->Owner());
+    for (Language language : {Language::English, Language::Chinese})
+        for (auto [width, height] : sizes) {
+            Words::SetCurrent(language);
+            w = width;
+            h = height;
+            const std::string shape =
+                std::to_string(w) + "x" + std::to_string(h) + "-" + Words::Code(language);
+            SCOPED_TRACE(shape);
+            if (!first)
+                Relaunch();
+            first = false;
+            Scene().GetScreen().SetSize(w, h);
+            ASSERT_NO_FATAL_FAILURE(Launch(1));
+            Seconds(0.5);
+            Check("hud-waiting", Hud()->Owner());
 
-        Open(Named(Hud()->Owner(), "SettingBtn"));
-        SettingUI* settings = Scene().Find<SettingUI>();
-        ASSERT_NE(settings, nullptr);
-        Check("settings", settings->Owner());
-        Open(Named(settings->Owner(), "CloseBtn"));
+            Open(Named(Hud()->Owner(), "SettingBtn"));
+            SettingUI* settings = Scene().Find<SettingUI>();
+            ASSERT_NE(settings, nullptr);
+            Check("settings", settings->Owner());
+            Open(Named(settings->Owner(), "CloseBtn"));
 
-        Open(Named(Hud()->Owner(), "LevelListBtn"));
-        MapListPanel* list = Scene().Find<MapListPanel>();
-        ASSERT_NE(list, nullptr);
-        Check("level-list", list->Owner(), true);
-        ExpectOnScreen(Named(list->Owner(), "BackBtn"));
-        for (int i = 0; i < 8; ++i) // the first two rows
-            ExpectOnScreen(list->itemList()[i]->Owner());
-        Open(Named(list->Owner(), "BackBtn"));
+            Open(Named(Hud()->Owner(), "LevelListBtn"));
+            MapListPanel* list = Scene().Find<MapListPanel>();
+            ASSERT_NE(list, nullptr);
+            Check("level-list", list->Owner(), true);
+            ExpectOnScreen(Named(list->Owner(), "BackBtn"));
+            for (int i = 0; i < 8; ++i) // the first two rows
+                ExpectOnScreen(list->itemList()[i]->Owner());
+            Open(Named(list->Owner(), "BackBtn"));
 
-        // A hold starts play; the HUD in play with its progress bar and segment icons, the swing held.
-        Down(Centre());
-        Seconds(1.2);
-        ASSERT_TRUE(Controller()->GameStarted());
-        Check("hud-playing", Hud()->Owner());
-        Up(Centre());
-        HoppingBattleController* played = Controller();
-        Game::Instance()->LoadCurLevelGame();
-        ASSERT_TRUE(WaitForLevel(1, played));
+            // A hold starts play; the HUD in play with its progress bar and segment icons, the swing held.
+            Down(Centre());
+            Seconds(1.2);
+            ASSERT_TRUE(Controller()->GameStarted());
+            Check("hud-playing", Hud()->Owner());
+            Up(Centre());
+            HoppingBattleController* played = Controller();
+            Game::Instance()->LoadCurLevelGame();
+            ASSERT_TRUE(WaitForLevel(1, played));
 
-        Display()->GotoResultScene(BattleResult{1, 25, true, 2});
-        ASSERT_TRUE(PlayUntil([&] { return Scene().Find<ResultSceneUI>() != nullptr; }, 2));
-        Seconds(1.5); // the stars pop and the coins count up
-        ResultSceneUI* win = Scene().Find<ResultSceneUI>();
-        Check("result-win", win->Owner());
-        ExpectOnScreen(win->nextBtn.Get());
-        Open(Named(win->Owner(), "AgainBtn"));
-        ASSERT_TRUE(
-            PlayUntil([&] { return !Scene().Find<ResultSceneUI>() && Hud() && TouchSurfaceUp(); }, 6));
+            Display()->GotoResultScene(BattleResult{1, 25, true, 2});
+            ASSERT_TRUE(PlayUntil([&] { return Scene().Find<ResultSceneUI>() != nullptr; }, 2));
+            Seconds(1.5); // the stars pop and the coins count up
+            ResultSceneUI* win = Scene().Find<ResultSceneUI>();
+            Check("result-win", win->Owner());
+            ExpectOnScreen(win->nextBtn.Get());
+            Open(Named(win->Owner(), "AgainBtn"));
+            ASSERT_TRUE(
+                PlayUntil([&] { return !Scene().Find<ResultSceneUI>() && Hud() && TouchSurfaceUp(); }, 6));
 
-        Display()->GotoResultScene(BattleResult{1, 0, false, 0});
-        ASSERT_TRUE(PlayUntil([&] { return Scene().Find<ResultSceneUI>() != nullptr; }, 2));
-        Seconds(1.5);
-        ResultSceneUI* loss = Scene().Find<ResultSceneUI>();
-        Check("result-loss", loss->Owner());
-        ExpectOnScreen(Named(loss->Owner(), "RetryBtn"));
-    }
+            Display()->GotoResultScene(BattleResult{1, 0, false, 0});
+            ASSERT_TRUE(PlayUntil([&] { return Scene().Find<ResultSceneUI>() != nullptr; }, 2));
+            Seconds(1.5);
+            ResultSceneUI* loss = Scene().Find<ResultSceneUI>();
+            Check("result-loss", loss->Owner());
+            ExpectOnScreen(Named(loss->Owner(), "RetryBtn"));
+
+            // The notice with its two buttons over everything.
+            NoticePanel* notice = Game::Instance()->ShowNoticePanelWithTwoBtn(
+                Words::Format("notice.unplayable", "6"), nullptr, nullptr);
+            ASSERT_NE(notice, nullptr);
+            Seconds(0.8);
+            Check("notice", notice->Owner());
+            ExpectOnScreen(Named(notice->Owner(), "Cancel"));
+        }
 }
 
 } // namespace screens_test

@@ -1,8 +1,10 @@
 // The battle screens through the real pointer path: play started from the HUD by a hold (or a tap on the
 // first-play level), segment icons, the result screen's records and buttons, the level list's choice, the
 // settings' confirm and back, the teardown of a level, and bad map data.
+#include "GameCommon/Common/Audio/Audio.h"
 #include "GameCommon/Common/Audio/AudioManager.h"
 #include "GameCommon/Common/DisplayController/DisplayControllerNav.h"
+#include "GameCommon/Common/Resource/GameResourceManager.h"
 #include "GameCommon/Common/View/UI/NoticePanel.h"
 #include "GameCommon/Common/View/UI/SceneLoadingAnim.h"
 #include "GameCommon/Common/View/UI/SliderAnim.h"
@@ -15,10 +17,16 @@
 #include "GameCommon/SceneCommon/Result/ResultSceneUI.h"
 #include "GameCommon/SceneCommon/Result/ResultUIDisplayController.h"
 #include "GameCommon/SceneCommon/Result/Star.h"
+#include "GameScene/Battle/Core/BlockEntity.h"
 #include "GameScene/Battle/Core/Editor/LevelRunner.h"
+#include "GameScene/Battle/Core/ImpactFeedback.h"
+#include "GameScene/Battle/Core/MoveDownControl.h"
 #include "GameScene/Battle/Core/PlayerControl.h"
 #include "GameScene/Battle/UI/NewPeopelControl.h"
+#include "GameScene/Battle/UI/NewnorControl.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Haptics.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -117,12 +125,13 @@ TEST_F(BattleScreensTest, AWinAddsTheCoinsSavesTheStarsAndNextPlaysTheFollowingL
     ASSERT_EQ(panel->stars().size(), 3u);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(panel->stars()[i]->shown(), i < 2) << i;
-    EXPECT_EQ(panel->addScoreText->GetText(), "20");
+    EXPECT_EQ(panel->addScoreText->GetText(), "0") << "the coins earned count up from 0";
     EXPECT_TRUE(Shown(panel->nextBtn.Get())) << "after a win the player can always go on";
     EXPECT_FALSE(Shown(panel->adMultiBtn.Get()));
     EXPECT_TRUE(Hud() != nullptr) << "the HUD stays loaded beneath the result screen";
 
-    Seconds(0.6);
+    Seconds(2);
+    EXPECT_EQ(panel->addScoreText->GetText(), "20");
     // Next pressed twice in a row loads the next level once.
     engine::Vec2 p;
     ASSERT_TRUE(LevelBot::ScreenPointOf(*panel->nextBtn.Get(), p));
@@ -269,6 +278,32 @@ TEST_F(BattleScreensTest, SettingsAreWrittenOnConfirmOnlyAndMusicFollowsAtOnce) 
     EXPECT_EQ(prefs->GetInt(GameSetting::BgMusicKey, 1), 0);
 }
 
+// Every level entered with music on starts the battle loop; what played before stops first, so one loop plays
+// however many levels went by, and switching music off silences every one.
+TEST_F(BattleScreensTest, MusicPlaysOneLoopOverManyLevelsAndNoneOnceSwitchedOff) {
+    prefs->SetInt(GameSetting::BgMusicKey, 1);
+    Launch(1);
+    ASSERT_TRUE(Game::Instance()->gameSetting()->bgMusic());
+    const auto playingLoops = [&] {
+        int n = 0;
+        for (engine::AudioSource* s : Scene().FindAll<engine::AudioSource>(true))
+            n += s->IsPlaying() && s->Loop();
+        return n;
+    };
+    EXPECT_EQ(playingLoops(), 1);
+    for (int level = 2; level <= 4; ++level) {
+        SCOPED_TRACE(level);
+        HoppingBattleController* before = Controller();
+        Game::Instance()->NextLevel();
+        Game::Instance()->LoadCurLevelGame();
+        ASSERT_TRUE(WaitForLevel(level, before));
+        EXPECT_EQ(playingLoops(), 1);
+    }
+    Game::Instance()->gameSetting()->bgMusic(false);
+    Frames(2);
+    EXPECT_EQ(playingLoops(), 0);
+}
+
 // A map file that cannot be read, or a map whose template is missing, is one error line and the notice panel,
 // and no level: map 1 is not played in its place. The notice closes through its button and the next level
 // choice plays normally.
@@ -361,41 +396,239 @@ TEST_F(BattleScreensTest, FloatingNumbersShowTheirSignAndColourAndAreGoneAfterTw
 }
 
 // A new profile opens on the first-play level with its lesson: the automatic player, following only the
-// hints, holds on "hold", lets go on "release now" (hint 2, then hint 4 in the second pass), and wins. The
-// ordinary swing stays hidden and locked until the lesson's last throw.
+// hints, holds on "hold", lets go on "release now" (hint 2, then hint 4 in the second pass), and wins, also
+// when it waits ten seconds before every press. The ordinary swing stays hidden and locked until the
+// lesson's last throw.
 TEST_F(BattleScreensTest, ANewProfilesFirstLevelTeachesTheThrowAndTheBotFollowingTheHintsWinsIt) {
+    for (double wait : {0.0, 10.0}) {
+        SCOPED_TRACE(wait);
+        prefs->DeleteAll();
+        Relaunch();
+        options.bot = true;
+        options.botWait = wait;
+        Launch(-1);
+        HoppingBattleController* c = Controller();
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->mapId, 0);
+        auto* lesson = dynamic_cast<NewPeopelControl*>(c->newpeoplecontrol());
+        ASSERT_NE(lesson, nullptr) << "level 0 carries the lesson's driver";
+        PlayerControl* hub = c->playerControl();
+        ASSERT_NE(hub, nullptr);
+        bool hint[5] = {}, bothSwings = false, hubDuringLesson = false;
+        ResultUIDisplayController* result = nullptr;
+        PlayUntil(
+            [&] {
+                HoppingBattleMainUI* hud = Hud();
+                engine::SceneObject* panels[] = {nullptr, hud->Introid1.Get(), hud->Introid2.Get(),
+                                                 hud->Introid3.Get(), hud->Introid4.Get()};
+                for (int k = 1; k <= 4; ++k)
+                    hint[k] = hint[k] || Shown(panels[k]);
+                const bool guided = Shown(lesson->_NewnorObj.Get());
+                bothSwings = bothSwings || (guided && Shown(hub->_normalSwing.Get()));
+                hubDuringLesson = hubDuringLesson || (guided && hub->Newhandcontrol);
+                result = Scene().Find<ResultUIDisplayController>();
+                return result && result->panel();
+            },
+            120);
+        ASSERT_NE(result, nullptr) << "the level ends";
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_TRUE(hint[k]) << "hint " << k << " was shown";
+        EXPECT_TRUE(lesson->IsAgain) << "the lesson was repeated once";
+        EXPECT_FALSE(bothSwings) << "the hub's swing showed beside the guided swing";
+        EXPECT_FALSE(hubDuringLesson) << "the hub took presses while the guided swing was up";
+        EXPECT_TRUE(result->data().win);
+    }
+}
+
+} // namespace screens_test
+
+namespace screens_test {
+
+// The lesson says one thing at a time, and only what applies: "hold" before a press, "keep holding" while
+// the guided swing turns (and never after a release), "let go" only once it has stopped, "hold again" once
+// the ball is back on the guided swing. Waiting is always allowed: the tray the ball lies on stays.
+TEST_F(BattleScreensTest, TheLessonShowsOneInstructionAtATimeAndWaitsForThePlayer) {
+    Launch(0);
+    auto* lesson = dynamic_cast<NewPeopelControl*>(Controller()->newpeoplecontrol());
+    ASSERT_NE(lesson, nullptr);
+    NewnorControl* guided = lesson->guidedSwing();
+    const auto shown = [&] {
+        std::vector<std::string> texts;
+        HoppingBattleMainUI* hud = Hud();
+        engine::SceneObject* places[] = {hud->Introid1.Get(), hud->Introid2.Get(), hud->Introid3.Get(),
+                                         hud->Introid4.Get(), hud->TouchStart->Owner()};
+        for (engine::SceneObject* p : places)
+            for (engine::Text* t : p->GetAllInDescendants<engine::Text>(false))
+                texts.push_back(t->GetText());
+        return texts;
+    };
+    using Texts = std::vector<std::string>;
+    const std::string hold = "Press and hold to swing", keep = "Keep holding!", letGo = "Let go to throw",
+                      again = "Hold again", letGoAgain = "Let go again";
+    EXPECT_EQ(shown(), Texts{hold}) << "the start label does not add a second instruction";
+    EXPECT_EQ(Hud()->TouchStart->GetText(), "Tap To Start");
+
+    // The tap that starts play, then a hold let go early: the swing keeps its angle and nothing says "let
+    // go".
+    Down(Centre());
+    Frames(2);
+    Up(Centre());
+    Frames(2);
+    EXPECT_EQ(shown(), Texts{hold});
+    Down(Centre());
+    Frames(10);
+    EXPECT_EQ(shown(), (Texts{hold, keep}));
+    Up(Centre());
+    Frames(1);
+    const engine::Quat angle = guided->GetTransform().Rotation();
+    Seconds(10);
+    EXPECT_EQ(guided->GetTransform().Rotation(), angle);
+    EXPECT_FALSE(guided->IsStop);
+    EXPECT_EQ(shown(), Texts{hold});
+
+    Down(Centre());
+    ASSERT_TRUE(PlayUntil([&] { return guided->IsStop; }, 5));
+    Frames(1);
+    EXPECT_EQ(shown(), Texts{letGo});
+    Up(Centre());
+    Frames(1);
+    EXPECT_EQ(shown(), Texts{});
+    // In flight past the obstacle, nothing to do yet; back on the guided swing, hold again.
+    ASSERT_TRUE(PlayUntil([&] { return lesson->introid3; }, 3));
+    EXPECT_FALSE(lesson->OnGuidedSwing());
+    EXPECT_EQ(shown(), Texts{});
+    ASSERT_TRUE(PlayUntil([&] { return lesson->OnGuidedSwing(); }, 3));
+    Frames(1);
+    EXPECT_EQ(shown(), Texts{again});
+    std::vector<MoveDownControl*> trays = Scene().FindAll<MoveDownControl>();
+    ASSERT_EQ(trays.size(), 1u);
+    engine::Ref<MoveDownControl> tray(trays[0]);
+    Seconds(10);
+    ASSERT_TRUE(tray && tray->Owner()->ActiveInHierarchy());
+    EXPECT_FALSE(tray->sinking()) << "the tray under the ball waits for the press";
+    EXPECT_EQ(shown(), Texts{again});
+
+    Down(Centre());
+    Frames(10);
+    EXPECT_EQ(shown(), (Texts{keep, again})); // this card lists its hold line first
+    ASSERT_TRUE(PlayUntil([&] { return guided->IsStop; }, 5));
+    Frames(1);
+    EXPECT_EQ(shown(), Texts{letGoAgain});
+    Up(Centre());
+    Frames(1);
+    EXPECT_EQ(shown(), Texts{});
+}
+
+} // namespace screens_test
+
+namespace screens_test {
+
+// A block burst is felt: the game stands still for a few frames, the level camera's picture shakes (and stops
+// as soon as the player holds), the burst's cubes fly off as debris, its count rises as "+N" in sun over the
+// hit and is gone with the floating numbers, and the heavy haptic plays.
+TEST_F(BattleScreensTest, ABlockBurstPausesShakesThrowsDebrisAndCountsItsCubes) {
     options.bot = true;
-    Launch(-1);
-    HoppingBattleController* c = Controller();
-    ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->mapId, 0);
-    auto* lesson = dynamic_cast<NewPeopelControl*>(c->newpeoplecontrol());
-    ASSERT_NE(lesson, nullptr) << "level 0 carries the lesson's driver";
-    PlayerControl* hub = c->playerControl();
-    ASSERT_NE(hub, nullptr);
-    bool hint[5] = {}, bothSwings = false, hubDuringLesson = false;
-    ResultUIDisplayController* result = nullptr;
-    PlayUntil(
+    Launch(1);
+    engine::Camera* cam = Controller()->battle3DScene()->mainCamera();
+    ASSERT_NE(cam, nullptr);
+    const int haptics = engine::Haptics::ImpactCount();
+    BlockEntity* burst = nullptr;
+    ASSERT_TRUE(PlayUntil(
         [&] {
-            HoppingBattleMainUI* hud = Hud();
-            engine::SceneObject* panels[] = {nullptr, hud->Introid1.Get(), hud->Introid2.Get(),
-                                             hud->Introid3.Get(), hud->Introid4.Get()};
-            for (int k = 1; k <= 4; ++k)
-                hint[k] = hint[k] || Shown(panels[k]);
-            const bool guided = Shown(lesson->_NewnorObj.Get());
-            bothSwings = bothSwings || (guided && Shown(hub->_normalSwing.Get()));
-            hubDuringLesson = hubDuringLesson || (guided && hub->Newhandcontrol);
-            result = Scene().Find<ResultUIDisplayController>();
-            return result && result->panel();
+            for (BlockEntity* b : Scene().FindAll<BlockEntity>())
+                if (b->destroied())
+                    burst = b;
+            return burst != nullptr;
         },
-        60);
-    ASSERT_NE(result, nullptr) << "the level ends";
-    for (int k = 1; k <= 4; ++k)
-        EXPECT_TRUE(hint[k]) << "hint " << k << " was shown";
-    EXPECT_TRUE(lesson->IsAgain) << "the lesson was repeated once";
-    EXPECT_FALSE(bothSwings) << "the hub's swing showed beside the guided swing";
-    EXPECT_FALSE(hubDuringLesson) << "the hub took presses while the guided swing was up";
-    EXPECT_TRUE(result->data().win);
+        40));
+    EXPECT_EQ(Scene().heldFrames(), ImpactFeedback::FeelOf(ImpactFeedback::Hit::Burst).pauseFrames);
+    EXPECT_TRUE(cam->Shaking());
+    EXPECT_GT(engine::Haptics::ImpactCount(), haptics);
+    ImpactFeedback* feedback = ImpactFeedback::Of(Controller());
+    EXPECT_GT(feedback->debrisCount(), 0);
+    NumInfo* number = nullptr;
+    for (NumInfo* n : Scene().FindAll<NumInfo>())
+        if (n->Owner()->ActiveInHierarchy())
+            number = n;
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->numText->GetText().rfind("+", 0), 0u) << number->numText->GetText();
+    EXPECT_GT(std::stoi(number->numText->GetText().substr(1)), 0);
+    EXPECT_EQ(number->numText->color, UITheme::Sun);
+    engine::Ref<NumInfo> alive(number);
+    Down(Centre());
+    Frames(Scene().heldFrames() + 1);
+    EXPECT_FALSE(cam->Shaking()) << "no shake while the player holds";
+    Up(Centre());
+    Seconds(2.1);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(feedback->debrisCount(), 0) << "the debris is gone within about a second";
+}
+
+} // namespace screens_test
+
+namespace screens_test {
+
+// A win's reward: the stars pop one after another, each with its sound a step higher; then the coins earned
+// count up from 0 with the counting sound and fly to the HUD's counter, which holds the old count until they
+// come and ticks up as each one lands. A loss plays nothing and leaves the counter as it is.
+TEST_F(BattleScreensTest, AWinsCoinsCountUpAndFlyToTheCounterWhichTicksAsTheyArriveALossIsSilent) {
+    Launch(1);
+    const int before = User()->coin();
+    AudioManager* audio = AudioManager::instance();
+    const auto playing = [&](const std::string& clip) {
+        std::vector<float> pitches;
+        for (auto& r : audio->activeList)
+            if (engine::AudioSource* s = r.Get();
+                s && s->IsPlaying() && s->Clip() && s->Clip() == GameResourceManager::LoadUIAudio(clip))
+                pitches.push_back(s->Pitch());
+        return pitches;
+    };
+    Display()->GotoResultScene(BattleResult{1, 50, true, 3});
+    ASSERT_TRUE(PlayUntil([&] { return Scene().Find<ResultSceneUI>() != nullptr; }, 1));
+    ResultSceneUI* panel = Scene().Find<ResultSceneUI>();
+    EXPECT_EQ(User()->coin(), before + 50);
+    EXPECT_EQ(Hud()->cointext->GetText(), std::to_string(before)) << "the counter waits for the coins";
+    std::vector<float> starPitches, countStarts;
+    std::vector<int> counterSteps{before};
+    std::vector<std::string> labels;
+    for (int f = 0; f < 150; ++f) {
+        Frames(1);
+        for (float p : playing(Audio::star_pop))
+            if (std::find(starPitches.begin(), starPitches.end(), p) == starPitches.end())
+                starPitches.push_back(p);
+        if (!playing(Audio::num_add).empty() && countStarts.empty())
+            countStarts.push_back(static_cast<float>(f));
+        const int shown = std::stoi(Hud()->cointext->GetText());
+        if (shown != counterSteps.back())
+            counterSteps.push_back(shown);
+        if (labels.empty() || labels.back() != panel->addScoreText->GetText())
+            labels.push_back(panel->addScoreText->GetText());
+    }
+    EXPECT_EQ(starPitches.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(starPitches.begin(), starPitches.end())) << "each star a step higher";
+    EXPECT_FALSE(countStarts.empty()) << "the count has its sound";
+    ASSERT_GE(labels.size(), 3u);
+    EXPECT_EQ(labels.front(), "0");
+    EXPECT_EQ(labels.back(), "50");
+    EXPECT_GT(counterSteps.size(), 3u) << "the counter ticks up coin by coin";
+    EXPECT_TRUE(std::is_sorted(counterSteps.begin(), counterSteps.end()));
+    EXPECT_EQ(counterSteps.back(), before + 50);
+
+    // A loss: no sound of the result at all, and the counter stays.
+    HoppingBattleController* old = Controller();
+    Game::Instance()->LoadCurLevelGame();
+    ASSERT_TRUE(WaitForLevel(1, old));
+    Seconds(1);
+    const std::string shownBefore = Hud()->cointext->GetText();
+    Display()->GotoResultScene(BattleResult{1, 1, false, 0});
+    bool anySound = false;
+    for (int f = 0; f < 150; ++f) {
+        Frames(1);
+        for (auto& r : audio->activeList)
+            anySound = anySound || (r && r->IsPlaying() && !r->Loop());
+    }
+    EXPECT_FALSE(anySound) << "a loss stays silent";
+    EXPECT_EQ(Hud()->cointext->GetText(), shownBefore);
 }
 
 } // namespace screens_test

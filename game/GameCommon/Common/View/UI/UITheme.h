@@ -16,9 +16,9 @@ inline constexpr engine::Color Leaf{0x3D / 255.f, 0xD6 / 255.f, 0x8C / 255.f, 1}
 inline constexpr engine::Color Mute{0xB8 / 255.f, 0xC0 / 255.f, 0xCC / 255.f, 1};
 inline constexpr engine::Color Shade{0, 0, 0, 0.25f};
 inline constexpr engine::Color Backdrop{0, 0, 0, 0.55f};
-// Leaf and coral deepened for words on paper (the bright tones are too pale to read there).
-inline constexpr engine::Color LeafInk{0x17 / 255.f, 0x8A / 255.f, 0x50 / 255.f, 1};
-inline constexpr engine::Color CoralInk{0xE0 / 255.f, 0x4A / 255.f, 0x36 / 255.f, 1};
+// Leaf and coral deepened for words on paper (the bright tones are too pale to read there): 5:1 and 4.8:1.
+inline constexpr engine::Color LeafInk{0x15 / 255.f, 0x7F / 255.f, 0x4A / 255.f, 1};
+inline constexpr engine::Color CoralInk{0xCA / 255.f, 0x43 / 255.f, 0x31 / 255.f, 1};
 
 // Reference canvas and margins.
 inline constexpr float ReferenceWidth = 1080;

@@ -1,5 +1,6 @@
 #include "GameCommon/SceneCommon/Battle/BattleSceneUI/BattleMainUI.h"
 
+#include "GameCommon/Common/View/UI/Words.h"
 #include "GameCommon/SceneCommon/Battle/BattleCore/Battle3DScene.h"
 #include "GameCommon/SceneCommon/Battle/BattleCore/BattleController.h"
 #include "GameCommon/SceneCommon/GameApp/Game.h"
@@ -42,7 +43,7 @@ void BattleMainUI::OnCreate() {
 void BattleMainUI::level(int value) {
     m_Level = value;
     if (engine::Text* t = levelText.Get())
-        t->SetText("Level" + std::to_string(value));
+        t->SetText(Words::Format("hud.level", std::to_string(value)));
 }
 
 void BattleMainUI::Init(BattleController* mController) {

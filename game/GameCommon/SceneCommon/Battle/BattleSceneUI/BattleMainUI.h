@@ -50,6 +50,10 @@ class BattleMainUI : public UICommon {
     // A floating number over `refer`, or null when the panel has no number factory.
     NumInfo* AddNumInfo(int showNum, engine::Transform* refer, engine::Vec3 targetUVPos, bool follow,
                         bool moveUp, const std::string& prex, engine::Color color);
+    // Where a reward's coins fly to: the coin counter's icon, or null when the panel has none.
+    virtual engine::SceneObject* coinTarget() const { return nullptr; }
+    // Coins flown from a reward reach the counter: it shows `amount` more, up to what the profile holds.
+    virtual void CoinsArrive(int amount) { (void)amount; }
 
     void OnCreate() override;
     void OnFirstFrame() override;

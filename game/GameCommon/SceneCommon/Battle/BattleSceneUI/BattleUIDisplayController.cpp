@@ -69,6 +69,7 @@ void BattleUIDisplayController::OnClickLevelList() {
         item->level = level;
         item->active = level <= maxLevel;
         item->star = user ? user->GetStar(level) : 0;
+        item->current = user && user->level() == level;
         data->itemDatas.push_back(item);
     }
     if (list)

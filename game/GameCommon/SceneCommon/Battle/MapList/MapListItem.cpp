@@ -16,6 +16,7 @@ void MapListItem::Reflect(engine::FieldVisitor& v) {
     v.Field("activeGo", activeGo);
     v.Field("disactiveGo", disactiveGo);
     v.Field("stars", stars);
+    v.Field("currentGo", currentGo);
 }
 
 void MapListItem::OnEnabled() {
@@ -34,6 +35,8 @@ void MapListItem::Init(std::shared_ptr<MapListItemData> itemData,
         o->SetActive(m_Data->active);
     if (engine::SceneObject* o = disactiveGo.Get())
         o->SetActive(!m_Data->active);
+    if (engine::SceneObject* o = currentGo.Get())
+        o->SetActive(m_Data->current);
     GameDebug::LogShowy("star:" + std::to_string(m_Data->star));
     for (size_t i = 0; i < stars.size(); ++i)
         if (engine::SceneObject* s = stars[i].Get())

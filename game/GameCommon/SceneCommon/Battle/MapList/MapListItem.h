@@ -20,6 +20,7 @@ class MapListItem : public engine::Component {
     engine::Ref<engine::SceneObject> activeGo;
     engine::Ref<engine::SceneObject> disactiveGo;
     std::vector<engine::Ref<engine::SceneObject>> stars;
+    engine::Ref<engine::SceneObject> currentGo; // the mark of the current level
 
     const MapListItemData* data() const { return m_Data.get(); }
     int level() const { return m_Data ? m_Data->level : 0; }

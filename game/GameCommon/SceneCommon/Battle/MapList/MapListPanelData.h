@@ -8,6 +8,7 @@ class MapListItemData {
     int level = 0;
     bool active = false; // selectable, unlocked look
     int star = 0;
+    bool current = false; // the profile's current level, marked in the list
 };
 
 class MapListPanelData {

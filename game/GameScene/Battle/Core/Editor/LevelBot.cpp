@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 
 #include "GameCommon/Common/Utility/ScreenShots.h"
 #include "GameCommon/Common/View/UI/NoticePanel.h"
@@ -9,9 +11,11 @@
 #include "GameCommon/SceneCommon/Result/ResultUIDisplayController.h"
 #include "GameScene/Battle/Core/BallEntity.h"
 #include "GameScene/Battle/Core/HoppingBattleController.h"
+#include "GameScene/Battle/Core/ImpactFeedback.h"
 #include "GameScene/Battle/Core/MoveDownControl.h"
 #include "GameScene/Battle/Core/NorSwingControl.h"
 #include "GameScene/Battle/Core/PlayerControl.h"
+#include "GameScene/Battle/Core/ReleaseCue.h"
 #include "GameScene/Battle/UI/BattleJoinPad.h"
 #include "GameScene/Battle/UI/HoppingBattleMainUI.h"
 #include "GameScene/Battle/UI/NewPeopelControl.h"
@@ -32,7 +36,10 @@ constexpr double kStillTime = 0.2;    // seconds of that before the bot presses
 constexpr float kRollingSpeed = 3.0f; // a ball rolling on a tray this slowly is pressed after kRollingTime
 constexpr double kRollingTime = 0.4;
 constexpr double kMaxExtraHold = 1.5; // seconds the bot waits past its hold for a good point
-constexpr double kResultLook = 1.2;   // seconds the bot looks at a result screen before pressing
+constexpr double kResultLook = 2.2;   // seconds the bot looks at a result screen (its reward) before pressing
+// Seconds into the first result screen at which it is photographed (with --shots): the stars, the count, the
+// coins' flight.
+constexpr double kRewardShots[] = {0.5, 0.9, 1.05, 1.35, 1.6, 2.0};
 constexpr double kStartRetry = 3.0;
 constexpr double kPlayShotAfter = 4.0; // seconds into play of the screenshot of the HUD in play   // seconds
                                        // after which a hold that did not start play is let go
@@ -65,8 +72,47 @@ bool LevelBot::GoodReleasePoint() {
     return offset.z > 0.85f * r && offset.y < 0;
 }
 
+void LevelBot::MomentShots(double now) {
+    // The first throw from the post starts the level; the second, from the first tray, is the one shown.
+    if (!ScreenShots::Enabled() || m_Presses != 2)
+        return;
+    auto once = [&](int bit, const char* label) {
+        if (!(m_MomentShots & bit)) {
+            ScreenShots::Take(label);
+            m_MomentShots |= bit;
+        }
+    };
+    if (m_Phase == Phase::Holding && now - m_PhaseStart < 1e-6)
+        once(1, "Ball-at-rest");
+    HoppingBattleController* c = Controller();
+    PlayerControl* pc = c ? c->playerControl() : nullptr;
+    NorSwingControl* nor = pc ? pc->_norSwingControl.Get() : nullptr;
+    if (m_Phase == Phase::Holding && nor && nor->m_Ball && nor->Owner()->ActiveInHierarchy()) {
+        const engine::Vec3 offset = nor->m_Ball->GetTransform().Position() - nor->GetTransform().Position();
+        if (offset.y < -0.97f * offset.Magnitude())
+            once(2, "Swing-bottom");
+        // The learners' cue, once it shows in full.
+        if (const ReleaseCue* cue = GetScene().Find<ReleaseCue>();
+            cue && cue->strength > 0 && cue->shown() >= cue->strength * 0.99f)
+            once(8, "Release-cue");
+    }
+    // In flight: off the tray it left and not yet on the next one.
+    engine::Vec3 ball;
+    if (m_Phase == Phase::Flying && now - m_PhaseStart > 0.05 && VisibleBall(ball) && !InLandingVolume(ball))
+        once(4, "In-flight");
+}
+
 double LevelBot::Unit() {
     return static_cast<double>(m_Rng()) / 4294967296.0;
+}
+
+bool LevelBot::WaitedToPress(double now) {
+    if (m_ReadySince < 0)
+        m_ReadySince = now;
+    if (now - m_ReadySince + 1e-6 < pressWait)
+        return false;
+    m_ReadySince = -1;
+    return true;
 }
 
 HoppingBattleController* LevelBot::Controller() {
@@ -75,6 +121,7 @@ HoppingBattleController* LevelBot::Controller() {
         // A new level: the bot starts over.
         if (m_Controller) {
             m_PlayShot = false;
+            m_MomentShots = 0;
             m_Phase = Phase::Waiting;
             m_HasLast = false;
             m_StillSince = -1;
@@ -153,6 +200,13 @@ bool LevelBot::AnswerResult(double now) {
     }
     if (m_ResultSince < 0)
         m_ResultSince = now;
+    if (m_RewardShots < static_cast<int>(std::size(kRewardShots)) && ScreenShots::Enabled() &&
+        now - m_ResultSince >= kRewardShots[m_RewardShots]) {
+        char label[32];
+        std::snprintf(label, sizeof label, "Reward-%.2fs", kRewardShots[m_RewardShots]);
+        ScreenShots::Take(label);
+        ++m_RewardShots;
+    }
     if (now - m_ResultSince < kResultLook)
         return true;
     // Next after a win, again after a loss: the active button bound to that operation.
@@ -214,8 +268,26 @@ const NewPeopelControl* LevelBot::Lesson() {
     return !d->IsAgain || (guided && guided->ActiveSelf()) ? d : nullptr;
 }
 
+void LevelBot::PhotographSmash() {
+    static constexpr int kAfter[] = {0, 3, 8, 16, 30};
+    if (!ScreenShots::Enabled() || m_SmashShots >= static_cast<int>(std::size(kAfter)))
+        return;
+    const int frame = engine::Time::FrameCount();
+    if (m_SmashFrame < 0) {
+        const ImpactFeedback* f = ImpactFeedback::Of(Controller());
+        if (!f || f->bursts() == 0)
+            return;
+        m_SmashFrame = frame;
+    }
+    if (frame - m_SmashFrame >= kAfter[m_SmashShots]) {
+        ScreenShots::Take("Smash-f" + std::to_string(kAfter[m_SmashShots]));
+        ++m_SmashShots;
+    }
+}
+
 void LevelBot::OnFrame() {
     const double now = engine::Time::Now();
+    PhotographSmash();
     // A message box in the way is read and closed first.
     if (AnswerNotice(now))
         return;
@@ -240,6 +312,8 @@ void LevelBot::OnFrame() {
             return;
         engine::Input& in = engine::Input::Of(GetScene());
         if (m_Phase != Phase::Starting) {
+            if (!WaitedToPress(now))
+                return;
             in.Queue(engine::InputEvent::Down(PressPoint()));
             m_Phase = Phase::Starting;
             m_PhaseStart = now;
@@ -282,7 +356,8 @@ void LevelBot::OnFrame() {
         // One screenshot of each hint as it first shows (with --shots).
         const bool hints[4] = {lesson->introid1, lesson->introid2, lesson->introid3, lesson->introid4};
         for (int k = 0; k < 4; ++k)
-            if (hints[k] && !(m_HintShots & (1 << k))) {
+            // "Hold again" shows once the ball is back on the guided swing.
+            if (hints[k] && (k != 2 || onGuided) && !(m_HintShots & (1 << k))) {
                 ScreenShots::Take("Lesson-hint" + std::to_string(k + 1));
                 m_HintShots |= 1 << k;
             }
@@ -297,6 +372,8 @@ void LevelBot::OnFrame() {
                 m_HasLast = false;
             }
         } else if (onGuided && (lesson->introid1 || lesson->introid3)) {
+            if (!WaitedToPress(now))
+                return;
             input.Queue(engine::InputEvent::Down(PressPoint()));
             ++m_Presses;
             m_Phase = Phase::Holding;
@@ -308,10 +385,11 @@ void LevelBot::OnFrame() {
     case Phase::Starting:
     case Phase::Waiting:
     case Phase::Flying: {
+        MomentShots(now);
         if (!visible)
             return;
         if (speed > kRollingSpeed) {
-            m_StillSince = m_SlowSince = -1;
+            m_StillSince = m_SlowSince = m_ReadySince = -1;
             return;
         }
         if (!InLandingVolume(p))
@@ -326,21 +404,26 @@ void LevelBot::OnFrame() {
         const bool still = m_StillSince >= 0 && now - m_StillSince >= kStillTime;
         if (!still && (m_SlowSince < 0 || now - m_SlowSince < kRollingTime))
             return;
+        if (!WaitedToPress(now))
+            return;
         m_Hold = fixedHold >= 0 ? fixedHold : ChooseHold(GapAhead(p), Unit());
         m_PressPos = p;
         input.Queue(engine::InputEvent::Down(PressPoint()));
         ++m_Presses;
         m_Phase = Phase::Holding;
         m_PhaseStart = now;
+        MomentShots(now);
         return;
     }
     case Phase::Holding:
+        MomentShots(now);
         if (now - m_PhaseStart + 1e-6 < m_Hold)
             return;
         if (fixedHold < 0 && !GoodReleasePoint() && now - m_PhaseStart < m_Hold + kMaxExtraHold)
             return;
         input.Queue(engine::InputEvent::Up(PressPoint()));
         m_Phase = Phase::Flying;
+        m_PhaseStart = now;
         m_StillSince = m_SlowSince = -1;
         m_HasLast = false;
         return;

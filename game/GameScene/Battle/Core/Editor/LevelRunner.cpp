@@ -48,6 +48,7 @@ void LevelRunner::AddToApp(engine::Scene& scene, const GameOptions& options, uns
         auto* bot = runnerObj->Add<LevelBot>();
         bot->Seed(seed);
         bot->fixedHold = options.botHold;
+        bot->pressWait = options.botWait;
     }
 }
 
@@ -113,6 +114,7 @@ bool LevelRunner::SetUp(engine::Scene& scene, const GameOptions& options, const 
         auto* bot = runnerObj->Add<LevelBot>();
         bot->Seed(seed);
         bot->fixedHold = options.botHold;
+        bot->pressWait = options.botWait;
     }
     return true;
 }

@@ -44,6 +44,17 @@ TEST_F(AudioManagerTest, OneShotSourceReturnsToThePoolAfterItEndsAndIsReused) {
     EXPECT_EQ(am->Play(click), s); // the pooled source is reused
 }
 
+// A sound played at another pitch leaves its pooled source at that pitch; the next sound on it plays at 1.
+TEST_F(AudioManagerTest, APooledSourceComesBackAtItsOwnPitch) {
+    engine::AudioSource* s = am->Play(click);
+    ASSERT_NE(s, nullptr);
+    s->SetPitch(1.3f);
+    Frames(int(click->Length() * 60 / 1.3f) + 3);
+    ASSERT_TRUE(am->activeList.empty());
+    EXPECT_EQ(am->Play(click), s);
+    EXPECT_EQ(s->Pitch(), 1.f);
+}
+
 TEST_F(AudioManagerTest, MusicSwitch) {
     am->SetMusic(false);
     size_t pooled = am->pool->ActiveCount();
@@ -59,6 +70,30 @@ TEST_F(AudioManagerTest, MusicSwitch) {
     EXPECT_EQ(am->musicSource.Get(), m); // the music source is kept, never recycled
     am->SetMusic(true);
     EXPECT_TRUE(m->IsPlaying());
+}
+
+// A second music play without a stop leaves the first loop playing; stopping all music silences both, the
+// earlier source goes back to the pool (to come back as an ordinary sound) and the latest stays the music.
+TEST_F(AudioManagerTest, StopAllMusicStopsEveryMusicSourceNotOnlyTheLatest) {
+    engine::AudioSource* first = am->Play(music, {}, true, nullptr, true);
+    engine::AudioSource* second = am->Play(music, {}, true, nullptr, true);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, first);
+    EXPECT_TRUE(first->IsPlaying());
+    am->StopAllMusic();
+    EXPECT_FALSE(first->IsPlaying());
+    EXPECT_FALSE(second->IsPlaying());
+    EXPECT_FALSE(first->Owner()->ActiveSelf()) << "the earlier music source is recycled";
+    EXPECT_EQ(am->musicSource.Get(), second);
+    // The recycled source comes back as a sound effect, which the next stop of the music leaves alone.
+    engine::AudioSource* click1 = am->Play(click);
+    EXPECT_EQ(click1, first);
+    am->StopAllMusic();
+    EXPECT_TRUE(click1->IsPlaying());
+    am->SetMusic(false);
+    am->SetMusic(true);
+    EXPECT_TRUE(second->IsPlaying()) << "switching music on again restarts the latest music only";
+    EXPECT_TRUE(click1->IsPlaying());
 }
 
 TEST_F(AudioManagerTest, BattleSoundsOtherThanTheWinAreIgnoredAndMissingClipsAreLogged) {

@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <functional>
+#include <new>
+#include <stdexcept>
 
 #include "NavFixture.h"
 #include "engine/core/Log.h"
@@ -128,6 +131,39 @@ TEST_F(NavFixture, AFailingWillLoadStillLeadsToDidLoadAndLoadedEnd) {
     Frames(2);
     EXPECT_EQ(Take(), (V{"A.WillLoad", "A.DidLoad", "A.LoadedEnd"}));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+}
+
+// A failing DidLoad is logged naming the display and the load still ends; memory running out also ends the
+// run with a failure, since the display is missing what it was building.
+TEST_F(NavFixture, AFailingDidLoadIsLoggedAndRunningOutOfMemoryEndsTheRun) {
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        const char* logged;
+        bool endsRun;
+    } cases[] = {
+        {"failure", [] { throw std::runtime_error("broken did-load"); },
+         "RecDisplay DidLoadDisplay failed: broken did-load", false},
+        {"out of memory", [] { throw std::bad_alloc(); },
+         "out of memory while loading the display RecDisplay", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Scene fresh;
+        fresh.GetClock().fixedStep = 1.f / 60.f;
+        auto* stack = fresh.CreateObject("Nav")->Add<DisplayControllerNav>();
+        Journal().clear();
+        stack->LoadDisplay<RecDisplay>(
+            "A", false, [&](RecDisplay* d) { d->duringDidLoad = c.fail; }, true);
+        engine::LogCapture log;
+        for (int i = 0; i < 2; ++i)
+            fresh.Frame(1.f / 60.f);
+        EXPECT_EQ(Take(), (V{"A.WillLoad", "A.DidLoad", "A.LoadedEnd"}));
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << log.All();
+        EXPECT_TRUE(log.Contains(c.logged)) << log.All();
+        EXPECT_EQ(fresh.QuitRequested(), c.endsRun);
+        EXPECT_EQ(fresh.QuitExitCode(), c.endsRun ? 1 : 0);
+    }
 }
 
 TEST_F(NavFixture, FindingIsByExactClassAndIdAndIndexOfAStrangerIsZero) {

@@ -3,6 +3,7 @@
 // navigation stack and screen tests.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,13 +23,18 @@ class RecDisplay : public DisplayController {
     HOP_COMPONENT(RecDisplay, DisplayController)
   public:
     bool throwOnWillLoad = false;
+    std::function<void()> duringDidLoad; // e.g. a failure thrown while the display builds itself
     void WillLoadDisplay() override {
         Note("WillLoad");
         if (throwOnWillLoad)
             throw std::runtime_error("broken will-load");
     }
     void WillHideDisplay() override { Note("WillHide"); }
-    void DidLoadDisplay() override { Note("DidLoad"); }
+    void DidLoadDisplay() override {
+        Note("DidLoad");
+        if (duringDidLoad)
+            duringDidLoad();
+    }
     void DidHideDisplay() override { Note("DidHide"); }
     void OnLoadedEndDisplay() override { Note("LoadedEnd"); }
     void OnDelete() override { Note("Delete"); }
