@@ -197,11 +197,11 @@ bool Engine::StartReplay(const Replay& replay, std::string& error) {
     return true;
 }
 
-// The length of the frame about to run, with its recorded screen size, pause and input put in place.
-float Engine::NextReplayFrame() {
-    const int next = m_Scene->GetClock().frameCount + 1;
+// The length of engine frame `frame`, about to run, with its recorded screen size, pause and input put in
+// place. Its input is due at the scene's next frame, which is this one unless the game holds it still.
+float Engine::NextReplayFrame(long long frame) {
     const std::vector<ReplayFrame>& frames = m_Replay->frames;
-    if (m_ReplayNext >= frames.size() || frames[m_ReplayNext].frame != next)
+    if (m_ReplayNext >= frames.size() || frames[m_ReplayNext].frame != frame)
         return kFrameSeconds;
     const ReplayFrame& f = frames[m_ReplayNext++];
     if (f.width > 0)
@@ -212,7 +212,7 @@ float Engine::NextReplayFrame() {
     }
     ScriptedInput& script = Input::Of(*m_Scene).Script();
     for (const InputEvent& e : f.events)
-        script.AtFrame(next, e);
+        script.AtFrame(m_Scene->GetClock().frameCount + 1, e);
     return f.micros >= 0 ? ReplayFrameSeconds(f.micros) : kFrameSeconds;
 }
 
@@ -451,15 +451,16 @@ bool Engine::RunFrame() {
             ReplayMicros(static_cast<float>(static_cast<double>(now - m_LastCounter) / freq)));
         m_LastCounter = now;
     }
+    // Recordings count the engine's frames: a frame the game holds still (a hit pause) is one as well.
+    const long long frame = m_Frames + 1;
     if (m_Replay)
-        delta = NextReplayFrame();
+        delta = NextReplayFrame(frame);
     const int width = m_Scene->GetScreen().Width(), height = m_Scene->GetScreen().Height();
     const bool pausedBefore = std::exchange(m_PausedSinceFrame, false);
     m_Scene->Frame(delta);
     ++m_Frames;
     if (m_Recorder)
-        m_Recorder->EndFrame(m_Scene->GetClock().frameCount, delta, kFrameSeconds, width, height,
-                             pausedBefore);
+        m_Recorder->EndFrame(static_cast<int>(frame), delta, kFrameSeconds, width, height, pausedBefore);
     TakeScreenshotRequests();
     if (!m_Headless && m_Window) {
         m_Window->Swap();
@@ -492,7 +493,7 @@ int Engine::Finish() {
     m_Preferences->Flush();
     bool recorded = true;
     if (m_Recorder) {
-        recorded = m_Recorder->Close(m_Scene->GetClock().frameCount);
+        recorded = m_Recorder->Close(m_Frames);
         Input::Of(*m_Scene).SetObserver(nullptr);
         if (!recorded)
             std::fprintf(stderr, "%s: the recording \"%s\" is incomplete: it could not be written\n",

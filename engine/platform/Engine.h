@@ -106,7 +106,7 @@ class Engine {
     bool Capture(const std::string& path);
     void TakeScreenshotRequests();
     void LockDataFolder();
-    float NextReplayFrame();
+    float NextReplayFrame(long long frame);
 
     AppOptions m_Options;
     GameConfig m_Config;

@@ -12,7 +12,9 @@
 //
 // Events: ["d"|"m"|"u", pointer id (-1 the mouse, 0.. touches), x, y] for a pointer pressed, moved or
 // released (screen pixels, bottom-left origin), ["kd"|"ku", key number] for a key pressed or released (the
-// engine's Key list). A frame with no line had no input and lasted 1/60 s. The recorder writes each line
+// engine's Key list). Frames are the engine's, counted from 1; a frame the game holds still (a hit pause)
+// counts too, and its input applies at the next frame that moves. A frame with no line had no input and
+// lasted 1/60 s. The recorder writes each line
 // whole as its frame ends, so a killed run keeps every frame up to the last; a reader drops a last line that
 // has no line break (cut while written) and plays up to it.
 #include <cstdint>
@@ -34,7 +36,7 @@ inline constexpr int kReplayFormat = 1;
 inline constexpr uint64_t kReplayMaxBytes = 64ull << 20;
 
 struct ReplayFrame {
-    int frame = 0;       // the scene's frame number, 1 for the first frame
+    int frame = 0;       // the engine's frame number, 1 for the first frame (held frames count too)
     int64_t micros = -1; // the frame's length; -1 for the fixed 1/60 s
     std::vector<InputEvent> events;
     int width = 0, height = 0; // a new screen size from this frame on (0: unchanged)

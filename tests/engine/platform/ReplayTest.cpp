@@ -214,9 +214,12 @@ class FrameNotes : public Component {
     HOP_COMPONENT(FrameNotes, Component)
   public:
     static std::vector<std::string>* s_Notes;
+    static int s_HoldAt; // the scene frame that holds the next three (a hit pause)
     void OnFrame() override {
         const Input& in = Input::Current();
         const Clock& k = GetScene().GetClock();
+        if (k.frameCount == s_HoldAt)
+            GetScene().HoldFrames(3);
         std::string n = std::to_string(k.frameCount) + " " + std::to_string(k.unscaledDelta) + " " +
                         std::to_string(GetScene().GetScreen().Width()) + "x" +
                         std::to_string(GetScene().GetScreen().Height());
@@ -234,6 +237,7 @@ class FrameNotes : public Component {
     void OnAppPaused(bool paused) override { s_Notes->push_back(paused ? "paused" : "resumed"); }
 };
 std::vector<std::string>* FrameNotes::s_Notes = nullptr;
+int FrameNotes::s_HoldAt = -1;
 HOP_REGISTER(FrameNotes)
 
 void PushMouse(Uint32 type, int x, int y) {
@@ -251,17 +255,19 @@ void PushMouse(Uint32 type, int x, int y) {
 }
 } // namespace
 
-// A run in a window (an offscreen one: real frame lengths, window events, a lost focus) is recorded, and its
-// replay headless, in another data folder, sees the same frames: lengths, screen, input and pauses.
+// A run in a window (an offscreen one: real frame lengths, window events, a lost focus, frames held still by
+// the game) is recorded, and its replay headless, in another data folder, sees the same frames: lengths,
+// screen, input and pauses.
 TEST(ReplayTest, AReplayRunsTheRecordedFramesWithTheirInputAndNoOther) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const fs::path dir = TempDir("engine");
     GameConfig config;
     config.version = [] { return std::string("test 1"); };
     std::vector<std::string> recorded, replayed;
+    FrameNotes::s_HoldAt = 2;
     {
         AppOptions o;
-        o.frames = 8;
+        o.frames = 10;
         o.width = 64;
         o.height = 64;
         o.dataDir = (dir / "rec").string();
@@ -309,7 +315,7 @@ TEST(ReplayTest, AReplayRunsTheRecordedFramesWithTheirInputAndNoOther) {
     std::string error;
     Replay replay;
     ASSERT_TRUE(LoadReplay((dir / "run.replay").string(), replay, error)) << error;
-    EXPECT_EQ(replay.endFrame, 8);
+    EXPECT_EQ(replay.endFrame, 10);
     EXPECT_EQ(replay.seed, 9u);
     EXPECT_EQ(replay.game.at("level"), "2");
     ASSERT_EQ(replay.prefs.count("coins"), 1u);
@@ -333,8 +339,10 @@ TEST(ReplayTest, AReplayRunsTheRecordedFramesWithTheirInputAndNoOther) {
         }
         EXPECT_EQ(engine.Finish(), 0);
         FrameNotes::s_Notes = nullptr;
-        EXPECT_EQ(engine.FramesRun(), 8);
+        EXPECT_EQ(engine.FramesRun(), 10);
+        EXPECT_EQ(engine.GetScene().GetClock().frameCount, 7);
     }
+    FrameNotes::s_HoldAt = -1;
     Device::SetDataFolder("");
     EXPECT_EQ(replayed, recorded);
     const std::string all = [&] {
