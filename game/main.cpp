@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     if (!options->replay.empty()) {
         if (game.Automatic() || game.levelGiven) {
             std::fprintf(stderr, "hopping: --replay plays the recorded input and level; it takes no --bot, "
-                                 "--bot-hold, --bot-wait or --level\n");
+                                 "--bot-hold, --bot-wait, --bot-skill or --level\n");
             return 2;
         }
         if (!engine::LoadReplay(options->replay, replay, error) || !game.UseReplayFacts(replay.game, error)) {

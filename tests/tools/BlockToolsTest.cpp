@@ -115,6 +115,10 @@ TEST(MapDescription, ProblemsNameTheFileAndLine) {
         {"map 3\ncue -0.1\n" + four, "m.txt:2: cue wants one strength from 0 to 1"},
         {"map 3\ncue\n" + four, "m.txt:2: cue wants one strength from 0 to 1"},
         {"map 3\ncue 0.5 0.5\n" + four, "m.txt:2: cue wants one strength from 0 to 1"},
+        {"map 3\ncourse distance 4 step 0.3\n" + four, ""},
+        {"map 3\ncourse step -1\n" + four, ""},
+        {"map 3\ncourse step 2.1\n" + four, "m.txt:2: course step wants a sensible number"},
+        {"map 3\ncourse step\n" + four, "m.txt:2: course step wants a sensible number"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -14,6 +14,7 @@
 #include "engine/math/Quat.h"
 #include "engine/reflect/TypeInfo.h"
 #include "tools/LevelBuilder/LevelBuilder.h"
+#include "tools/LevelBuilder/MapDescription.h"
 
 using levelbuilder::Json;
 
@@ -292,6 +293,95 @@ TEST(LevelBuilder, TheNextSegmentStartsJustBeyondTheBackWallTheBallLiesAgainst) 
             EXPECT_LT(nextNear, wallFar + 1.5f) << "segment " << k;
         }
     }
+}
+
+// A ball can come to rest on a tray's floor, on top of its back wall or on top of a standing block; wherever
+// it lies it is in a landing volume of the segment's root, so that the segment counts as reached and presses
+// are taken again.
+TEST(LevelBuilder, ABallRestingOnTheFloorTheBackWallOrABlockLiesInALandingVolume) {
+    const Content& c = Content::Get();
+    for (int map = 0; map < levelbuilder::kMapCount; ++map)
+        for (int k = 1; k <= levelbuilder::kSegmentCount; ++k) {
+            std::string error;
+            auto desc = levelbuilder::ParseMap(ReadAll(kMaps + "/" + levelbuilder::MapDescriptionFile(map)),
+                                               "m", error);
+            ASSERT_TRUE(desc) << error;
+            SCOPED_TRACE("map " + std::to_string(map) + " segment " + std::to_string(k));
+            const Json& seg = c.templates.at(SegmentPath(map, k));
+            const Json* floor = FindNamed(seg, "Floor");
+            const Json* wall = FindNamed(seg, "BackWall");
+            ASSERT_TRUE(floor && wall);
+            const engine::Vec3 f = ToVec((*floor)["position"]), fs = ToVec((*floor)["scale"]);
+            const engine::Vec3 w = ToVec((*wall)["position"]), ws = ToVec((*wall)["scale"]);
+            const float r = levelbuilder::kBallRadius;
+            const engine::Vec3 onFloor(0, f.y + fs.y * 0.5f + r, f.z), onWall(0, w.y + ws.y * 0.5f + r, w.z);
+            auto inLanding = [&](engine::Vec3 p) {
+                for (const Json& comp : seg["components"]) {
+                    if (comp["type"] != "BoxCollider" || !comp.value("isTrigger", false))
+                        continue;
+                    const engine::Vec3 centre =
+                        comp.contains("center") ? ToVec(comp["center"]) : engine::Vec3();
+                    const engine::Vec3 size = ToVec(comp["size"]);
+                    if (std::abs(p.x - centre.x) <= size.x * 0.5f &&
+                        std::abs(p.y - centre.y) <= size.y * 0.5f &&
+                        std::abs(p.z - centre.z) <= size.z * 0.5f)
+                        return true;
+                }
+                return false;
+            };
+            EXPECT_TRUE(inLanding(onFloor));
+            EXPECT_TRUE(inLanding(onWall));
+            const float floorTop = f.y + fs.y * 0.5f;
+            for (const auto& block : desc->segments[static_cast<size_t>(k - 1)].blocks)
+                EXPECT_TRUE(inLanding(engine::Vec3(static_cast<float>(block.x),
+                                                   floorTop + block.ny * levelbuilder::kCubeSize + r,
+                                                   static_cast<float>(block.z))))
+                    << "on block " << block.nx << "x" << block.ny << "x" << block.nz;
+        }
+}
+
+// A map's step lowers each tray below the one before (floor, blocks and landing volume together, the
+// segment's root staying where the course places it), and its goal column as a fifth tray would lie.
+TEST(LevelBuilder, TraysStepDownByTheMapsStepAndTheGoalColumnWithThem) {
+    const Content& c = Content::Get();
+    bool stepped = false;
+    for (int map = 0; map < levelbuilder::kMapCount; ++map) {
+        SCOPED_TRACE("map " + std::to_string(map));
+        std::string error;
+        auto desc =
+            levelbuilder::ParseMap(ReadAll(kMaps + "/" + levelbuilder::MapDescriptionFile(map)), "m", error);
+        ASSERT_TRUE(desc) << error;
+        const float step = static_cast<float>(desc->step);
+        stepped = stepped || step != 0;
+        for (int k = 1; k <= levelbuilder::kSegmentCount; ++k) {
+            const Json& seg = c.templates.at(SegmentPath(map, k));
+            const float drop = step * static_cast<float>(k - 1);
+            EXPECT_FALSE(seg.contains("position") && ToVec(seg["position"]).y != 0) << "segment " << k;
+            const Json* floor = FindNamed(seg, "Floor");
+            ASSERT_TRUE(floor);
+            EXPECT_NEAR(ToVec((*floor)["position"]).y, -0.15f - drop, 1e-4f) << "segment " << k;
+            const Json* landing = Content::FindComponent(seg, "BoxCollider");
+            ASSERT_TRUE(landing);
+            const engine::Vec3 centre = ToVec(landing->at("center"));
+            EXPECT_NEAR(centre.y - ToVec(landing->at("size")).y * 0.5f, -drop, 1e-4f) << "segment " << k;
+            const Json* block = nullptr;
+            for (const Json& child : seg["children"])
+                if (child.value("id", "") == "block1")
+                    block = &child;
+            ASSERT_TRUE(block);
+            EXPECT_NEAR(ToVec((*block)["position"]).y, -drop, 1e-4f) << "segment " << k;
+        }
+        std::string goalPath;
+        c.Walk(c.templates.at(LevelPath(map)), "", [&](const Json& o, const std::string&) {
+            if (const Json* lm = Content::FindComponent(o, "LevelsManagers"))
+                goalPath = lm->at("WinPre").get<std::string>();
+        });
+        ASSERT_TRUE(c.templates.count(goalPath)) << goalPath;
+        const Json* zones = FindNamed(c.templates.at(goalPath), "Zones");
+        ASSERT_TRUE(zones);
+        EXPECT_NEAR(ToVec((*zones)["position"]).y, -levelbuilder::kGoalColumnDrop - 4 * step, 1e-4f);
+    }
+    EXPECT_TRUE(stepped) << "some map steps its trays down";
 }
 
 TEST(LevelBuilder, SegmentsCarryTheirTrackerBreakableBlockAndCubes) {

@@ -399,6 +399,24 @@ class Builder {
         }
     }
 
+    // Moves everything a segment holds (its children and the landing volume on its root) down by `drop`:
+    // the segment's root stands where the course places it, its tray lies lower.
+    static void Lower(Json& root, double drop) {
+        if (drop == 0)
+            return;
+        auto lower = [&](Json& v) {
+            v = V3(v[0].get<double>(), v[1].get<double>() - drop, v[2].get<double>());
+        };
+        for (Json& c : Components(root))
+            if (c.contains("center"))
+                lower(c["center"]);
+        for (Json& child : root["children"]) {
+            if (!child.contains("position"))
+                child["position"] = V3(0, 0, 0);
+            lower(child["position"]);
+        }
+    }
+
     // One course segment: a tray with a landing trigger on its root, the cube tracker, the blocks of
     // cubes, the breakable block, the figure, a bomb and the moving scenery.
     void Segment(const MapDesc& map, int k) {
@@ -412,6 +430,12 @@ class Builder {
         Add(root, Comp("SinkTell"));
         Add(root,
             Box(kTrayHalfWidth * 2, kLandingTriggerHeight, len, true, 0, kLandingTriggerHeight * 0.5, mid));
+        // A ball that comes to rest on top of the back wall has reached the segment too (else no press
+        // would ever be taken again): a second landing volume over the wall's top.
+        const double wallTop = wallH - kFloorThickness * 0.25;
+        Add(root,
+            Box(kTrayHalfWidth * 2 + 2 * kRailThickness, kWallTopLandingHeight, kBackWallThickness + 0.1,
+                true, 0, wallTop + kWallTopLandingHeight * 0.5 - 0.05, front + kBackWallThickness * 0.5));
         // The tracker comes first so that it is the segment's first tracker in child order.
         Json tracker =
             TriggerBox("CubeTracker", 0, kTrackerHeight * 0.5, mid, kTrayHalfWidth * 2, kTrackerHeight, len);
@@ -437,6 +461,9 @@ class Builder {
                 return;
             const std::string id = "block" + std::to_string(i + 1);
             Json blk{{"template", Block(b)}, {"id", id}, {"position", V3(b.x, 0, b.z)}};
+            // A ball at rest on top of a standing block has reached the segment as well.
+            Add(root, Box(b.nx * kCubeSize + 0.1, kWallTopLandingHeight, b.nz * kCubeSize + 0.1, true, b.x,
+                          b.ny * kCubeSize + kWallTopLandingHeight * 0.5 - 0.05, b.z));
             AddChild(root, std::move(blk));
             if (s.bombOn == static_cast<int>(i + 1)) {
                 Json bomb = Object("Bomb");
@@ -468,13 +495,15 @@ class Builder {
         }
         for (size_t i = 0; i < s.movers.size(); ++i)
             AddChild(root, Mover(s.movers[i], static_cast<int>(i)));
+        Lower(root, map.step * (k - 1));
         EmitTemplate(SegmentPath(map.id, k), root);
     }
 
-    void Goal() {
+    // The goal column; `drop` lowers its zones for a course whose trays step down.
+    void Goal(const std::string& path = GoalPath(), double drop = 0) {
         Json root = Object("WinColumn");
         Json column = Object("Zones");
-        column["position"] = V3(0, -kGoalColumnDrop, 0);
+        column["position"] = V3(0, -kGoalColumnDrop - drop, 0);
         Json wsc = Comp("WinScoresControl");
         Json targets = Json::array();
         double cursor = 0.5;
@@ -538,7 +567,7 @@ class Builder {
             AddChild(column, std::move(debris));
         }
         AddChild(root, std::move(column));
-        EmitTemplate(GoalPath(), root);
+        EmitTemplate(path, root);
     }
 
     // Where the first swing's pivot stands (the rope end's pivot child at the start).
@@ -779,7 +808,7 @@ class Builder {
         lmc["twoLevel"] = SegmentPath(map.id, 2);
         lmc["threeLevel"] = SegmentPath(map.id, 3);
         lmc["fourLevel"] = SegmentPath(map.id, 4);
-        lmc["WinPre"] = GoalPath();
+        lmc["WinPre"] = map.step != 0 ? GoalPath(map.id) : GoalPath();
         lmc["Distance"] = Round(map.distance);
         lmc["parents"] = Ref("course");
         Add(lm, lmc);
@@ -820,7 +849,9 @@ class Builder {
             AddChild(lose, std::move(z));
         };
         const double spanZ = kLoseBeyondZ + 20;
-        zone("Below", 0, kLoseBelowY - kLoseDepth * 0.5, spanZ * 0.5 - 10, 60, kLoseDepth, spanZ);
+        // A course that steps down moves the losing zone below its lowest tray and its goal column.
+        const double below = kLoseBelowY - std::max(0.0, map.step) * kSegmentCount;
+        zone("Below", 0, below - kLoseDepth * 0.5, spanZ * 0.5 - 10, 60, kLoseDepth, spanZ);
         zone("Beyond", 0, 10, kLoseBeyondZ + 5, 60, 60, 10);
         AddChild(root, std::move(lose));
 
@@ -876,6 +907,8 @@ BuildResult BuildMaps(const std::vector<MapDesc>& maps) {
     b.Goal();
     for (const MapDesc& map : maps) {
         b.MapMaterials(map);
+        if (map.step != 0)
+            b.Goal(detail::GoalPath(map.id), map.step * kSegmentCount);
         for (int k = 1; k <= kSegmentCount && b.error.empty(); ++k)
             b.Segment(map, k);
         b.Level(map);

@@ -69,6 +69,7 @@ constexpr float kBackWallThickness = 0.2f;
 constexpr float kRailHeight = 0.25f;
 constexpr float kRailThickness = 0.08f;
 constexpr float kLandingTriggerHeight = 0.6f; // the "Finish" volume above the floor
+constexpr float kWallTopLandingHeight = 0.5f; // the "Finish" volumes over the back wall's and blocks' tops
 constexpr float kTrackerHeight = 0.35f;       // the cube tracker covers the bottom rows of every block
 
 // The first-play lesson's volumes: the landing one just above the first tray's floor (its top at y 0.88),

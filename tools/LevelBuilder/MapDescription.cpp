@@ -62,6 +62,9 @@ class Words {
     size_t m_Pos = 0;
 };
 
+// The largest drop (or rise) between two trays: a throw from the lowest tray still reaches the goal column.
+constexpr double kMaxStep = 2.0;
+
 bool IsColor(const std::string& s) {
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
         return false;
@@ -214,6 +217,8 @@ class MapParser {
                     w.Number(m_Map.trayBack) && w.Number(m_Map.trayFront) && m_Map.trayBack < m_Map.trayFront;
             else if (what == "wall")
                 ok = w.Number(m_Map.wallHeight) && m_Map.wallHeight > 0;
+            else if (what == "step")
+                ok = w.Number(m_Map.step) && std::abs(m_Map.step) <= kMaxStep;
             else
                 return Fail("unknown course setting '" + what + "'");
             if (!ok)

@@ -7,7 +7,9 @@
 //   map <id>
 //   title <words>
 //   colors sky <#rgb> water <#rgb> floor <#rgb> wall <#rgb> rail <#rgb>
-//   course distance <units> tray <back z> <front z> wall <height>
+//   course distance <units> tray <back z> <front z> wall <height> step <units>
+//                           step: how much lower each segment's tray lies than the one before (negative:
+//                           higher)
 //   cue <strength>          how strongly the release cue shows while the player holds, 0 (none) to 1
 //   shape <name>            followed by its rows, top first, each "| ..#.." ('#' is a cube)
 //   segment                 starts the next of the four segments; what follows belongs to it:
@@ -77,7 +79,8 @@ struct MapDesc {
     std::string title;
     std::string sky = "#8FD3FF", water = "#2E86DE", floor = "#F4F1DE", wall = "#E07A5F", rail = "#3D405B";
     double distance = 4, trayBack = -3.3, trayFront = 1.8, wallHeight = 2.5;
-    double cue = 0; // the release cue's strength, 0 to 1
+    double cue = 0;  // the release cue's strength, 0 to 1
+    double step = 0; // the drop from one segment's tray to the next
     std::map<std::string, std::vector<std::string>> shapes;
     std::vector<SegmentDesc> segments;
     std::optional<TutorialDesc> tutorial;

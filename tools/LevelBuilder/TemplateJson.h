@@ -65,6 +65,10 @@ inline std::string SegmentPath(int mapId, int k) {
 inline std::string GoalPath() {
     return ResourceRoot() + "Goal/WinColumn";
 }
+// The goal column of a map whose trays step down: its zones lie as much lower as a fifth tray would.
+inline std::string GoalPath(int mapId) {
+    return GoalPath() + "_Map" + std::to_string(mapId);
+}
 inline std::string LevelPath(int mapId) {
     return ResourceRoot() + "Maps/场景" + std::to_string(mapId);
 }

@@ -50,6 +50,13 @@ engine::OptionTable GameOptions::Table() {
         }
         return true;
     });
+    t.Value("--bot-skill", "MS", [this](const std::string& v, std::string& error) {
+        if (!engine::ParseDecimal(v, botSkill) || botSkill < 0 || botSkill > 1000) {
+            error = "--bot-skill wants milliseconds between 0 and 1000, not \"" + v + "\"";
+            return false;
+        }
+        return true;
+    });
     t.Flag("--exit-on-result", [this] { exitOnResult = true; });
     t.Value("--levels", "N", [this](const std::string& v, std::string& error) {
         long long n = 0;

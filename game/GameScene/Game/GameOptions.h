@@ -12,8 +12,9 @@ struct GameOptions {
     int level = -1; // play this level when levelGiven (any number: the game clamps it)
     bool levelGiven = false;
     bool bot = false;
-    double botHold = -1; // seconds every bot press is held (-1: the bot chooses)
-    double botWait = 0;  // seconds the bot waits, once ready, before each press (a slow player)
+    double botHold = -1;  // seconds every bot press is held (-1: the bot chooses)
+    double botWait = 0;   // seconds the bot waits, once ready, before each press (a slow player)
+    double botSkill = -1; // the simulated person's release spread in milliseconds (-1: the exact player)
     bool exitOnResult = false;
     int levels = -1;       // quit after this many battles have ended (-1: no limit)
     std::string shotsDir;  // a PNG here after every finished display switch, and one at exit
@@ -23,15 +24,14 @@ struct GameOptions {
     // The parsers of the options above, writing into this object.
     engine::OptionTable Table();
     // Whether an automatic player presses for this run.
-    bool Automatic() const { return bot || botHold >= 0 || botWait > 0; }
+    bool Automatic() const { return bot || botHold >= 0 || botWait > 0 || botSkill >= 0; }
 
     // What a recording keeps of the game beside the engine's part: "level" (the level asked for, empty for
     // none), "date" (the date the game sees, YYYY-MM-DD, on which the profile's login days turn) and "lang"
     // (the language of the screens, whose words size the buttons).
     std::map<std::string, std::string> ReplayFacts() const;
     // Takes them for a replay: the level becomes the one asked for, the language the one chosen, and the game
-    // sees the recorded date.
-    // False with `error` when a fact cannot be used.
+    // sees the recorded date. False with `error` when a fact cannot be used.
     bool UseReplayFacts(const std::map<std::string, std::string>& facts, std::string& error);
 };
 

@@ -74,8 +74,10 @@ TEST_F(SegmentSwitchOnTest, GroupsComeUpOnePerFrameWholeAndLandingStillTakesTheB
     VulnerAbControl* breakable = second->GetInDescendants<VulnerAbControl>(true);
     ASSERT_NE(breakable, nullptr);
     ASSERT_TRUE(PlayUntil([&] { return Reached(2); }, 20)) << "the automatic player should land on segment 2";
-    Frames(1);
-    EXPECT_FALSE(breakable->Owner()->ActiveSelf()) << "landing on the segment takes its breakable block away";
+    // The ball reaches the segment's landing volume a little above the tray and comes down onto it soon
+    // after.
+    EXPECT_TRUE(PlayUntil([&] { return !breakable->Owner()->ActiveSelf(); }, 0.5))
+        << "landing on the segment takes its breakable block away";
 }
 
 } // namespace

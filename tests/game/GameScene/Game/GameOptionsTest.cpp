@@ -26,6 +26,11 @@ TEST(GameOptionsTest, ParsesTheGameOptionsBesideTheEngineOnes) {
     EXPECT_EQ(game.dumpScene, "T.json");
     EXPECT_EQ(game.lang, "zh");
 
+    GameOptions skilled;
+    ASSERT_TRUE(engine::ParseAppOptions({"--bot-skill", "60"}, skilled.Table(), err)) << err;
+    EXPECT_DOUBLE_EQ(skilled.botSkill, 60);
+    EXPECT_TRUE(skilled.Automatic()) << "a skill alone plays automatically";
+
     GameOptions neg;
     ASSERT_TRUE(engine::ParseAppOptions({"--level", "-3"}, neg.Table(), err));
     EXPECT_TRUE(neg.levelGiven); // a negative level is the game's to clamp, not "no level"
@@ -45,6 +50,9 @@ TEST(GameOptionsTest, RefusesBadValues) {
         {"--bot-hold", "nan"},
         {"--bot-hold", "-2"},
         {"--bot-hold", "61"},
+        {"--bot-skill", "-1"},
+        {"--bot-skill", "1001"},
+        {"--bot-skill", "fast"},
         {"--level", "1.5"},
         {"--level", "99999999999"},
         {"--level"},

@@ -43,6 +43,28 @@ constexpr double kRewardShots[] = {0.5, 0.9, 1.05, 1.35, 1.6, 2.0};
 constexpr double kStartRetry = 3.0;
 constexpr double kPlayShotAfter = 4.0; // seconds into play of the screenshot of the HUD in play   // seconds
                                        // after which a hold that did not start play is let go
+// The simulated person.
+constexpr double kReactionMean = 0.2; // seconds from seeing something to pressing or letting go
+constexpr double kReactionSpread = 0.025;
+constexpr double kReactionMin = 0.15, kReactionMax = 0.3;
+constexpr double kGiveUpAfter = 2.5; // seconds past its hold after which it lets go whatever it sees
+constexpr double kPi = 3.14159265358979323846;
+
+// An angle in degrees brought into (-180, 180].
+double Wrap180(double a) {
+    a = std::fmod(a, 360.0);
+    if (a <= -180)
+        a += 360;
+    else if (a > 180)
+        a -= 360;
+    return a;
+}
+// An angle in degrees brought into [0, 360).
+double Wrap360(double a) {
+    a = std::fmod(a, 360.0);
+    return a < 0 ? a + 360 : a;
+}
+
 engine::Vec2 PressPoint() {
     return engine::Vec2(static_cast<float>(engine::Device::ScreenWidth()) * 0.5f,
                         static_cast<float>(engine::Device::ScreenHeight()) * 0.4f);
@@ -115,6 +137,90 @@ bool LevelBot::WaitedToPress(double now) {
     return true;
 }
 
+double LevelBot::HumanUnit() {
+    return (static_cast<double>(m_HumanRng()) + 0.5) / 4294967296.0;
+}
+
+double LevelBot::StandardNormal(double u1, double u2) {
+    // Box and Muller's transform, written out so that a seed gives the same draws with every standard
+    // library.
+    return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * kPi * u2);
+}
+
+double LevelBot::ReactionTime(double u1, double u2) {
+    return std::clamp(kReactionMean + kReactionSpread * StandardNormal(u1, u2), kReactionMin, kReactionMax);
+}
+
+double LevelBot::SwingAngle(engine::Vec3 ball, engine::Vec3 hub) {
+    const engine::Vec3 o = ball - hub;
+    return std::atan2(o.z, -o.y) * 180.0 / kPi;
+}
+
+double LevelBot::ReleaseAngle() {
+    // Where the exact player's good point begins: the ball 0.85 of the arm ahead of the hub.
+    return std::asin(0.85) * 180.0 / kPi;
+}
+
+bool LevelBot::HubAndBall(engine::Vec3& hub, engine::Vec3& ball) {
+    HoppingBattleController* c = Controller();
+    PlayerControl* pc = c ? c->playerControl() : nullptr;
+    NorSwingControl* nor = pc ? pc->_norSwingControl.Get() : nullptr;
+    engine::SceneObject* b = nor ? nor->m_Ball.Get() : nullptr;
+    if (!b || !nor->Owner()->ActiveInHierarchy())
+        return false;
+    engine::SceneObject* h = nor->_ibochin.Get();
+    hub = h ? h->GetTransform().Position() : nor->GetTransform().Position();
+    ball = b->GetTransform().Position();
+    return (ball - hub).Magnitude() > 1e-4f;
+}
+
+void LevelBot::BeginHumanHold() {
+    if (!Simulated())
+        return;
+    m_ReleaseError = skillMs / 1000.0 * StandardNormal(HumanUnit(), HumanUnit());
+    m_LastAngleTime = -1;
+    m_AngularSpeed = 0;
+    m_Aimed = -1;
+}
+
+bool LevelBot::HumanRelease(double now) {
+    const double held = now - m_PhaseStart;
+    if (fixedHold >= 0)
+        return held + 1e-6 >= fixedHold + m_ReleaseError;
+    if (held > m_Hold + kGiveUpAfter)
+        return true;
+    engine::Vec3 hub, ball;
+    if (!HubAndBall(hub, ball))
+        return held + 1e-6 >= m_Hold + m_ReleaseError;
+    // The moment aimed at is the ball's first pass through the release angle after the hold; the person
+    // follows the swing's rhythm, so it can let go a little before that pass as well as after it.
+    const double target = ReleaseAngle();
+    const double angle = SwingAngle(ball, hub);
+    const double start = m_PhaseStart + m_Hold;
+    if (m_LastAngleTime >= 0 && now > m_LastAngleTime) {
+        const double turned = Wrap180(angle - m_LastAngle);
+        m_AngularSpeed = turned / (now - m_LastAngleTime);
+        const double toTarget = Wrap360(target - m_LastAngle);
+        if (m_Aimed < 0 && turned > 0 && toTarget <= turned) {
+            const double crossed = m_LastAngleTime + (now - m_LastAngleTime) * toTarget / turned;
+            if (crossed + 1e-6 >= start)
+                m_Aimed = crossed;
+        }
+    }
+    m_LastAngle = angle;
+    m_LastAngleTime = now;
+    double planned = m_Aimed;
+    if (planned < 0) {
+        if (m_AngularSpeed < 1)
+            return false;
+        planned = now + Wrap360(target - angle) / m_AngularSpeed;
+        const double period = 360.0 / m_AngularSpeed;
+        while (planned + 1e-6 < start)
+            planned += period;
+    }
+    return now + 1e-6 >= planned + m_ReleaseError;
+}
+
 HoppingBattleController* LevelBot::Controller() {
     if (!m_Controller) {
         m_Controller = GetScene().Find<HoppingBattleController>();
@@ -125,6 +231,7 @@ HoppingBattleController* LevelBot::Controller() {
             m_Phase = Phase::Waiting;
             m_HasLast = false;
             m_StillSince = -1;
+            m_LandSeen = m_CueSeen = -1;
         }
     }
     return m_Controller.Get();
@@ -335,12 +442,14 @@ void LevelBot::OnFrame() {
         ++m_Presses;
         m_Phase = Phase::Holding;
         m_PhaseStart = now;
+        BeginHumanHold();
         return;
     }
     engine::Vec3 p;
     bool visible = VisibleBall(p);
     float speed = 0;
-    if (visible && m_HasLast && engine::Time::Delta() > 0)
+    const bool speedSeen = visible && m_HasLast && engine::Time::Delta() > 0;
+    if (speedSeen)
         speed = (p - m_LastPos).Magnitude() / engine::Time::Delta();
     if (visible) {
         m_LastPos = p;
@@ -363,21 +472,42 @@ void LevelBot::OnFrame() {
             }
         if (m_Phase == Phase::Holding) {
             // A fixed hold lets go after that time, whatever the hints say.
-            const bool release = fixedHold >= 0 ? now - m_PhaseStart + 1e-6 >= fixedHold
-                                                : lesson->introid2 || lesson->introid4;
+            const bool cue = lesson->introid2 || lesson->introid4;
+            bool release = fixedHold >= 0 ? now - m_PhaseStart + 1e-6 >= fixedHold : cue;
+            if (Simulated()) {
+                // A person lets go a reaction time after the hint shows, and later by its error either
+                // way: the guided swing waits for it.
+                if (!cue)
+                    m_CueSeen = -1;
+                else if (m_CueSeen < 0)
+                    m_CueSeen = now;
+                release = fixedHold >= 0
+                              ? HumanRelease(now)
+                              : cue && now - m_CueSeen + 1e-6 >= m_Reaction + std::abs(m_ReleaseError);
+            }
             if (release) {
                 input.Queue(engine::InputEvent::Up(PressPoint()));
                 m_Phase = Phase::Flying;
                 m_StillSince = m_SlowSince = -1;
                 m_HasLast = false;
+                m_CueSeen = -1;
             }
         } else if (onGuided && (lesson->introid1 || lesson->introid3)) {
+            // A person presses a reaction time after the hint shows.
+            if (Simulated() && m_CueSeen < 0) {
+                m_CueSeen = now;
+                m_Reaction = ReactionTime(HumanUnit(), HumanUnit());
+            }
+            if (Simulated() && now - m_CueSeen + 1e-6 < m_Reaction)
+                return;
             if (!WaitedToPress(now))
                 return;
             input.Queue(engine::InputEvent::Down(PressPoint()));
             ++m_Presses;
             m_Phase = Phase::Holding;
             m_PhaseStart = now;
+            m_CueSeen = -1;
+            BeginHumanHold();
         }
         return;
     }
@@ -389,7 +519,43 @@ void LevelBot::OnFrame() {
         if (!visible)
             return;
         if (speed > kRollingSpeed) {
-            m_StillSince = m_SlowSince = m_ReadySince = -1;
+            m_StillSince = m_SlowSince = m_ReadySince = m_LandSeen = -1;
+            return;
+        }
+        if (Simulated()) {
+            if (!speedSeen)
+                return;
+            // A person sees the ball land as the exact player does (at rest for a moment, or rolling
+            // slowly on a tray a little longer) and presses a reaction time later.
+            if (!InLandingVolume(p))
+                m_SlowSince = -1;
+            else if (m_SlowSince < 0)
+                m_SlowSince = now;
+            if (speed > kStillSpeed)
+                m_StillSince = -1;
+            else if (m_StillSince < 0)
+                m_StillSince = now;
+            const bool landed = (m_StillSince >= 0 && now - m_StillSince >= kStillTime) ||
+                                (m_SlowSince >= 0 && now - m_SlowSince >= kRollingTime);
+            if (!landed && m_LandSeen < 0)
+                return;
+            if (m_LandSeen < 0) {
+                m_LandSeen = now;
+                m_Reaction = ReactionTime(HumanUnit(), HumanUnit());
+            }
+            if (now - m_LandSeen + 1e-6 < m_Reaction)
+                return;
+            if (!WaitedToPress(now))
+                return;
+            m_Hold = fixedHold >= 0 ? fixedHold : ChooseHold(GapAhead(p), Unit());
+            m_PressPos = p;
+            input.Queue(engine::InputEvent::Down(PressPoint()));
+            ++m_Presses;
+            m_Phase = Phase::Holding;
+            m_PhaseStart = now;
+            m_LandSeen = -1;
+            BeginHumanHold();
+            MomentShots(now);
             return;
         }
         if (!InLandingVolume(p))
@@ -417,14 +583,15 @@ void LevelBot::OnFrame() {
     }
     case Phase::Holding:
         MomentShots(now);
-        if (now - m_PhaseStart + 1e-6 < m_Hold)
+        if (Simulated() ? !HumanRelease(now) : now - m_PhaseStart + 1e-6 < m_Hold)
             return;
-        if (fixedHold < 0 && !GoodReleasePoint() && now - m_PhaseStart < m_Hold + kMaxExtraHold)
+        if (!Simulated() && fixedHold < 0 && !GoodReleasePoint() &&
+            now - m_PhaseStart < m_Hold + kMaxExtraHold)
             return;
         input.Queue(engine::InputEvent::Up(PressPoint()));
         m_Phase = Phase::Flying;
         m_PhaseStart = now;
-        m_StillSince = m_SlowSince = -1;
+        m_StillSince = m_SlowSince = m_LandSeen = -1;
         m_HasLast = false;
         return;
     }

@@ -22,7 +22,13 @@ class LevelBot : public engine::Component {
     double fixedHold = -1;
     // Seconds the bot waits, once it would press, before it presses (a player who takes their time).
     double pressWait = 0;
-    void Seed(uint64_t seed) { m_Rng.seed(static_cast<std::mt19937::result_type>(seed)); }
+    // The spread (standard deviation) of a simulated person's release timing in milliseconds; negative for
+    // the exact player.
+    double skillMs = -1;
+    void Seed(uint64_t seed) {
+        m_Rng.seed(static_cast<std::mt19937::result_type>(seed));
+        m_HumanRng.seed(static_cast<std::mt19937::result_type>(seed ^ 0x5bd1e995u));
+    }
     int presses() const { return m_Presses; }
     double lastHold() const { return m_Hold; }
 
@@ -33,6 +39,15 @@ class LevelBot : public engine::Component {
     // The hold the bot chooses for a visible gap (metres from the ball to the next landing ahead); `unit` in
     // [0, 1).
     static double ChooseHold(float gap, double unit);
+    // The person's reaction time in seconds for two uniform draws in (0, 1): about 0.2 s.
+    static double ReactionTime(double u1, double u2);
+    // A standard normal draw from two uniform draws in (0, 1).
+    static double StandardNormal(double u1, double u2);
+    // The angle of the ball around the swing's hub in degrees, 0 straight below it and 90 level in front
+    // of it (ahead along the course), in (-180, 180].
+    static double SwingAngle(engine::Vec3 ball, engine::Vec3 hub);
+    // The angle at which the exact player lets go (its good point begins there).
+    static double ReleaseAngle();
 
     void OnFrame() override;
 
@@ -56,9 +71,29 @@ class LevelBot : public engine::Component {
     void PhotographSmash();
     // Whether the bot, ready to press since the first call after the last press, has waited `pressWait`.
     bool WaitedToPress(double now);
+    // A uniform draw in (0, 1) of the simulated person's own generator.
+    double HumanUnit();
+    bool Simulated() const { return skillMs >= 0; }
+    // The simulated person's hold: it tracks the drawn ball around the drawn hub and lets go when its
+    // planned moment comes; true once it has let go.
+    bool HumanRelease(double now);
+    // Draws the error of the press just made and forgets the swing seen before it.
+    void BeginHumanHold();
+    bool HubAndBall(engine::Vec3& hub, engine::Vec3& ball);
 
     Phase m_Phase = Phase::Waiting;
     std::mt19937 m_Rng{1};
+    std::mt19937 m_HumanRng{1};
+    // The simulated person: when it saw the ball land and how long it takes to react, the error of this
+    // press's release, the swing as last seen and the moment aimed at once the ball has passed it.
+    double m_LandSeen = -1;
+    double m_Reaction = 0.2;
+    double m_ReleaseError = 0;
+    double m_LastAngle = 0;
+    double m_LastAngleTime = -1;
+    double m_AngularSpeed = 0; // degrees per second, as seen over the last frame
+    double m_Aimed = -1;
+    double m_CueSeen = -1; // the lesson's hint, when the person first saw it
     engine::Ref<HoppingBattleController> m_Controller;
     engine::Vec3 m_LastPos;
     engine::Vec3 m_PressPos;

@@ -49,6 +49,7 @@ void LevelRunner::AddToApp(engine::Scene& scene, const GameOptions& options, uns
         bot->Seed(seed);
         bot->fixedHold = options.botHold;
         bot->pressWait = options.botWait;
+        bot->skillMs = options.botSkill;
     }
 }
 
@@ -115,6 +116,7 @@ bool LevelRunner::SetUp(engine::Scene& scene, const GameOptions& options, const 
         bot->Seed(seed);
         bot->fixedHold = options.botHold;
         bot->pressWait = options.botWait;
+        bot->skillMs = options.botSkill;
     }
     return true;
 }
