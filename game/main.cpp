@@ -17,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Engine.h"
+#include "engine/platform/Replay.h"
 
 namespace {
 // Why a resource folder cannot serve, or empty when it can.
@@ -72,6 +73,29 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A replay plays the recorded run: its seed, screen, level, date and language, and its input alone.
+    engine::Replay replay;
+    if (!options->replay.empty()) {
+        if (game.Automatic() || game.levelGiven) {
+            std::fprintf(stderr, "hopping: --replay plays the recorded input and level; it takes no --bot, "
+                                 "--bot-hold, --bot-wait, --bot-skill or --level\n");
+            return 2;
+        }
+        if (!engine::LoadReplay(options->replay, replay, error) || !game.UseReplayFacts(replay.game, error)) {
+            std::fprintf(stderr, "hopping: the replay \"%s\" %s\n", options->replay.c_str(), error.c_str());
+            return 2;
+        }
+        if (replay.endFrame < 0)
+            std::fprintf(
+                stderr,
+                "hopping: the replay \"%s\" has no end line (its run was stopped); playing its %lld frames\n",
+                options->replay.c_str(), replay.FramesToRun());
+        options->seed = replay.seed;
+        options->seedGiven = true;
+        options->width = replay.width;
+        options->height = replay.height;
+    }
+
     // One language on every screen: --lang, else HOPPING_LANG, else the player's preferred locale.
     const char* envLang = std::getenv("HOPPING_LANG");
     Words::SetCurrent(Words::Pick(game.lang, envLang ? envLang : "", engine::Device::PreferredLanguages()));
@@ -93,6 +117,16 @@ int main(int argc, char** argv) {
         engine::Random::Seed(options->seed);
         std::printf("Random seed %llu from the clock (--seed %llu plays this shuffle again)\n", options->seed,
                     options->seed);
+    }
+    if (!options->replay.empty() && !engine.StartReplay(replay, error)) {
+        std::fprintf(stderr, "hopping: the replay \"%s\" %s\n", options->replay.c_str(), error.c_str());
+        return 2;
+    }
+    if (!options->record.empty() &&
+        !engine.StartRecording(options->record, options->seed, game.ReplayFacts(), error)) {
+        std::fprintf(stderr, "hopping: the recording \"%s\" cannot be made: it %s\n", options->record.c_str(),
+                     error.c_str());
+        return 2;
     }
     int code = engine.Run([&](engine::Scene& scene) { BattleFlow::Start(scene, game, options->seed); });
     // Battles asked for that were not all played fail the run.

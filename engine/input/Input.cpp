@@ -113,11 +113,19 @@ void Input::BeginFrame(int frame, double realNow) {
         t.phase = TouchPhase::Stationary;
 
     for (const InputEvent& e : m_Script.TakeDue(frame, realNow))
-        Apply(e);
+        Observe(e);
     std::vector<InputEvent> queued = std::move(m_Queue);
     m_Queue.clear();
+    if (m_ScriptOnly)
+        return;
     for (const InputEvent& e : queued)
-        Apply(e);
+        Observe(e);
+}
+
+void Input::Observe(const InputEvent& e) {
+    if (m_Observer)
+        m_Observer(e);
+    Apply(e);
 }
 
 void Input::Apply(const InputEvent& e) {

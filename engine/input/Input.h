@@ -4,6 +4,7 @@
 // InputEvents and applied together at the start of the frame (OnInput), so both sources take one path.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -67,6 +68,10 @@ class Input : public SceneSystem {
     void HandleSdlEvent(const void* sdlEvent);
     // Applies what is due: clears the frame flags, then applies scripted entries and queued events in order.
     void BeginFrame(int frame, double realNow);
+    // For recordings: sees every event as it is applied, whatever its source (null: none).
+    void SetObserver(std::function<void(const InputEvent&)> observer) { m_Observer = std::move(observer); }
+    // For replays: queued events (the window's, a pause's releases) are dropped; only the script plays.
+    void SetScriptOnly(bool on) { m_ScriptOnly = on; }
 
     void OnInput(Scene& scene) override;
     // Losing focus releases everything held, so that nothing stays pressed across a pause.
@@ -76,6 +81,7 @@ class Input : public SceneSystem {
     using KeySet = std::array<bool, static_cast<size_t>(Key::Count)>;
     static bool Flag(const KeySet& s, Key k) { return s[static_cast<size_t>(k)]; }
     void Apply(const InputEvent& e);
+    void Observe(const InputEvent& e);
     void ApplyPointer(const InputEvent& e);
     Touch* FindTouch(int id);
     void UpdatePrimaryPosition();
@@ -83,6 +89,8 @@ class Input : public SceneSystem {
     const Screen& GetScreen() const;
 
     std::vector<InputEvent> m_Queue;
+    std::function<void(const InputEvent&)> m_Observer;
+    bool m_ScriptOnly = false;
     ScriptedInput m_Script;
     std::vector<PointerChange> m_Changes;
     std::vector<Touch> m_Touches;

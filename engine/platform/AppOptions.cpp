@@ -81,7 +81,8 @@ std::string OptionTable::Usage() const {
 std::string AppUsage(const std::string& program, const OptionTable& game) {
     return "usage: " + program +
            " [--headless] [--frames N] [--seed N] [--data-dir DIR] [--resources DIR] [--size WxH] "
-           "[--screenshot FILE] [--gl-stats] [--help]" +
+           "[--screenshot FILE] [--gl-stats] [--record FILE] [--replay FILE] [--replay-window] "
+           "[--replay-speed X] [--help]" +
            game.Usage();
 }
 
@@ -115,6 +116,22 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
         } else if (a == "--screenshot") {
             if (!path(o.screenshot))
                 return {};
+        } else if (a == "--record") {
+            if (!path(o.record))
+                return {};
+        } else if (a == "--replay") {
+            if (!path(o.replay))
+                return {};
+        } else if (a == "--replay-window") {
+            o.replayWindow = true;
+        } else if (a == "--replay-speed") {
+            if (!value(v))
+                return {};
+            if (!ParseDecimal(v, o.replaySpeed) || o.replaySpeed < 0.05 || o.replaySpeed > 100) {
+                error = "--replay-speed wants a factor between 0.05 and 100, not \"" + v + "\"";
+                return {};
+            }
+            o.replaySpeedGiven = true;
         } else if (a == "--frames") {
             if (!value(v))
                 return {};
@@ -150,6 +167,25 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
             }
         }
     }
+    if (o.replay.empty() && (o.replayWindow || o.replaySpeedGiven)) {
+        error = std::string(o.replayWindow ? "--replay-window" : "--replay-speed") + " needs --replay FILE";
+        return {};
+    }
+    if (!o.replay.empty() && !o.record.empty()) {
+        error = "--record and --replay cannot be used together";
+        return {};
+    }
+    if (o.replaySpeedGiven && !o.replayWindow) {
+        error = "--replay-speed is for watching with --replay-window";
+        return {};
+    }
+    if (o.replayWindow && o.headless) {
+        error = "--replay-window and --headless cannot be used together";
+        return {};
+    }
+    // A replay plays on the virtual clock unless it is watched.
+    if (!o.replay.empty() && !o.replayWindow)
+        o.headless = true;
     return o;
 }
 

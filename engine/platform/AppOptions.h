@@ -18,7 +18,12 @@ struct AppOptions {
     int width = 540, height = 960;
     std::string screenshot; // write the last frame as PNG here
     bool help = false;      // --help: print the usage and exit
-    bool glStats = false;   // --gl-stats: at exit, print how many GL textures and buffers are live
+    std::string record;     // write a recording of the run here
+    std::string replay;     // play this recording instead of any input (headless unless replayWindow)
+    bool replayWindow = false;
+    double replaySpeed = 1; // how fast a replay window plays, 1 for the recorded pace
+    bool replaySpeedGiven = false;
+    bool glStats = false; // --gl-stats: at exit, print how many GL textures and buffers are live
 };
 
 // The options a game adds: each is a flag, or an option with one value that its parser checks (returning

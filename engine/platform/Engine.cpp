@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <utility>
 
 #include "engine/assets/ResourceStore.h"
 #include "engine/audio/AudioMixer.h"
@@ -22,6 +24,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Replay.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/PreferencesFlushSystem.h"
 #include "engine/prefs/PreferencesStore.h"
@@ -123,6 +126,18 @@ Engine::Engine(const AppOptions& options, GameConfig config)
     m_Registries = std::make_unique<Registries>(m_Config.registrations);
     ApplyLayers(m_Config);
     Device::SetDataFolderName(m_Config.organisation, m_Config.application);
+#ifndef HOPPING_WEB
+    // A replay starts from its own recorded profile, in a folder of its own unless one is given.
+    if (!m_Options.replay.empty() && m_Options.dataDir.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "hopping-replay-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) {
+            m_TemporaryDataFolder = pattern;
+            m_Options.dataDir = pattern;
+        } else {
+            LogError(std::string("Engine: no temporary data folder for the replay: ") + std::strerror(errno));
+        }
+    }
+#endif
     if (!m_Options.dataDir.empty())
         Device::SetDataFolder(m_Options.dataDir);
     LockDataFolder();
@@ -161,8 +176,69 @@ Engine::~Engine() {
     PreferencesStore::SetCurrent(m_PreviousPreferences);
     ResourceStore::SetCurrent(m_PreviousResources);
     m_Resources.reset();
+    if (!m_TemporaryDataFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(m_TemporaryDataFolder, ec);
+    }
     m_Registries.reset();
     g_Current = m_Previous;
+}
+
+// ---- recordings and replays -------------------------------------------------------------------------------
+
+bool Engine::StartRecording(const std::string& path, unsigned long long seed,
+                            const std::map<std::string, std::string>& gameFacts, std::string& error) {
+    auto recorder = std::make_unique<ReplayRecorder>();
+    const std::string version = m_Config.version ? m_Config.version() : std::string();
+    if (!recorder->Open(path, version, seed, m_Scene->GetScreen().Width(), m_Scene->GetScreen().Height(),
+                        gameFacts, *m_Preferences, error))
+        return false;
+    m_Recorder = std::move(recorder);
+    Input::Of(*m_Scene).SetObserver([this](const InputEvent& e) { m_Recorder->Event(e); });
+    return true;
+}
+
+bool Engine::StartReplay(const Replay& replay, std::string& error) {
+    const std::string version = m_Config.version ? m_Config.version() : std::string();
+    if (replay.version != version) {
+        error = "was recorded by version \"" + replay.version + "\"; this is version \"" + version + "\"";
+        return false;
+    }
+    m_Replay = std::make_unique<Replay>(replay);
+    m_ReplayNext = 0;
+    m_Preferences->DeleteAll();
+    for (const auto& [key, value] : replay.prefs) {
+        if (const int32_t* n = std::get_if<int32_t>(&value))
+            m_Preferences->SetInt(key, *n);
+        else
+            m_Preferences->SetString(key, std::get<std::string>(value));
+    }
+    m_Preferences->Flush();
+    m_Scene->GetScreen().SetSize(replay.width, replay.height);
+    Input::Of(*m_Scene).SetScriptOnly(true);
+    const long long frames = replay.FramesToRun();
+    if (m_Options.frames < 0 || m_Options.frames > frames)
+        m_Options.frames = frames;
+    return true;
+}
+
+// The length of engine frame `frame`, about to run, with its recorded screen size, pause and input put in
+// place. Its input is due at the scene's next frame, which is this one unless the game holds it still.
+float Engine::NextReplayFrame(long long frame) {
+    const std::vector<ReplayFrame>& frames = m_Replay->frames;
+    if (m_ReplayNext >= frames.size() || frames[m_ReplayNext].frame != frame)
+        return kFrameSeconds;
+    const ReplayFrame& f = frames[m_ReplayNext++];
+    if (f.width > 0)
+        m_Scene->GetScreen().SetSize(f.width, f.height);
+    if (f.pausedBefore) {
+        m_Scene->SendAppPaused(true);
+        m_Scene->SendAppPaused(false);
+    }
+    ScriptedInput& script = Input::Of(*m_Scene).Script();
+    for (const InputEvent& e : f.events)
+        script.AtFrame(m_Scene->GetClock().frameCount + 1, e);
+    return f.micros >= 0 ? ReplayFrameSeconds(f.micros) : kFrameSeconds;
 }
 
 // A second copy on the same folder would load the profile, let the first one play on, and then save its own
@@ -246,7 +322,8 @@ bool Engine::EnsureOffscreenRenderer() {
 }
 
 void Engine::UpdateScreenSize() {
-    if (!m_Window || m_Headless)
+    // A replay keeps the recorded screen, whatever the window it is watched in.
+    if (!m_Window || m_Headless || m_Replay)
         return;
     int w = 0, h = 0;
     m_Window->DrawableSize(w, h);
@@ -257,6 +334,8 @@ void Engine::SetPaused(bool paused) {
     if (paused == m_Paused)
         return;
     m_Paused = paused;
+    if (paused)
+        m_PausedSinceFrame = true;
     m_Scene->SendAppPaused(paused);
     // The time spent paused is not played: the first frame after a resume is an ordinary one.
     if (!paused)
@@ -270,6 +349,12 @@ void Engine::SetHidden(bool hidden) {
 
 void Engine::HandleEvent(const void* ev) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(ev);
+    // A replay plays its recorded input and pauses only: the window may just be closed.
+    if (m_Replay) {
+        if (e.type == SDL_QUIT)
+            m_Scene->RequestQuit(0);
+        return;
+    }
     Input::Of(*m_Scene).HandleSdlEvent(&e);
     switch (e.type) {
     case SDL_QUIT:
@@ -386,18 +471,29 @@ bool Engine::RunFrame() {
     float delta = kFrameSeconds;
     if (!m_Headless) {
         const Uint64 now = SDL_GetPerformanceCounter();
-        delta = static_cast<float>(static_cast<double>(now - m_LastCounter) / freq);
+        // Whole microseconds, the length a recording keeps, so that its replay runs the same frames.
+        delta = ReplayFrameSeconds(
+            ReplayMicros(static_cast<float>(static_cast<double>(now - m_LastCounter) / freq)));
         m_LastCounter = now;
     }
+    // Recordings count the engine's frames: a frame the game holds still (a hit pause) is one as well.
+    const long long frame = m_Frames + 1;
+    if (m_Replay)
+        delta = NextReplayFrame(frame);
+    const int width = m_Scene->GetScreen().Width(), height = m_Scene->GetScreen().Height();
+    const bool pausedBefore = std::exchange(m_PausedSinceFrame, false);
     m_Scene->Frame(delta);
     ++m_Frames;
+    if (m_Recorder)
+        m_Recorder->EndFrame(static_cast<int>(frame), delta, kFrameSeconds, width, height, pausedBefore);
     TakeScreenshotRequests();
     if (!m_Headless && m_Window) {
         m_Window->Swap();
 #ifndef HOPPING_WEB // the browser paces the frames itself
         const int fps = m_Scene->GetClock().targetFrameRate > 0 ? m_Scene->GetClock().targetFrameRate : 60;
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - m_LastCounter) / freq;
-        const double wait = 1.0 / fps - spent;
+        // A watched replay takes each frame's recorded time, at its speed.
+        const double wait = (m_Replay ? delta / m_Options.replaySpeed : 1.0 / fps) - spent;
         if (wait > 0.001)
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));
 #endif
@@ -420,9 +516,17 @@ int Engine::Finish() {
         std::cout << "gl-objects textures=" << live.textures << " buffers=" << live.buffers << std::endl;
     }
     m_Preferences->Flush();
+    bool recorded = true;
+    if (m_Recorder) {
+        recorded = m_Recorder->Close(m_Frames);
+        Input::Of(*m_Scene).SetObserver(nullptr);
+        if (!recorded)
+            std::fprintf(stderr, "%s: the recording \"%s\" is incomplete: it could not be written\n",
+                         m_Config.application.c_str(), m_Options.record.c_str());
+    }
     const int code = m_Scene->QuitExitCode();
-    // A screenshot asked for on the command line that could not be written fails the run.
-    return code == 0 && !shot ? 1 : code;
+    // A screenshot or a recording asked for on the command line that could not be written fails the run.
+    return code == 0 && (!shot || !recorded) ? 1 : code;
 }
 
 int Engine::Run(const std::function<void(Scene&)>& buildScene) {

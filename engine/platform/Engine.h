@@ -13,6 +13,7 @@
 // Run() is Start(), RunFrame() until it returns false, then Finish(); a host loop that calls back once per
 // frame (a browser's) calls the three itself.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -30,6 +31,8 @@ class Window;
 class GlRenderer;
 class ResourceStore;
 class PreferencesStore;
+class ReplayRecorder;
+struct Replay;
 
 // What the game tells the engine about itself.
 struct GameConfig {
@@ -39,6 +42,8 @@ struct GameConfig {
     std::string application = "Game";
     // The game's named layers; the engine names its own (0 "Default" to 5 "UI").
     std::vector<std::pair<int, std::string>> layers;
+    // The game's version as a recording keeps it; a replay of another version is refused.
+    std::function<std::string()> version;
     // The game's registrations (its component classes and their operations), called after the engine's
     // modules' when the engine is assembled.
     std::vector<GameRegistration> registrations;
@@ -98,6 +103,15 @@ class Engine {
     void SetFrameLimit(long long frames);
     // Takes the --screenshot, writes the preferences and returns the exit code.
     int Finish();
+    // Records the run into `path` from the next frame on: the header takes the seed, the screen size, the
+    // game's facts and the preferences as they are now. False with `error` when the file cannot be made.
+    bool StartRecording(const std::string& path, unsigned long long seed,
+                        const std::map<std::string, std::string>& gameFacts, std::string& error);
+    // Plays `replay` from the next frame on: checks its version, puts its preferences in the store, and runs
+    // its frames with their lengths, screen sizes and input, and no other input. Call after Start(). False
+    // with `error` when it is of another version.
+    bool StartReplay(const Replay& replay, std::string& error);
+    bool Replaying() const { return m_Replay != nullptr; }
     // A page hidden by the browser (another app, a locked phone) pauses the game as a lost focus does; shown
     // again, it resumes.
     void SetHidden(bool hidden);
@@ -111,6 +125,7 @@ class Engine {
     bool Capture(const std::string& path);
     void TakeScreenshotRequests();
     void LockDataFolder();
+    float NextReplayFrame(long long frame);
 
     AppOptions m_Options;
     GameConfig m_Config;
@@ -131,6 +146,11 @@ class Engine {
     unsigned long long m_LastCounter = 0;
     std::vector<std::string> m_ScreenshotRequests;
     int m_DataFolderLock = -1; // the lock file's descriptor while this engine holds the data folder
+    std::unique_ptr<ReplayRecorder> m_Recorder;
+    std::unique_ptr<Replay> m_Replay;
+    size_t m_ReplayNext = 0;           // the next frame line of the replay
+    bool m_PausedSinceFrame = false;   // the app was paused since the last frame ran
+    std::string m_TemporaryDataFolder; // made for a replay without --data-dir, removed at the end
 };
 
 // Ends the run of the current scene after this frame with this exit code (see Scene::RequestQuit).

@@ -156,6 +156,30 @@ event-log-pipe)
     grep -q "EventLog: cannot append to \"$work/d/events.jsonl\": is not a regular file" "$work/err" ||
         fail "no line for the refused event log: $(cat "$work/err")"
     ;;
+replays-refused)
+    # A replay that cannot be played (another version, a damaged line, a link, the automatic player asked for
+    # as well) and a recording that cannot be made each exit 2 with one line, never a crash.
+    good=$(cd "$(dirname "$0")/../replays" && pwd)/bot-map01.replay
+    sed 's/"version":"[^"]*"/"version":"0.0.1 build 1"/' "$good" >"$work/other.replay"
+    sed '2s/.*/{"f":oops}/' "$good" >"$work/damaged.replay"
+    ln -s "$good" "$work/link.replay"
+    for c in "other.replay|was recorded by version \"0.0.1 build 1\"; this is version" \
+        "damaged.replay|is damaged at line 2: not a JSON object" "link.replay|is a symbolic link" \
+        "none.replay|does not exist"; do
+        file=${c%%|*} why=${c#*|}
+        "$exe" --replay "$work/$file" >"$work/out" 2>"$work/err"
+        [ $? -eq 2 ] || fail "$file: did not exit 2"
+        [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$file: not one line: $(cat "$work/err")"
+        grep -qF "hopping: the replay \"$work/$file\" $why" "$work/err" || fail "$file: no reason: $(cat "$work/err")"
+    done
+    "$exe" --replay "$good" --bot >/dev/null 2>"$work/err"
+    [ $? -eq 2 ] || fail "--replay with --bot did not exit 2"
+    grep -q "^hopping: --replay plays the recorded input" "$work/err" || fail "no reason: $(cat "$work/err")"
+    "$exe" --headless --frames 2 --data-dir "$work/d" --record "$work/none/r.replay" >/dev/null 2>"$work/err"
+    [ $? -eq 2 ] || fail "a recording that cannot be made did not exit 2"
+    grep -q "^hopping: the recording \"$work/none/r.replay\" cannot be made" "$work/err" ||
+        fail "no reason: $(cat "$work/err")"
+    ;;
 *)
     fail "unknown case"
     ;;

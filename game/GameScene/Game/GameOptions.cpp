@@ -1,8 +1,27 @@
 #include "GameScene/Game/GameOptions.h"
 
+#include <cstdio>
 #include <limits>
 
 #include "GameScene/Game/GameModule.h"
+#include "GameCommon/Common/View/UI/Words.h"
+#include "GameCommon/SceneCommon/GameApp/AppBuildInfo.h"
+#include "GameCommon/SceneCommon/GameApp/DeviceFacts.h"
+
+namespace {
+// The device as it was on the recorded day (the time of day stays the clock's).
+class RecordedDayFacts : public DeviceFacts {
+  public:
+    LocalDateTime day;
+    LocalDateTime LocalNow() const override {
+        LocalDateTime t = DeviceFacts::LocalNow();
+        t.year = day.year;
+        t.month = day.month;
+        t.day = day.day;
+        return t;
+    }
+};
+} // namespace
 
 engine::OptionTable GameOptions::Table() {
     engine::OptionTable t;
@@ -62,6 +81,43 @@ engine::OptionTable GameOptions::Table() {
     return t;
 }
 
+std::map<std::string, std::string> GameOptions::ReplayFacts() const {
+    const LocalDateTime now = DeviceFacts::Current().LocalNow();
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", now.year, now.month, now.day);
+    return {{"level", levelGiven ? std::to_string(level) : std::string()},
+            {"date", date},
+            {"lang", Words::Code(Words::Current())}};
+}
+
+bool GameOptions::UseReplayFacts(const std::map<std::string, std::string>& facts, std::string& error) {
+    auto fact = [&](const char* name) {
+        auto it = facts.find(name);
+        return it == facts.end() ? std::string() : it->second;
+    };
+    if (const std::string v = fact("level"); !v.empty()) {
+        long long n = 0;
+        if (!engine::ParseWholeNumber(v, n) || n < std::numeric_limits<int>::min() ||
+            n > std::numeric_limits<int>::max()) {
+            error = "has a level that is not a whole number (\"" + v + "\")";
+            return false;
+        }
+        level = static_cast<int>(n);
+        levelGiven = true;
+    }
+    if (const std::string v = fact("lang"); !v.empty())
+        lang = v;
+    if (const std::string v = fact("date"); !v.empty()) {
+        static RecordedDayFacts recorded;
+        if (!DeviceFacts::ParseDate(v, recorded.day)) {
+            error = "has a date that is not YYYY-MM-DD (\"" + v + "\")";
+            return false;
+        }
+        DeviceFacts::SetCurrent(&recorded);
+    }
+    return true;
+}
+
 engine::GameConfig HoppingConfig() {
     engine::GameConfig c;
     c.title = "Hopping";
@@ -70,5 +126,8 @@ engine::GameConfig HoppingConfig() {
     // Layers 8 and 9 are "Cube" and "Player", so that the gameplay's raw layer numbers and names agree.
     c.layers = {{8, "Cube"}, {9, "Player"}, {10, "Wall"}};
     c.registrations = {RegisterGameModule};
+    c.version = [] {
+        return AppBuildInfo::appVersionString() + " build " + std::to_string(AppBuildInfo::buildNumber());
+    };
     return c;
 }

@@ -69,6 +69,17 @@ TEST(AppOptionsTest, RefusesUnknownOptionsAndBadValues) {
         {"--resources", ""},
         {"--resources", "-R"},
         {"--screenshot", "--frames"},
+        // Recordings and replays.
+        {"--record"},
+        {"--record", ""},
+        {"--replay", "--headless"},
+        {"--replay-window"},
+        {"--replay-speed", "2"},
+        {"--replay", "r", "--record", "w"},
+        {"--replay", "r", "--replay-speed", "2"},
+        {"--replay", "r", "--replay-window", "--replay-speed", "0"},
+        {"--replay", "r", "--replay-window", "--replay-speed", "fast"},
+        {"--replay", "r", "--replay-window", "--headless"},
     };
     for (const auto& args : bad) {
         Stand game;
@@ -94,6 +105,34 @@ TEST(AppOptionsTest, HelpAndAGivenSeedAreNoted) {
     auto seeded = ParseAppOptions({"--seed", "1"}, game.Table(), err);
     ASSERT_TRUE(seeded) << err;
     EXPECT_TRUE(seeded->seedGiven);
+}
+
+TEST(AppOptionsTest, AReplayPlaysHeadlessUnlessItIsWatched) {
+    const struct {
+        std::vector<std::string> args;
+        bool headless;
+        double speed;
+    } cases[] = {
+        {{"--replay", "r.replay"}, true, 1},
+        {{"--replay", "r.replay", "--replay-window"}, false, 1},
+        {{"--replay-window", "--replay", "r.replay", "--replay-speed", "0.5"}, false, 0.5},
+    };
+    for (const auto& c : cases) {
+        Stand game;
+        std::string err;
+        auto o = ParseAppOptions(c.args, game.Table(), err);
+        ASSERT_TRUE(o) << err;
+        EXPECT_EQ(o->replay, "r.replay");
+        EXPECT_EQ(o->headless, c.headless) << c.args.size();
+        EXPECT_EQ(o->replaySpeed, c.speed);
+        EXPECT_TRUE(o->record.empty());
+    }
+    Stand game;
+    std::string err;
+    auto rec = ParseAppOptions({"--record", "out.replay"}, game.Table(), err);
+    ASSERT_TRUE(rec) << err;
+    EXPECT_EQ(rec->record, "out.replay");
+    EXPECT_FALSE(rec->headless);
 }
 
 TEST(AppOptionsTest, DecimalsArePlainlyWritten) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "GameCommon/Common/View/UI/Words.h"
+#include "GameCommon/SceneCommon/GameApp/DeviceFacts.h"
 #include "GameScene/Game/GameOptions.h"
 
 TEST(GameOptionsTest, ParsesTheGameOptionsBesideTheEngineOnes) {
@@ -84,4 +86,49 @@ TEST(GameOptionsTest, RefusesBadValues) {
         EXPECT_FALSE(engine::ParseAppOptions(args, game.Table(), err)) << args[0];
         EXPECT_FALSE(err.empty());
     }
+}
+
+TEST(GameOptionsTest, ARecordingKeepsTheLevelAndDateThatAReplayTakes) {
+    GameOptions recorded;
+    recorded.level = -3;
+    recorded.levelGiven = true;
+    const auto facts = recorded.ReplayFacts();
+    EXPECT_EQ(facts.at("level"), "-3");
+    EXPECT_EQ(facts.at("lang"), Words::Code(Words::Current()));
+    LocalDateTime today;
+    ASSERT_TRUE(DeviceFacts::ParseDate(facts.at("date"), today)) << facts.at("date");
+    EXPECT_EQ(GameOptions().ReplayFacts().at("level"), ""); // no level asked for
+
+    GameOptions replay;
+    std::string err;
+    ASSERT_TRUE(replay.UseReplayFacts({{"level", "-3"}, {"date", "2031-02-28"}, {"lang", "zh"}}, err)) << err;
+    EXPECT_EQ(replay.lang, "zh");
+    EXPECT_TRUE(replay.levelGiven);
+    EXPECT_EQ(replay.level, -3);
+    const LocalDateTime seen = DeviceFacts::Current().LocalNow();
+    EXPECT_EQ(seen.year, 2031);
+    EXPECT_EQ(seen.month, 2);
+    EXPECT_EQ(seen.day, 28);
+    DeviceFacts::SetCurrent(nullptr);
+
+    GameOptions plain;
+    ASSERT_TRUE(plain.UseReplayFacts({{"level", ""}}, err)) << err;
+    EXPECT_FALSE(plain.levelGiven);
+
+    const struct {
+        std::map<std::string, std::string> facts;
+        const char* error;
+    } bad[] = {
+        {{{"level", "two"}}, "level"},
+        {{{"level", "99999999999"}}, "level"},
+        {{{"date", "2031-02-30"}}, "date"},
+        {{{"date", "yesterday"}}, "date"},
+    };
+    for (const auto& c : bad) {
+        GameOptions g;
+        std::string why;
+        EXPECT_FALSE(g.UseReplayFacts(c.facts, why));
+        EXPECT_NE(why.find(c.error), std::string::npos) << why;
+    }
+    DeviceFacts::SetCurrent(nullptr);
 }
