@@ -4,7 +4,6 @@
 // or query, so that a frame's changes cost one build); registering and unregistering rigid bodies and
 // colliders; and the objects' membership of Bullet's world, which released objects leave together. Used by
 // the physics world's parts alone.
-#include <limits>
 #include <vector>
 
 #include "engine/physics/BulletHooks.h"

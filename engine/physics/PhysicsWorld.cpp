@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rope.h"
-#include "engine/physics/SharedShapes.h"
 
 namespace engine {
 
