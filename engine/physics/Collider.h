@@ -55,7 +55,9 @@ class Collider : public Component {
     Vec3 AbsoluteScale() const;
 
   private:
-    friend class PhysicsWorld; // writes m_Handle alone
+    friend class PhysicsWorld;    // places the shape (scale)
+    friend class PhysicsBuilder;  // builds the shape (scale)
+    friend struct PhysicsRecords; // writes m_Handle alone
     bool m_IsTrigger = false;
     Vec3 m_Center;
     PhysicsWorld* m_World = nullptr; // the scene's world, known from the first enable on

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rope.h"
-#include "engine/physics/SharedShapes.h"
 
 namespace engine {
 
@@ -25,7 +23,7 @@ btDefaultCollisionConstructionInfo PhysicsWorld::Impl::PoolSizes() {
 
 PhysicsWorld::Impl::Impl() {
     world.getPairCache()->setOverlapFilterCallback(&filter);
-    world.setGravity(ToBt(gravity));
+    world.setGravity(ToBt(builder.gravity));
     world.setForceUpdateAllAabbs(false);
     // Bullet widens every box in the broadphase by this global, and a box that grows gets a further 0.05
     // on every side: on 0.09 cubes that makes each cube a pair of about sixty neighbours. With it at zero
@@ -39,163 +37,6 @@ PhysicsWorld::Impl::Impl() {
     // query each: a segment switched on or moved is a thousand objects at once.
     broadphase.m_deferedcollide = true;
     matrixVersion = Layers::MatrixVersion();
-}
-
-void PhysicsWorld::Impl::Add(PhysicsObject& po) {
-    if (po.listIndex >= 0 || !po.object)
-        return;
-    po.listIndex = static_cast<int>(objects.size());
-    objects.push_back(&po);
-    if (auto* rb = AsBody(po.object))
-        world.addRigidBody(rb, 1, -1);
-    else
-        world.addCollisionObject(po.object, 1, -1);
-    po.object->activate(true);
-    Changed(po);
-}
-
-void PhysicsWorld::Impl::Remove(PhysicsObject& po) {
-    if (po.listIndex < 0)
-        return;
-    Note(po);
-    size_t i = static_cast<size_t>(po.listIndex);
-    objects[i] = objects.back();
-    objects[i]->listIndex = static_cast<int>(i);
-    objects.pop_back();
-    po.listIndex = -1;
-    if (Unlink(po))
-        return; // parked: not in Bullet's world
-    if (auto* rb = AsBody(po.object))
-        world.removeRigidBody(rb);
-    else
-        world.removeCollisionObject(po.object);
-}
-
-void PhysicsWorld::Impl::MarkDirty(PhysicsObject& po) {
-    if (po.dirtyIndex >= 0)
-        return;
-    po.dirtyIndex = static_cast<int>(dirty.size());
-    dirty.push_back(&po);
-}
-
-void PhysicsWorld::Impl::Unmark(PhysicsObject& po) {
-    if (po.dirtyIndex < 0)
-        return;
-    size_t i = static_cast<size_t>(po.dirtyIndex);
-    dirty[i] = dirty.back();
-    dirty[i]->dirtyIndex = static_cast<int>(i);
-    dirty.pop_back();
-    po.dirtyIndex = -1;
-}
-
-// Forgets the object; its Bullet object leaves the world with the others released before the next step
-// (no step or query runs in between).
-void PhysicsWorld::Impl::Release(PhysicsObject& po) {
-    Unmark(po);
-    Note(po);
-    if (po.listIndex >= 0 && po.parkedIndex >= 0)
-        Remove(po); // parked: not in Bullet's world, so it goes at once
-    if (po.listIndex >= 0) {
-        const size_t i = static_cast<size_t>(po.listIndex);
-        objects[i] = objects.back();
-        objects[i]->listIndex = static_cast<int>(i);
-        objects.pop_back();
-        po.object->setUserPointer(nullptr);
-        leaving.push_back(po.object);
-        leavingShapes.push_back(po.shape);
-    } else {
-        delete po.object;
-        DestroyShape(po.shape);
-    }
-    const uint32_t generation = po.generation;
-    po = PhysicsObject{};
-    po.generation = generation;
-}
-
-void PhysicsWorld::Impl::RemoveLeaving() {
-    if (leaving.empty())
-        return;
-    world.RemoveBatch(leaving, pairCache);
-    for (btCollisionObject* o : leaving)
-        delete o;
-    for (btCollisionShape* sh : leavingShapes)
-        DestroyShape(sh);
-    leaving.clear();
-    leavingShapes.clear();
-    if (leaving.capacity() > 4096) {
-        std::vector<btCollisionObject*>().swap(leaving);
-        std::vector<btCollisionShape*>().swap(leavingShapes);
-    }
-}
-
-// Takes a parked object off the parked list; false when it was not parked.
-bool PhysicsWorld::Impl::Unlink(PhysicsObject& po) {
-    if (po.parkedIndex < 0)
-        return false;
-    const size_t i = static_cast<size_t>(po.parkedIndex);
-    parked[i] = parked.back();
-    parked[i]->parkedIndex = static_cast<int>(i);
-    parked.pop_back();
-    po.parkedIndex = -1;
-    return true;
-}
-
-void PhysicsWorld::Impl::Park(std::vector<PhysicsObject*>& list) {
-    if (list.empty())
-        return;
-    std::vector<btCollisionObject*> batch;
-    for (PhysicsObject* po : list) {
-        po->parkedIndex = static_cast<int>(parked.size());
-        parked.push_back(po);
-        batch.push_back(po->object);
-    }
-    list.clear();
-    world.RemoveBatch(batch, pairCache);
-    auto isParked = [this](const Ref<Collider>& ref) {
-        const Collider* c = ref.Get();
-        const ColliderRecord* r = c ? Registration(*c) : nullptr;
-        const PhysicsObject* po = r ? ObjectHolding(*r) : nullptr;
-        return po && po->parkedIndex >= 0;
-    };
-    for (size_t i = pairs.size(); i-- > 0;)
-        if (isParked(pairs[i].a) || isParked(pairs[i].b))
-            ErasePair(i);
-}
-
-// A parked object that is switched, rebuilt or moved back above the out-of-play height comes back into
-// the simulation.
-void PhysicsWorld::Impl::Unpark(PhysicsObject& po) {
-    if (!Unlink(po))
-        return;
-    if (auto* rb = AsBody(po.object)) {
-        rb->clearForces();
-        world.addRigidBody(rb, 1, -1);
-    } else {
-        world.addCollisionObject(po.object, 1, -1);
-    }
-    po.object->activate(true);
-    Changed(po);
-}
-
-// Parked bodies fly on under their gravity and damping, touching nothing: what they would do in the
-// simulation with nothing left below them.
-void PhysicsWorld::Impl::FlyParked(float h) {
-    for (PhysicsObject* po : parked) {
-        auto* rb = AsBody(po->object);
-        if (!rb || rb->isStaticOrKinematicObject())
-            continue; // follows its transform
-        btVector3 v = (rb->getLinearVelocity() + rb->getGravity() * h) * rb->getLinearFactor();
-        btVector3 w = rb->getAngularVelocity() * rb->getAngularFactor();
-        v *= btPow(btScalar(1) - rb->getLinearDamping(), h);
-        w *= btPow(btScalar(1) - rb->getAngularDamping(), h);
-        btTransform next;
-        btTransformUtil::integrateTransform(rb->getWorldTransform(), v, w, h, next);
-        rb->setLinearVelocity(v);
-        rb->setAngularVelocity(w);
-        rb->setWorldTransform(next);
-        rb->setInterpolationWorldTransform(next);
-        rb->clearForces();
-    }
 }
 
 void PhysicsWorld::Impl::AddPending(RigidBody& b, Vec3 impulse, Vec3 force, Vec3 torque) {
@@ -218,7 +59,7 @@ void PhysicsWorld::Impl::ClearPending(RigidBody& b) {
 void PhysicsWorld::Impl::ApplyPending(bool last) {
     for (Pending& p : pending) {
         RigidBody* b = p.body.Get();
-        const PhysicsObject* po = b ? Record(b->m_Handle) : nullptr;
+        const PhysicsObject* po = b ? records.FindBody(*b) : nullptr;
         auto* rb = po ? AsBody(po->object) : nullptr;
         if (!rb || b->IsKinematic())
             continue;
@@ -233,28 +74,28 @@ void PhysicsWorld::Impl::ApplyPending(bool last) {
 }
 
 void PhysicsWorld::Impl::Sync() {
-    RemoveLeaving();
-    Flush();
+    builder.RemoveLeaving();
+    builder.Flush();
     if (Layers::MatrixVersion() != matrixVersion) {
         matrixVersion = Layers::MatrixVersion();
-        auto all = objects;
+        auto all = builder.Listed();
         for (PhysicsObject* po : all) {
-            Remove(*po);
-            Add(*po);
+            builder.Remove(*po);
+            builder.Add(*po);
         }
     }
     std::vector<PhysicsObject*> refilter;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        PhysicsObject& po = *objects[i];
+    for (size_t i = 0; i < builder.Listed().size(); ++i) {
+        PhysicsObject& po = *builder.Listed()[i];
         const Transform& t = *po.transform;
         if (t.Owner().Layer() != po.layer)
             refilter.push_back(&po);
         if (t.Version() == po.syncedVersion)
             continue;
-        const bool isBody = IsBodyObject(po);
-        Vec3 scale = po.collider ? po.collider->AbsoluteScale() : Abs(t.LossyScale());
+        const bool isBody = PhysicsRecords::IsBodyObject(po);
+        Vec3 scale = po.collider ? po.collider->AbsoluteScale() : AbsComponents(t.LossyScale());
         if (scale != po.builtScale) {
-            MarkDirty(po);
+            builder.MarkDirty(po);
             continue;
         }
         btTransform wt = isBody ? ToBt(t.Position(), t.Rotation()) * ToBt(po.offsetPos, po.offsetRot)
@@ -262,10 +103,10 @@ void PhysicsWorld::Impl::Sync() {
         // Below the out-of-play height an object is only placed (a parked body flies on from there); one
         // that cannot move by itself leaves the simulation there (a sunk segment), and one moved back up
         // returns.
-        if (po.parkedIndex >= 0 || std::isfinite(outOfPlayHeight)) {
+        if (po.parkedIndex >= 0 || std::isfinite(outOfPlay.Height())) {
             btVector3 lo, hi;
             po.object->getCollisionShape()->getAabb(wt, lo, hi);
-            const bool below = std::isfinite(outOfPlayHeight) && hi.y() < outOfPlayHeight;
+            const bool below = std::isfinite(outOfPlay.Height()) && hi.y() < outOfPlay.Height();
             const bool follows = !isBody || po.body->IsKinematic();
             if (below && (po.parkedIndex >= 0 || follows)) {
                 po.object->setWorldTransform(wt);
@@ -273,10 +114,10 @@ void PhysicsWorld::Impl::Sync() {
                     rb->setInterpolationWorldTransform(wt);
                 po.syncedVersion = t.Version();
                 if (po.parkedIndex < 0)
-                    sunk.push_back(&po);
+                    outOfPlay.Sink(po);
                 continue;
             }
-            Unpark(po);
+            outOfPlay.Unpark(po);
         }
         const btTransform previous = po.object->getWorldTransform();
         po.object->setWorldTransform(wt);
@@ -286,22 +127,22 @@ void PhysicsWorld::Impl::Sync() {
             if (btRigidBody* rb = AsBody(po.object))
                 rb->setInterpolationWorldTransform(wt);
         po.object->activate(true);
-        Moved(po, previous, wt);
+        pairs.Moved(po, previous, wt);
         world.updateSingleAabb(po.object);
         po.syncedVersion = t.Version();
     }
     for (PhysicsObject* po : refilter) {
         po->layer = static_cast<uint8_t>(po->transform->Owner().Layer());
-        Remove(*po);
-        Add(*po);
+        builder.Remove(*po);
+        builder.Add(*po);
     }
-    Park(sunk);
-    Flush();
-    RemoveLeaving(); // what the builds released
+    outOfPlay.ParkSunk();
+    builder.Flush();
+    builder.RemoveLeaving(); // what the builds released
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-    for (PhysicsObject* body : bodies) {
+    for (PhysicsObject* body : records.bodies) {
         PhysicsObject& po = *body;
         RigidBody* b = po.body;
         if (b->IsKinematic() || !po.object || !po.object->isActive())
@@ -315,19 +156,13 @@ void PhysicsWorld::Impl::WriteBack() {
         tr.SetPositionAndRotation(p, q);
         po.syncedVersion = tr.Version();
         if (po.parkedIndex < 0 && po.listIndex >= 0 && po.object->getBroadphaseHandle() &&
-            po.object->getBroadphaseHandle()->m_aabbMax.y() < outOfPlayHeight)
-            toPark.push_back(&po);
+            po.object->getBroadphaseHandle()->m_aabbMax.y() < outOfPlay.Height())
+            outOfPlay.Fell(po);
     }
 }
 
 PhysicsWorld::Impl::~Impl() {
-    RemoveLeaving();
-}
-
-// The objects found below the out-of-play height leave Bullet's world, and their contacts end without a
-// notification, as for a deactivated collider. Runs after the contact search, which reads their pairs.
-void PhysicsWorld::Impl::ParkFallen() {
-    Park(toPark);
+    builder.RemoveLeaving();
 }
 
 // ---- the system ----------------------------------------------------------------------------------
@@ -339,25 +174,21 @@ PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
 PhysicsWorld::PhysicsWorld() : m(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
-    for (Rope* r : m->ropes) {
+    for (Rope* r : m->records.ropes) {
         r->Teardown();
         r->m_World = nullptr;
     }
-    m->ropes.clear();
+    m->records.ropes.clear();
     // Normally every component has left before the world goes; whatever remains forgets its handle here.
-    for (uint32_t i = 0; i < m->colliders.size(); ++i)
-        if (Collider* c = m->colliders[i].collider)
-            c->m_Handle = {};
-    for (PhysicsObject* po : m->bodies)
-        po->body->m_Handle = {};
-    std::vector<PhysicsObject*> all = m->objects;
-    all.insert(all.end(), m->dirty.begin(), m->dirty.end());
+    m->records.ForgetHandles();
+    std::vector<PhysicsObject*> all = m->builder.Listed();
+    all.insert(all.end(), m->builder.Dirty().begin(), m->builder.Dirty().end());
     for (PhysicsObject* po : all)
-        m->Release(*po);
+        m->builder.Release(*po);
 }
 
 Vec3 PhysicsWorld::Gravity() const {
-    return m->gravity;
+    return m->builder.gravity;
 }
 
 void PhysicsWorld::SetGravity(Vec3 g) {
@@ -365,10 +196,10 @@ void PhysicsWorld::SetGravity(Vec3 g) {
         LogError("PhysicsWorld: refused a gravity that is not finite");
         return;
     }
-    m->gravity = g;
+    m->builder.gravity = g;
     m->world.setGravity(ToBt(g));
-    for (PhysicsObject* po : m->bodies)
-        m->ApplySettings(*po->body);
+    for (PhysicsObject* po : m->records.bodies)
+        m->builder.ApplySettings(*po->body);
 }
 
 int PhysicsWorld::Substeps() const {
@@ -384,33 +215,33 @@ void PhysicsWorld::SetSubsteps(int n) {
 }
 
 size_t PhysicsWorld::ObjectCount() const {
-    return m->objects.size() - m->parked.size();
+    return m->builder.Listed().size() - m->outOfPlay.Count();
 }
 size_t PhysicsWorld::OutOfPlayCount() const {
-    return m->parked.size();
+    return m->outOfPlay.Count();
 }
 float PhysicsWorld::OutOfPlayHeight() const {
-    return m->outOfPlayHeight;
+    return m->outOfPlay.Height();
 }
 void PhysicsWorld::SetOutOfPlayHeight(float height) {
     if (std::isnan(height)) {
         LogError("PhysicsWorld: refused an out-of-play height that is not a number");
         return;
     }
-    m->outOfPlayHeight = height;
+    m->outOfPlay.SetHeight(height);
 }
 size_t PhysicsWorld::TouchingPairCount() const {
-    return m->pairs.size();
+    return m->pairs.Count();
 }
 float PhysicsWorld::LastStep() const {
-    return m->lastStep;
+    return m->builder.lastStep;
 }
 btRigidBody* PhysicsWorld::BulletBody(PhysicsId id) const {
-    const PhysicsObject* po = m->Record(id);
+    const PhysicsObject* po = m->records.Record(id);
     return po ? AsBody(po->object) : nullptr;
 }
 RigidBody* PhysicsWorld::AttachedBody(ColliderId id) const {
-    const ColliderRecord* r = m->colliders.Find(id);
+    const ColliderRecord* r = m->records.colliders.Find(id);
     return r ? r->body : nullptr;
 }
 btDiscreteDynamicsWorld& PhysicsWorld::Bullet() {
@@ -418,32 +249,32 @@ btDiscreteDynamicsWorld& PhysicsWorld::Bullet() {
 }
 
 void PhysicsWorld::Defer(std::function<void()> op) {
-    if (m->locked)
-        m->deferred.push_back(std::move(op));
-    else
-        op();
+    m->delivery.Defer(std::move(op));
 }
 
 void PhysicsWorld::Register(Collider& c) {
-    Defer([this, &c] { m->DoRegister(c); });
+    Defer([this, &c] { m->builder.DoRegister(c); });
 }
 void PhysicsWorld::Unregister(Collider& c) {
-    Defer([this, &c] { m->DoUnregister(c); });
+    Defer([this, &c] { m->builder.DoUnregister(c); });
 }
 void PhysicsWorld::Rebuild(Collider& c) {
-    Defer([this, &c] { m->DoRebuild(c); });
+    Defer([this, &c] { m->builder.DoRebuild(c); });
 }
 void PhysicsWorld::Register(RigidBody& b) {
-    Defer([this, &b] { m->DoRegister(b); });
+    Defer([this, &b] { m->builder.DoRegister(b); });
 }
 void PhysicsWorld::Unregister(RigidBody& b) {
-    Defer([this, &b] { m->DoUnregister(b); });
+    Defer([this, &b] {
+        if (m->builder.DoUnregister(b) && b.m_Queued)
+            m->ClearPending(b);
+    });
 }
 void PhysicsWorld::Refresh(RigidBody& b) {
-    Defer([this, &b] { m->DoRefresh(b); });
+    Defer([this, &b] { m->builder.DoRefresh(b); });
 }
 void PhysicsWorld::TriggerChanged(Collider& c) {
-    Defer([this, &c] { m->DoTriggerChanged(c); });
+    Defer([this, &c] { m->builder.DoTriggerChanged(c); });
 }
 void PhysicsWorld::AddPending(RigidBody& b, Vec3 impulse, Vec3 force, Vec3 angularImpulse) {
     m->AddPending(b, impulse, force, angularImpulse);
@@ -452,31 +283,32 @@ void PhysicsWorld::ClearPending(RigidBody& b) {
     m->ClearPending(b);
 }
 void PhysicsWorld::Register(Rope& r) {
-    if (std::find(m->ropes.begin(), m->ropes.end(), &r) == m->ropes.end())
-        m->ropes.push_back(&r);
+    std::vector<Rope*>& ropes = m->records.ropes;
+    if (std::find(ropes.begin(), ropes.end(), &r) == ropes.end())
+        ropes.push_back(&r);
     // Its bodies must be rigid bodies for its joints.
     for (RigidBody* b : {r.anchor.Get(), r.end.Get()})
-        if (PhysicsObject* po = b ? m->Record(b->m_Handle) : nullptr; po && po->object && !AsBody(po->object))
-            m->MarkDirty(*po);
+        if (PhysicsObject* po = b ? m->records.FindBody(*b) : nullptr;
+            po && po->object && !AsBody(po->object))
+            m->builder.MarkDirty(*po);
 }
 void PhysicsWorld::Unregister(Rope& r) {
     r.Teardown();
-    m->ropes.erase(std::remove(m->ropes.begin(), m->ropes.end(), &r), m->ropes.end());
+    std::vector<Rope*>& ropes = m->records.ropes;
+    ropes.erase(std::remove(ropes.begin(), ropes.end(), &r), ropes.end());
 }
 
 void PhysicsWorld::OnPhysicsStep(Scene&, float step) {
     if (!(step > 0.f))
         return;
-    if (step != m->lastStep) {
-        m->lastStep = step;
-        for (PhysicsObject* po : m->bodies)
-            m->ApplySettings(*po->body);
+    if (step != m->builder.lastStep) {
+        m->builder.lastStep = step;
+        for (PhysicsObject* po : m->records.bodies)
+            m->builder.ApplySettings(*po->body);
     }
-    ++m->stepIndex;
-    m->upcoming = m->stepIndex;
-    m->dispatcher.step = m->stepIndex;
+    m->dispatcher.step = m->pairs.BeginStep();
     m->Sync();
-    for (Rope* r : m->ropes)
+    for (Rope* r : m->records.ropes)
         r->Prepare(*this);
     const float h = step / static_cast<float>(m->substeps);
     for (int i = 0; i < m->substeps; ++i) {
@@ -484,18 +316,18 @@ void PhysicsWorld::OnPhysicsStep(Scene&, float step) {
         m->dispatcher.tested.clear();
         m->dispatcher.boxTests.clear();
         m->world.stepSimulation(h, 0);
-        m->FlyParked(h);
-        for (Rope* r : m->ropes)
+        m->outOfPlay.FlyParked(h);
+        for (Rope* r : m->records.ropes)
             r->Tether();
     }
     // From here on, changes are for the next step's contact search.
-    m->upcoming = m->stepIndex + 1;
+    m->pairs.SimulationDone();
     m->WriteBack();
-    for (Rope* r : m->ropes)
+    for (Rope* r : m->records.ropes)
         r->ReadPoints();
-    m->FindContacts();
-    m->ParkFallen();
-    m->Deliver();
+    m->pairs.FindContacts(m->dispatcher);
+    m->outOfPlay.ParkFallen();
+    m->delivery.Deliver();
 }
 
 // ---- queries -------------------------------------------------------------------------------------

@@ -58,7 +58,8 @@ class RigidBody : public Component {
     void Reflect(FieldVisitor& v) override;
 
   private:
-    friend class PhysicsWorld; // reads the velocities set and m_Queued; writes m_Handle alone
+    friend class PhysicsWorld;    // reads m_Queued
+    friend struct PhysicsRecords; // reads the velocities set; writes m_Handle alone
     friend class Rope;
     btRigidBody* BulletBody() const; // null while not in a world
     void Queue(Vec3 impulse, Vec3 force, Vec3 angularImpulse);

@@ -39,6 +39,7 @@ class Rope : public Component {
 
   private:
     friend class PhysicsWorld;
+    friend class PhysicsBuilder; // forgets a body that leaves
     void Prepare(PhysicsWorld& world);
     void ReadPoints();
     // Holds the end within the rope's length of the anchor: a light chain alone stretches under a heavy end.

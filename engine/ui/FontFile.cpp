@@ -30,9 +30,27 @@ bool Within(size_t begin, size_t end, size_t off, size_t len) {
 }
 } // namespace
 
+// The font is checked in phases: its header and table directory, the tables the rasteriser needs, the glyph
+// metrics and index, the character map, then the optional kerning tables.
 bool FontFile::Check(const std::vector<uint8_t>& data, std::string& problem) {
     m_Data = data.data();
     m_Size = data.size();
+    size_t numTables = 0;
+    RequiredTables t;
+    if (!CheckHeader(numTables, problem) || !FindRequiredTables(numTables, t, problem) ||
+        !CheckGlyphTables(t, problem) || !FindCharacterMap(problem))
+        return false;
+    m_Kern = m_KernEnd = m_Gpos = m_GposEnd = 0;
+    m_KernOk = FindTable("kern", numTables, m_Kern, m_KernEnd) >= 0 && CheckKern();
+    m_GposOk = FindTable("GPOS", numTables, m_Gpos, m_GposEnd) >= 0 && CheckPairPositioning();
+    const size_t glyphs = static_cast<size_t>(m_NumGlyphs);
+    m_GlyphState.assign(glyphs, 0);
+    m_GlyphBounds.assign(glyphs, {});
+    return true;
+}
+
+// The file's header (a collection's first font), its version and a whole table directory.
+bool FontFile::CheckHeader(size_t& numTables, std::string& problem) {
     const uint8_t* d = m_Data;
     if (m_Size < 12) {
         problem = "too short to be a font";
@@ -60,69 +78,86 @@ bool FontFile::Check(const std::vector<uint8_t>& data, std::string& problem) {
         problem = "is not a TrueType font";
         return false;
     }
-    const size_t numTables = U16(d + fs + 4);
+    numTables = U16(d + fs + 4);
     if (!Within(0, m_Size, fs + 12, 16 * numTables)) {
         problem = "the table directory is cut off";
         return false;
     }
-    // The first entry of a tag is the one the rasteriser uses; an offset of 0 counts as absent.
-    auto find = [&](const char* tag, size_t& begin, size_t& end) -> int {
-        for (size_t i = 0; i < numTables; ++i) {
-            const uint8_t* e = d + fs + 12 + 16 * i;
-            if (U32(e) != Tag(tag))
-                continue;
-            begin = U32(e + 8);
-            const size_t len = U32(e + 12);
-            if (begin == 0)
-                return 0;
-            if (!Within(0, m_Size, begin, len))
-                return -1;
-            end = begin + len;
-            return 1;
-        }
-        return 0;
-    };
-    size_t head = 0, headEnd = 0, hhea = 0, hheaEnd = 0, hmtx = 0, hmtxEnd = 0, maxp = 0, maxpEnd = 0,
-           locaEnd = 0;
+    return true;
+}
+
+// A table of the directory: 1 when found inside the file, 0 when absent, -1 when it lies outside the file.
+// The first entry of a tag is the one the rasteriser uses; an offset of 0 counts as absent.
+int FontFile::FindTable(const char* tag, size_t numTables, size_t& begin, size_t& end) const {
+    const uint8_t* d = m_Data;
+    const size_t fs = m_FontStart;
+    for (size_t i = 0; i < numTables; ++i) {
+        const uint8_t* e = d + fs + 12 + 16 * i;
+        if (U32(e) != Tag(tag))
+            continue;
+        begin = U32(e + 8);
+        const size_t len = U32(e + 12);
+        if (begin == 0)
+            return 0;
+        if (!Within(0, m_Size, begin, len))
+            return -1;
+        end = begin + len;
+        return 1;
+    }
+    return 0;
+}
+
+bool FontFile::FindRequiredTables(size_t numTables, RequiredTables& t, std::string& problem) {
     const struct {
         const char* tag;
         size_t *begin, *end;
         size_t least;
-    } required[] = {{"cmap", &m_Cmap, &m_CmapEnd, 4}, {"head", &head, &headEnd, 54},
-                    {"hhea", &hhea, &hheaEnd, 36},    {"hmtx", &hmtx, &hmtxEnd, 4},
-                    {"maxp", &maxp, &maxpEnd, 6},     {"loca", &m_Loca, &locaEnd, 4},
+    } required[] = {{"cmap", &m_Cmap, &m_CmapEnd, 4},  {"head", &t.head, &t.headEnd, 54},
+                    {"hhea", &t.hhea, &t.hheaEnd, 36}, {"hmtx", &t.hmtx, &t.hmtxEnd, 4},
+                    {"maxp", &t.maxp, &t.maxpEnd, 6},  {"loca", &m_Loca, &t.locaEnd, 4},
                     {"glyf", &m_Glyf, &m_GlyfEnd, 0}};
     for (const auto& r : required) {
-        const int found = find(r.tag, *r.begin, *r.end);
+        const int found = FindTable(r.tag, numTables, *r.begin, *r.end);
         if (found <= 0 || *r.end - *r.begin < r.least) {
             problem = std::string(found < 0 ? "its \"" : "it lacks a whole \"") + r.tag +
                       (found < 0 ? "\" table lies outside the file" : "\" table");
             return false;
         }
     }
-    const int unitsPerEm = U16(d + head + 18);
+    return true;
+}
+
+// Units per em, the glyph index's format and length, and metrics for every glyph.
+bool FontFile::CheckGlyphTables(const RequiredTables& t, std::string& problem) {
+    const uint8_t* d = m_Data;
+    const int unitsPerEm = U16(d + t.head + 18);
     if (unitsPerEm < 16 || unitsPerEm > 16384) {
         problem = "its units per em are out of range";
         return false;
     }
-    m_LocaFormat = U16(d + head + 50);
+    m_LocaFormat = U16(d + t.head + 50);
     if (m_LocaFormat > 1) {
         problem = "its glyph index format is unknown";
         return false;
     }
-    m_NumGlyphs = U16(d + maxp + 4);
-    const size_t metrics = U16(d + hhea + 34);
+    m_NumGlyphs = U16(d + t.maxp + 4);
+    const size_t metrics = U16(d + t.hhea + 34);
     const size_t glyphs = static_cast<size_t>(m_NumGlyphs);
     if (m_NumGlyphs == 0 || metrics == 0 ||
-        hmtxEnd - hmtx < 4 * metrics + 2 * (glyphs > metrics ? glyphs - metrics : 0)) {
+        t.hmtxEnd - t.hmtx < 4 * metrics + 2 * (glyphs > metrics ? glyphs - metrics : 0)) {
         problem = "its glyph metrics are cut off";
         return false;
     }
-    if (locaEnd - m_Loca < (glyphs + 1) * (m_LocaFormat ? 4 : 2)) {
+    if (t.locaEnd - m_Loca < (glyphs + 1) * (m_LocaFormat ? 4 : 2)) {
         problem = "its glyph index is cut off";
         return false;
     }
-    // The character map the rasteriser would pick: the last Unicode one.
+    return true;
+}
+
+// The character map the rasteriser would pick: the last Unicode one, in a format the reader knows.
+bool FontFile::FindCharacterMap(std::string& problem) {
+    const uint8_t* d = m_Data;
     const size_t encodings = U16(d + m_Cmap + 2);
     if (!Within(m_Cmap, m_CmapEnd, m_Cmap + 4, 8 * encodings)) {
         problem = "its character map is cut off";
@@ -144,11 +179,6 @@ bool FontFile::Check(const std::vector<uint8_t>& data, std::string& problem) {
         problem = "its character map has an unsupported format";
         return false;
     }
-    m_Kern = m_KernEnd = m_Gpos = m_GposEnd = 0;
-    m_KernOk = find("kern", m_Kern, m_KernEnd) >= 0 && CheckKern();
-    m_GposOk = find("GPOS", m_Gpos, m_GposEnd) >= 0 && CheckPairPositioning();
-    m_GlyphState.assign(glyphs, 0);
-    m_GlyphBounds.assign(glyphs, {});
     return true;
 }
 
@@ -277,6 +307,8 @@ FontFile::Verdict FontFile::Walk(int glyph, int depth, Bounds& out) {
     return v;
 }
 
+// A glyph's outline in phases: its range and box, then its points (a simple glyph) or its components (a
+// composite).
 FontFile::Verdict FontFile::Outline(int glyph, int depth, Bounds& out) {
     const uint8_t* d = m_Data;
     size_t begin, end;
@@ -294,139 +326,198 @@ FontFile::Verdict FontFile::Outline(int glyph, int depth, Bounds& out) {
     out.y1 = S16(d + begin + 8);
     if (out.x0 > out.x1 || out.y0 > out.y1)
         return Verdict::Bad;
-    auto inside = [&](long x, long y, int slack) {
-        return x >= out.x0 - slack && x <= out.x1 + slack && y >= out.y0 - slack && y <= out.y1 + slack;
-    };
-    size_t at = begin + 10;
-    if (contours > 0) {
-        const size_t nc = static_cast<size_t>(contours);
-        if (!Within(begin, end, at, 2 * nc + 2))
-            return Verdict::Bad;
-        int last = -1;
-        for (size_t c = 0; c < nc; ++c) {
-            const int e = U16(d + at + 2 * c);
-            if (e <= last)
-                return Verdict::Bad; // contour ends must rise
-            last = e;
-        }
-        const size_t n = static_cast<size_t>(last) + 1;
-        const size_t instructions = U16(d + at + 2 * nc);
-        at += 2 * nc + 2;
-        if (!Within(begin, end, at, instructions))
-            return Verdict::Bad;
-        at += instructions;
-        std::vector<uint8_t> flags(n);
-        for (size_t i = 0; i < n;) {
-            if (at >= end)
-                return Verdict::Bad;
-            const uint8_t f = d[at++];
-            size_t repeat = 0;
-            if (f & 8) {
-                if (at >= end)
-                    return Verdict::Bad;
-                repeat = d[at++];
-            }
-            for (size_t k = 0; k <= repeat && i < n; ++k)
-                flags[i++] = f;
-        }
-        // A contour that starts off the curve takes its next point as well; a one-point one has none.
-        for (size_t c = 0, first = 0; c < nc; ++c) {
-            const size_t e = U16(d + begin + 10 + 2 * c);
-            if (!(flags[first] & 1) && first == e)
-                return Verdict::Bad;
-            first = e + 1;
-        }
-        // Coordinates are accumulated as the rasteriser does, then checked against the box.
-        std::vector<int16_t> xs(n), ys(n);
-        for (int axis = 0; axis < 2; ++axis) {
-            const uint8_t shortBit = axis == 0 ? 2 : 4, sameBit = axis == 0 ? 16 : 32;
-            int32_t v = 0;
-            for (size_t i = 0; i < n; ++i) {
-                if (flags[i] & shortBit) {
-                    if (at >= end)
-                        return Verdict::Bad;
-                    const int32_t delta = d[at++];
-                    v += (flags[i] & sameBit) ? delta : -delta;
-                } else if (!(flags[i] & sameBit)) {
-                    if (!Within(begin, end, at, 2))
-                        return Verdict::Bad;
-                    v += S16(d + at);
-                    at += 2;
-                }
-                (axis == 0 ? xs : ys)[i] = static_cast<int16_t>(v);
-            }
-        }
-        for (size_t i = 0; i < n; ++i)
-            if (!inside(xs[i], ys[i], 0))
-                return Verdict::Bad;
-        out.vertices = n + 2 * nc;
-        return Verdict::Ok;
-    }
+    if (contours > 0)
+        return SimpleOutline(begin, end, static_cast<size_t>(contours), out);
     if (contours == 0)
         return Verdict::Ok;
-    // A composite: components placed by offsets and optional scales, as the rasteriser reads them.
-    for (bool more = true; more;) {
-        if (!Within(begin, end, at, 4))
+    return CompositeOutline(begin, end, depth, out);
+}
+
+bool FontFile::Inside(const Bounds& box, long x, long y, int slack) {
+    return x >= box.x0 - slack && x <= box.x1 + slack && y >= box.y0 - slack && y <= box.y1 + slack;
+}
+
+// A simple glyph: contour ends, instructions, flags, then coordinates, every point inside the box.
+FontFile::Verdict FontFile::SimpleOutline(size_t begin, size_t end, size_t nc, Bounds& out) const {
+    const uint8_t* d = m_Data;
+    size_t n = 0;
+    if (!PointCount(begin, end, nc, n))
+        return Verdict::Bad;
+    size_t at = begin + 10 + 2 * nc;
+    const size_t instructions = U16(d + at);
+    at += 2;
+    if (!Within(begin, end, at, instructions))
+        return Verdict::Bad;
+    at += instructions;
+    std::vector<uint8_t> flags(n);
+    if (!ReadFlags(at, end, flags) || !ContoursStartWell(begin, nc, flags))
+        return Verdict::Bad;
+    std::vector<int16_t> xs(n), ys(n);
+    if (!ReadCoordinates(begin, end, at, flags, xs, ys))
+        return Verdict::Bad;
+    for (size_t i = 0; i < n; ++i)
+        if (!Inside(out, xs[i], ys[i], 0))
             return Verdict::Bad;
-        const uint16_t f = U16(d + at);
-        const int child = U16(d + at + 2);
-        at += 4;
-        if (!(f & 2))
-            return Verdict::Bad; // components placed by matching points are not supported
-        float m[6] = {1, 0, 0, 1, 0, 0};
-        const size_t argBytes = (f & 1) ? 4 : 2;
-        if (!Within(begin, end, at, argBytes))
-            return Verdict::Bad;
-        if (f & 1) {
-            m[4] = S16(d + at);
-            m[5] = S16(d + at + 2);
-        } else {
-            m[4] = static_cast<int8_t>(d[at]);
-            m[5] = static_cast<int8_t>(d[at + 1]);
-        }
-        at += argBytes;
-        auto scale = [&](size_t k) { return S16(d + at + 2 * k) / 16384.0f; };
+    out.vertices = n + 2 * nc;
+    return Verdict::Ok;
+}
+
+// The number of points: one past the last contour's end; the ends must rise.
+bool FontFile::PointCount(size_t begin, size_t end, size_t nc, size_t& n) const {
+    const uint8_t* d = m_Data;
+    const size_t at = begin + 10;
+    if (!Within(begin, end, at, 2 * nc + 2))
+        return false;
+    int last = -1;
+    for (size_t c = 0; c < nc; ++c) {
+        const int e = U16(d + at + 2 * c);
+        if (e <= last)
+            return false; // contour ends must rise
+        last = e;
+    }
+    n = static_cast<size_t>(last) + 1;
+    return true;
+}
+
+// The points' flags, with their repeat counts.
+bool FontFile::ReadFlags(size_t& at, size_t end, std::vector<uint8_t>& flags) const {
+    const uint8_t* d = m_Data;
+    const size_t n = flags.size();
+    for (size_t i = 0; i < n;) {
+        if (at >= end)
+            return false;
+        const uint8_t f = d[at++];
+        size_t repeat = 0;
         if (f & 8) {
-            if (!Within(begin, end, at, 2))
-                return Verdict::Bad;
-            m[0] = m[3] = scale(0);
-            at += 2;
-        } else if (f & 0x40) {
-            if (!Within(begin, end, at, 4))
-                return Verdict::Bad;
-            m[0] = scale(0);
-            m[3] = scale(1);
-            at += 4;
-        } else if (f & 0x80) {
-            if (!Within(begin, end, at, 8))
-                return Verdict::Bad;
-            for (int k = 0; k < 4; ++k)
-                m[k] = scale(static_cast<size_t>(k));
-            at += 8;
+            if (at >= end)
+                return false;
+            repeat = d[at++];
         }
-        more = (f & 0x20) != 0;
-        if (child >= m_NumGlyphs)
+        for (size_t k = 0; k <= repeat && i < n; ++k)
+            flags[i++] = f;
+    }
+    return true;
+}
+
+// A contour that starts off the curve takes its next point as well; a one-point one has none.
+bool FontFile::ContoursStartWell(size_t begin, size_t nc, const std::vector<uint8_t>& flags) const {
+    const uint8_t* d = m_Data;
+    for (size_t c = 0, first = 0; c < nc; ++c) {
+        const size_t e = U16(d + begin + 10 + 2 * c);
+        if (!(flags[first] & 1) && first == e)
+            return false;
+        first = e + 1;
+    }
+    return true;
+}
+
+// Coordinates are accumulated as the rasteriser does.
+bool FontFile::ReadCoordinates(size_t begin, size_t end, size_t& at, const std::vector<uint8_t>& flags,
+                               std::vector<int16_t>& xs, std::vector<int16_t>& ys) const {
+    const uint8_t* d = m_Data;
+    const size_t n = flags.size();
+    for (int axis = 0; axis < 2; ++axis) {
+        const uint8_t shortBit = axis == 0 ? 2 : 4, sameBit = axis == 0 ? 16 : 32;
+        int32_t v = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (flags[i] & shortBit) {
+                if (at >= end)
+                    return false;
+                const int32_t delta = d[at++];
+                v += (flags[i] & sameBit) ? delta : -delta;
+            } else if (!(flags[i] & sameBit)) {
+                if (!Within(begin, end, at, 2))
+                    return false;
+                v += S16(d + at);
+                at += 2;
+            }
+            (axis == 0 ? xs : ys)[i] = static_cast<int16_t>(v);
+        }
+    }
+    return true;
+}
+
+// A composite: components placed by offsets and optional scales, as the rasteriser reads them; each
+// component's box, placed, lies inside the composite's.
+FontFile::Verdict FontFile::CompositeOutline(size_t begin, size_t end, int depth, Bounds& out) {
+    size_t at = begin + 10;
+    for (bool more = true; more;) {
+        Component c;
+        if (!ReadComponent(begin, end, at, c))
+            return Verdict::Bad;
+        more = (c.flags & 0x20) != 0;
+        if (c.child >= m_NumGlyphs)
             continue; // the rasteriser skips it
         Bounds cb;
-        const Verdict v = Walk(child, depth + 1, cb);
+        const Verdict v = Walk(c.child, depth + 1, cb);
         if (v != Verdict::Ok)
             return v;
         if (cb.vertices == 0)
             continue;
         out.vertices += cb.vertices;
-        if (out.vertices > kMaxVertices)
+        if (out.vertices > kMaxVertices || !PlacedInside(out, cb, c.m))
             return Verdict::Bad;
-        const float sx = std::sqrt(m[0] * m[0] + m[1] * m[1]), sy = std::sqrt(m[2] * m[2] + m[3] * m[3]);
-        for (int corner = 0; corner < 4; ++corner) {
-            const float x = static_cast<float>(corner & 1 ? cb.x1 : cb.x0);
-            const float y = static_cast<float>(corner & 2 ? cb.y1 : cb.y0);
-            const float tx = sx * (m[0] * x + m[2] * y + m[4]), ty = sy * (m[1] * x + m[3] * y + m[5]);
-            if (!(std::fabs(tx) < 32767.f && std::fabs(ty) < 32767.f) ||
-                !inside(static_cast<long>(tx), static_cast<long>(ty), kBoxSlack))
-                return Verdict::Bad;
-        }
     }
     return Verdict::Ok;
+}
+
+// One component record: its flags, glyph, offset and scale.
+bool FontFile::ReadComponent(size_t begin, size_t end, size_t& at, Component& c) const {
+    const uint8_t* d = m_Data;
+    if (!Within(begin, end, at, 4))
+        return false;
+    const uint16_t f = U16(d + at);
+    c.flags = f;
+    c.child = U16(d + at + 2);
+    at += 4;
+    if (!(f & 2))
+        return false; // components placed by matching points are not supported
+    float* m = c.m;
+    const size_t argBytes = (f & 1) ? 4 : 2;
+    if (!Within(begin, end, at, argBytes))
+        return false;
+    if (f & 1) {
+        m[4] = S16(d + at);
+        m[5] = S16(d + at + 2);
+    } else {
+        m[4] = static_cast<int8_t>(d[at]);
+        m[5] = static_cast<int8_t>(d[at + 1]);
+    }
+    at += argBytes;
+    auto scale = [&](size_t k) { return S16(d + at + 2 * k) / 16384.0f; };
+    if (f & 8) {
+        if (!Within(begin, end, at, 2))
+            return false;
+        m[0] = m[3] = scale(0);
+        at += 2;
+    } else if (f & 0x40) {
+        if (!Within(begin, end, at, 4))
+            return false;
+        m[0] = scale(0);
+        m[3] = scale(1);
+        at += 4;
+    } else if (f & 0x80) {
+        if (!Within(begin, end, at, 8))
+            return false;
+        for (int k = 0; k < 4; ++k)
+            m[k] = scale(static_cast<size_t>(k));
+        at += 8;
+    }
+    return true;
+}
+
+// The corners of a component's box, placed as the rasteriser places them, lie inside the composite's box.
+bool FontFile::PlacedInside(const Bounds& box, const Bounds& cb, const float m[6]) {
+    const float sx = std::sqrt(m[0] * m[0] + m[1] * m[1]), sy = std::sqrt(m[2] * m[2] + m[3] * m[3]);
+    for (int corner = 0; corner < 4; ++corner) {
+        const float x = static_cast<float>(corner & 1 ? cb.x1 : cb.x0);
+        const float y = static_cast<float>(corner & 2 ? cb.y1 : cb.y0);
+        const float tx = sx * (m[0] * x + m[2] * y + m[4]), ty = sy * (m[1] * x + m[3] * y + m[5]);
+        if (!(std::fabs(tx) < 32767.f && std::fabs(ty) < 32767.f) ||
+            !Inside(box, static_cast<long>(tx), static_cast<long>(ty), kBoxSlack))
+            return false;
+    }
+    return true;
 }
 
 bool FontFile::CheckKern() const {

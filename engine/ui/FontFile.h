@@ -4,6 +4,7 @@
 // reader of the character map, and each glyph outline is checked on first use (bounded reads, points inside
 // the glyph's box, composites neither cyclic nor too deep). The rasteriser itself does no range checking, so
 // nothing that fails here may reach it.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,8 +35,34 @@ class FontFile {
     // TooDeep is kept apart from Bad: a glyph refused only because the walk reached it deep inside another
     // composite may still be usable on its own, so that verdict is not remembered.
     enum class Verdict { Ok, Bad, TooDeep };
+    // Where the tables that only the checks read lie.
+    struct RequiredTables {
+        size_t head = 0, headEnd = 0, hhea = 0, hheaEnd = 0, hmtx = 0, hmtxEnd = 0, maxp = 0, maxpEnd = 0,
+               locaEnd = 0;
+    };
+    // A composite's component: its flags, its glyph and its placement (a 2x2 matrix, then the offset).
+    struct Component {
+        uint16_t flags = 0;
+        int child = 0;
+        float m[6] = {1, 0, 0, 1, 0, 0};
+    };
+    bool CheckHeader(size_t& numTables, std::string& problem);
+    int FindTable(const char* tag, size_t numTables, size_t& begin, size_t& end) const;
+    bool FindRequiredTables(size_t numTables, RequiredTables& t, std::string& problem);
+    bool CheckGlyphTables(const RequiredTables& t, std::string& problem);
+    bool FindCharacterMap(std::string& problem);
     Verdict Walk(int glyph, int depth, Bounds& out);
     Verdict Outline(int glyph, int depth, Bounds& out);
+    Verdict SimpleOutline(size_t begin, size_t end, size_t nc, Bounds& out) const;
+    bool PointCount(size_t begin, size_t end, size_t nc, size_t& n) const;
+    bool ReadFlags(size_t& at, size_t end, std::vector<uint8_t>& flags) const;
+    bool ContoursStartWell(size_t begin, size_t nc, const std::vector<uint8_t>& flags) const;
+    bool ReadCoordinates(size_t begin, size_t end, size_t& at, const std::vector<uint8_t>& flags,
+                         std::vector<int16_t>& xs, std::vector<int16_t>& ys) const;
+    Verdict CompositeOutline(size_t begin, size_t end, int depth, Bounds& out);
+    bool ReadComponent(size_t begin, size_t end, size_t& at, Component& c) const;
+    static bool Inside(const Bounds& box, long x, long y, int slack);
+    static bool PlacedInside(const Bounds& box, const Bounds& cb, const float m[6]);
     bool CheckKern() const;
     bool CheckPairPositioning() const;
     bool GlyphRange(int glyph, size_t& begin, size_t& end) const;

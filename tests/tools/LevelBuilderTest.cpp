@@ -492,28 +492,52 @@ TEST(LevelBuilder, GoalColumnZonesWinWithDifferentValues) {
     EXPECT_EQ(values.size(), static_cast<size_t>(zones));
 }
 
-// Every generated template loads through the resource store once all the component classes it names are
-// registered (they come from the physics, rendering and gameplay modules).
+namespace {
+
+// The component classes a template names that no module registers.
+std::set<std::string> UnregisteredClasses(const Json& root) {
+    std::set<std::string> missing;
+    std::function<void(const Json&)> scan = [&](const Json& j) {
+        if (j.is_object() && j.contains("type") && j["type"].is_string() &&
+            !engine::TypeRegistry::Find(j["type"].get<std::string>()))
+            missing.insert(j["type"].get<std::string>());
+        if (j.is_structured())
+            for (const Json& e : j)
+                scan(e);
+    };
+    scan(root);
+    return missing;
+}
+
+} // namespace
+
+TEST(LevelBuilder, FindsTheClassesNoModuleRegisters) {
+    const struct {
+        const char* json;
+        std::set<std::string> missing;
+    } cases[] = {
+        {R"({"type": "BoxCollider"})", {}},
+        {R"({"type": "NoSuchComponent"})", {"NoSuchComponent"}},
+        {R"({"children": [{"components": [{"type": "RigidBody"}, {"type": "NoSuchPart"}]}]})",
+         {"NoSuchPart"}},
+        {R"({"type": 3, "name": "type"})", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UnregisteredClasses(Json::parse(c.json)), c.missing) << c.json;
+}
+
+// Every generated template names only registered component classes (from the physics, rendering and
+// gameplay modules) and loads through the resource store.
 TEST(LevelBuilder, EveryTemplateLoadsThroughTheResourceStore) {
     const Content& c = Content::Get();
     std::set<std::string> missing;
-    for (const auto& [path, root] : c.templates) {
-        std::function<void(const Json&)> scan = [&](const Json& j) {
-            if (j.is_object() && j.contains("type") && j["type"].is_string() &&
-                !engine::TypeRegistry::Find(j["type"].get<std::string>()))
-                missing.insert(j["type"].get<std::string>());
-            if (j.is_structured())
-                for (const Json& e : j)
-                    scan(e);
-        };
-        scan(root);
-    }
-    if (!missing.empty()) {
-        std::string list;
-        for (const auto& m : missing)
-            list += " " + m;
-        GTEST_SKIP() << "component classes not built yet:" << list;
-    }
+    for (const auto& [path, root] : c.templates)
+        for (const std::string& m : UnregisteredClasses(root))
+            missing.insert(m + " (" + path + ")");
+    std::string list;
+    for (const auto& m : missing)
+        list += " " + m;
+    ASSERT_TRUE(missing.empty()) << "templates name component classes that no module registers:" << list;
     engine::AssembledScene scene;
     engine::ResourceStore store(kResources);
     engine::ResourceStore::SetCurrent(&store);

@@ -4,8 +4,8 @@
 // level away and activates the copy, which then runs again from its first frame.
 #include <memory>
 
+#include "GameCommon/Common/Resource/TemplateObject.h"
 #include "GameCommon/SceneCommon/Battle/BattleCore/BattleData.h"
-#include "GameScene/Battle/Core/TemplateObject.h"
 #include "engine/core/Component.h"
 
 class BattleController;

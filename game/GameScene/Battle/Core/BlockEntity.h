@@ -4,10 +4,10 @@
 // in batches over a few frames, the block gone 2.2 s later).
 #include <vector>
 
+#include "GameCommon/Common/Resource/TemplateObject.h"
 #include "GameCommon/Common/Utility/Callback.h"
 #include "GameCommon/SceneCommon/Battle/BattleCore/BoxColliderEntity.h"
 #include "GameScene/Battle/Core/BlockEntityState.h"
-#include "GameScene/Battle/Core/TemplateObject.h"
 
 class ColliderTrigger;
 class BallEntity;

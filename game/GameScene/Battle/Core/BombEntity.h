@@ -1,7 +1,7 @@
 #pragma once
 // A cube that, when the ball touches it, grows an invisible solid sphere that pushes its surroundings apart.
+#include "GameCommon/Common/Resource/TemplateObject.h"
 #include "GameScene/Battle/Core/CubeEntity.h"
-#include "GameScene/Battle/Core/TemplateObject.h"
 
 class BombEntity : public CubeEntity {
     HOP_COMPONENT(BombEntity, CubeEntity)

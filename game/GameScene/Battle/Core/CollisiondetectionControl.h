@@ -3,8 +3,8 @@
 // reports the segment as wrecked once more than 2 % of them have left.
 #include <vector>
 
+#include "GameCommon/Common/Resource/TemplateObject.h"
 #include "GameCommon/SceneCommon/Battle/BattleCore/ViewEntity.h"
-#include "GameScene/Battle/Core/TemplateObject.h"
 
 class HoppingBattleController;
 

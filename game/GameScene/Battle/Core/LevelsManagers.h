@@ -1,8 +1,8 @@
 #pragma once
 // Builds the course at the start of a level: the first segment ahead of the ball, the other three and the
 // goal column hidden, chained so that each segment places the next one.
+#include "GameCommon/Common/Resource/TemplateObject.h"
 #include "GameCommon/SceneCommon/Battle/BattleCore/ViewEntity.h"
-#include "GameScene/Battle/Core/TemplateObject.h"
 
 class HoppingBattleController;
 

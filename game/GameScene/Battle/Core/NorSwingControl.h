@@ -3,7 +3,7 @@
 // holds, and that estimates the ball's direction of travel from its recent movement.
 #include <vector>
 
-#include "GameScene/Battle/Core/TemplateObject.h"
+#include "GameCommon/Common/Resource/TemplateObject.h"
 #include "engine/core/Component.h"
 
 class NorSwingControl : public engine::Component {

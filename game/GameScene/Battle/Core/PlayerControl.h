@@ -1,8 +1,8 @@
 #pragma once
 // The swing and throw hub: on a press it moves the normal swing's pivot to where the ball lies and swings;
 // on a release at a good angle it hands the ball to the rope swing and throws it forward.
+#include "GameCommon/Common/Resource/TemplateObject.h"
 #include "GameCommon/SceneCommon/Battle/BattleCore/ViewEntity.h"
-#include "GameScene/Battle/Core/TemplateObject.h"
 
 class NorSwingControl;
 class ObiSwingControl;

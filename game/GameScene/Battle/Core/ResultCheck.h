@@ -1,8 +1,8 @@
 #pragma once
 // A goal zone: a trigger volume that ends the level. A losing zone fails the ball at once; a winning zone
 // catches and freezes it, drops the score pointer to the ball's height and declares the win 0.4 s later.
+#include "GameCommon/Common/Resource/TemplateObject.h"
 #include "GameCommon/SceneCommon/Battle/BattleCore/ViewEntity.h"
-#include "GameScene/Battle/Core/TemplateObject.h"
 
 class HoppingBattleController;
 

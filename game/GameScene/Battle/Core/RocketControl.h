@@ -2,7 +2,7 @@
 // A figure of cubes: replaces its layer-8 cubes by small cube clones that the segment's tracker counts.
 #include <vector>
 
-#include "GameScene/Battle/Core/TemplateObject.h"
+#include "GameCommon/Common/Resource/TemplateObject.h"
 #include "engine/core/Component.h"
 
 class CollisiondetectionControl;

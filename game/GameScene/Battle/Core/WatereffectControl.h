@@ -1,6 +1,6 @@
 #pragma once
 // Splashes when the ball enters or leaves water.
-#include "GameScene/Battle/Core/TemplateObject.h"
+#include "GameCommon/Common/Resource/TemplateObject.h"
 #include "engine/core/Component.h"
 
 class WatereffectControl : public engine::Component {

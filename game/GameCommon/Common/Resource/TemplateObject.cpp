@@ -1,4 +1,4 @@
-#include "GameScene/Battle/Core/TemplateObject.h"
+#include "GameCommon/Common/Resource/TemplateObject.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,0 +1,77 @@
+#include "engine/physics/OutOfPlay.h"
+
+namespace engine {
+
+bool OutOfPlay::Unlink(PhysicsObject& po) {
+    if (po.parkedIndex < 0)
+        return false;
+    const size_t i = static_cast<size_t>(po.parkedIndex);
+    m_Parked[i] = m_Parked.back();
+    m_Parked[i]->parkedIndex = static_cast<int>(i);
+    m_Parked.pop_back();
+    po.parkedIndex = -1;
+    return true;
+}
+
+void OutOfPlay::Park(std::vector<PhysicsObject*>& list) {
+    if (list.empty())
+        return;
+    std::vector<btCollisionObject*> batch;
+    for (PhysicsObject* po : list) {
+        po->parkedIndex = static_cast<int>(m_Parked.size());
+        m_Parked.push_back(po);
+        batch.push_back(po->object);
+    }
+    list.clear();
+    m_World.RemoveBatch(batch, m_PairCache);
+    m_Pairs.DropPairsOf([this](const Ref<Collider>& ref) {
+        const Collider* c = ref.Get();
+        const ColliderRecord* r = c ? m_Records.Registration(*c) : nullptr;
+        const PhysicsObject* po = r ? m_Records.ObjectHolding(*r) : nullptr;
+        return po && po->parkedIndex >= 0;
+    });
+}
+
+// A parked object that is switched, rebuilt or moved back above the out-of-play height comes back into
+// the simulation.
+void OutOfPlay::Unpark(PhysicsObject& po) {
+    if (!Unlink(po))
+        return;
+    if (auto* rb = AsBody(po.object)) {
+        rb->clearForces();
+        m_World.addRigidBody(rb, 1, -1);
+    } else {
+        m_World.addCollisionObject(po.object, 1, -1);
+    }
+    po.object->activate(true);
+    m_Pairs.Changed(po);
+}
+
+// Parked bodies fly on under their gravity and damping, touching nothing: what they would do in the
+// simulation with nothing left below them.
+void OutOfPlay::FlyParked(float h) {
+    for (PhysicsObject* po : m_Parked) {
+        auto* rb = AsBody(po->object);
+        if (!rb || rb->isStaticOrKinematicObject())
+            continue; // follows its transform
+        btVector3 v = (rb->getLinearVelocity() + rb->getGravity() * h) * rb->getLinearFactor();
+        btVector3 w = rb->getAngularVelocity() * rb->getAngularFactor();
+        v *= btPow(btScalar(1) - rb->getLinearDamping(), h);
+        w *= btPow(btScalar(1) - rb->getAngularDamping(), h);
+        btTransform next;
+        btTransformUtil::integrateTransform(rb->getWorldTransform(), v, w, h, next);
+        rb->setLinearVelocity(v);
+        rb->setAngularVelocity(w);
+        rb->setWorldTransform(next);
+        rb->setInterpolationWorldTransform(next);
+        rb->clearForces();
+    }
+}
+
+// The objects found below the out-of-play height leave Bullet's world, and their contacts end without a
+// notification, as for a deactivated collider. Runs after the contact search, which reads their pairs.
+void OutOfPlay::ParkFallen() {
+    Park(m_ToPark);
+}
+
+} // namespace engine
