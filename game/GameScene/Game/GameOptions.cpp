@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <limits>
 
-#include "GameScene/Game/GameModule.h"
 #include "GameCommon/Common/View/UI/Words.h"
 #include "GameCommon/SceneCommon/GameApp/AppBuildInfo.h"
 #include "GameCommon/SceneCommon/GameApp/DeviceFacts.h"
+#include "GameScene/Game/GameModule.h"
 
 namespace {
 // The device as it was on the recorded day (the time of day stays the clock's).
