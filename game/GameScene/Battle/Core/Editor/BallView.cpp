@@ -147,7 +147,18 @@ bool BallView::Measure(engine::Scene& scene, const engine::FrameDrawList& frame,
     }
     if (LevelsManagers* course = scene.Find<LevelsManagers>())
         if (engine::SceneObject* goal = course->winobj(); goal && goal->ActiveInHierarchy()) {
-            const engine::Vec3 p = goal->GetTransform().Position();
+            engine::Vec3 p = goal->GetTransform().Position();
+            // On a course that steps down far, the zones lie lowered below the column's root, which is
+            // then empty air above them: the landing is the nearest point of the stack.
+            float low = 1e9f, high = -1e9f;
+            for (ResultCheck* zone : goal->GetAllInDescendants<ResultCheck>(false))
+                if (zone->win)
+                    for (engine::BoxCollider* box : zone->Owner()->GetAll<engine::BoxCollider>()) {
+                        low = std::min(low, box->GetBounds().Min().y);
+                        high = std::max(high, box->GetBounds().Max().y);
+                    }
+            if (low <= high)
+                p.y = std::clamp(p.y, low, high);
             if (p.z > out.ball.z)
                 consider(p, p.z, true);
         }
