@@ -81,7 +81,7 @@ std::string OptionTable::Usage() const {
 std::string AppUsage(const std::string& program, const OptionTable& game) {
     return "usage: " + program +
            " [--headless] [--frames N] [--seed N] [--data-dir DIR] [--resources DIR] [--size WxH] "
-           "[--screenshot FILE] [--gl-stats] [--help]" +
+           "[--screenshot FILE] [--gl-stats] [--frame-stats] [--help]" +
            game.Usage();
 }
 
@@ -106,6 +106,8 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
             o.help = true;
         else if (a == "--gl-stats")
             o.glStats = true;
+        else if (a == "--frame-stats")
+            o.frameStats = true;
         else if (a == "--data-dir") {
             if (!path(o.dataDir))
                 return {};

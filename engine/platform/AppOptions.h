@@ -16,9 +16,10 @@ struct AppOptions {
     unsigned long long seed = 1;
     bool seedGiven = false; // without --seed a windowed run seeds from the clock, a headless one keeps 1
     int width = 540, height = 960;
-    std::string screenshot; // write the last frame as PNG here
-    bool help = false;      // --help: print the usage and exit
-    bool glStats = false;   // --gl-stats: at exit, print how many GL textures and buffers are live
+    std::string screenshot;  // write the last frame as PNG here
+    bool help = false;       // --help: print the usage and exit
+    bool glStats = false;    // --gl-stats: at exit, print how many GL textures and buffers are live
+    bool frameStats = false; // --frame-stats: at exit, print the time of the frames' logic and rendering
 };
 
 // The options a game adds: each is a flag, or an option with one value that its parser checks (returning

@@ -38,7 +38,6 @@ namespace engine {
 namespace {
 bool g_Headless = false;
 Engine* g_Current = nullptr;
-constexpr float kFrameSeconds = 1.f / 60.f;
 
 bool DriverIsDisplayless() {
     const char* d = SDL_GetCurrentVideoDriver();
@@ -115,7 +114,7 @@ Engine::Engine(const AppOptions& options, GameConfig config)
 
     m_Scene = std::make_unique<Scene>(true);
     m_Scene->GetScreen().SetSize(m_Options.width, m_Options.height);
-    m_Scene->GetClock().fixedStep = kFrameSeconds;
+    m_Scene->GetClock().fixedStep = FrameDriver::kFrameSeconds;
     if (m_Scene->GetClock().targetFrameRate <= 0)
         m_Scene->GetClock().targetFrameRate = 60;
     Assemble(*m_Scene, true);
@@ -234,8 +233,10 @@ void Engine::SetPaused(bool paused) {
     m_Paused = paused;
     m_Scene->SendAppPaused(paused);
     // The time spent paused is not played: the first frame after a resume is an ordinary one.
-    if (!paused)
+    if (!paused) {
         m_LastCounter = SDL_GetPerformanceCounter();
+        m_Driver.Reset();
+    }
 }
 
 void Engine::SetHidden(bool hidden) {
@@ -358,25 +359,30 @@ bool Engine::RunFrame() {
         if (m_Scene->QuitRequested())
             return false;
     }
-    float delta = kFrameSeconds;
-    if (!m_Headless) {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        delta = static_cast<float>(static_cast<double>(now - m_LastCounter) / freq);
-        m_LastCounter = now;
+    if (m_Headless) {
+        // The virtual clock: one frame of 1/60 s per call, as fast as the machine goes.
+        m_Driver.Step(*m_Scene);
+        ++m_Frames;
+        TakeScreenshotRequests();
+        return !done();
     }
-    m_Scene->Frame(delta);
-    ++m_Frames;
-    TakeScreenshotRequests();
-    if (!m_Headless && m_Window) {
-        m_Window->Swap();
-#ifndef HOPPING_WEB // the browser paces the frames itself
-        const int fps = m_Scene->GetClock().targetFrameRate > 0 ? m_Scene->GetClock().targetFrameRate : 60;
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - m_LastCounter) / freq;
-        const double wait = 1.0 / fps - spent;
-        if (wait > 0.001)
-            SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    // Real time: the frames due since the last call, drawn once (see FrameDriver).
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double real = static_cast<double>(now - m_LastCounter) / freq;
+    m_LastCounter = now;
+    const int ran = m_Driver.RunFor(*m_Scene, real, m_Options.frames >= 0 ? m_Options.frames - m_Frames : -1);
+    m_Frames += ran;
+    if (ran > 0) {
+        TakeScreenshotRequests();
+        if (m_Window)
+            m_Window->Swap();
+    }
+#ifndef HOPPING_WEB // the browser calls back at the display's rate; natively the loop sleeps until a frame is
+                    // due
+    const double wait = m_Driver.UntilDue() - static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+    if (wait > 0.001)
+        SDL_Delay(static_cast<Uint32>(wait * 1000.0));
 #endif
-    }
     return !done();
 }
 
@@ -394,6 +400,8 @@ int Engine::Finish() {
         }
         std::cout << "gl-objects textures=" << live.textures << " buffers=" << live.buffers << std::endl;
     }
+    if (m_Options.frameStats)
+        std::cout << FrameStatsLine(m_Driver.Stats()) << std::endl;
     m_Preferences->Flush();
     const int code = m_Scene->QuitExitCode();
     // A screenshot asked for on the command line that could not be written fails the run.

@@ -142,7 +142,18 @@ const FrameDrawList& RenderWorld::Build(Scene& scene, int width, int height,
     return f;
 }
 
+void RenderWorld::OnInput(Scene&) {
+    const size_t stale = std::min(m_UnrenderedDraws, m_Immediate.size());
+    m_Immediate.erase(m_Immediate.begin(), m_Immediate.begin() + static_cast<std::ptrdiff_t>(stale));
+    m_UnrenderedDraws = 0;
+}
+
+void RenderWorld::OnEndOfFrame(Scene&) {
+    m_UnrenderedDraws = m_Immediate.size();
+}
+
 void RenderWorld::OnRender(Scene& scene) {
+    m_UnrenderedDraws = 0;
     if (m_Backend) {
         BuildFrame(scene);
         m_Backend->Draw(m_Frame);
