@@ -31,7 +31,8 @@ double DurationStats::Percentile(double share) const {
     for (size_t i = 0; i < m_Buckets.size(); ++i) {
         seen += m_Buckets[i];
         if (seen > 0 && static_cast<double>(seen) >= wanted)
-            return std::min(m_Max, (static_cast<double>(i) + 0.5) * kBucketSeconds);
+            return i + 1 == kBuckets ? m_Max // the last bucket holds all that are longer
+                                     : std::min(m_Max, (static_cast<double>(i) + 0.5) * kBucketSeconds);
     }
     return m_Max;
 }
