@@ -1,0 +1,84 @@
+// The same game at any display rate: headless Chromium calls the page's animation frames 30 and then 120
+// times a second (requestAnimationFrame replaced, before the page loads, by a timer at that rate), and the
+// automatic player plays level 0 on a new profile holding every press 2.3 s, through the touch path. Every
+// such hold must end the lesson's guided swing as it does natively, so the level's result line must be the
+// native headless build's for the same options, and the game must have run its frames at 60 a second: two
+// per animation frame at 30 Hz, one every other animation frame at 120 Hz.
+// Usage: node --experimental-websocket pacing_test.mjs WEB_DIR NATIVE_HOPPING
+// Exit codes: 0 passed, 1 failed, 77 skipped (no web build, or no browser).
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { checker, connect, findChromium, launchChromium, pageServer, sleep, SKIP, webBuildOrSkip } from './harness.mjs';
+
+const [webDir, nativeHopping] = process.argv.slice(2).map((a) => a && path.resolve(a));
+const { failures, log, check } = checker('pacing-test');
+if (!webDir || !nativeHopping) { console.error('usage: pacing_test.mjs WEB_DIR NATIVE_HOPPING'); process.exit(2); }
+webBuildOrSkip(webDir, log);
+const chromium = findChromium();
+if (!chromium) { log('skipped: no chromium on PATH (or in HOPPING_CHROMIUM)'); process.exit(SKIP); }
+
+const gameArgs = ['--bot', '--bot-hold', '2.3', '--level', '0', '--seed', '1', '--exit-on-result'];
+const resultOf = (lines) => lines.find((l) => l.startsWith('battle-result level=0')) || '';
+
+// The native build's line for the same play, on the virtual clock.
+const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'hopping-pacing-'));
+const native = spawnSync(nativeHopping, ['--headless', ...gameArgs, '--data-dir', dataDir],
+  { cwd: path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..'), encoding: 'utf8', timeout: 120000 });
+fs.rmSync(dataDir, { recursive: true, force: true });
+const expected = resultOf((native.stdout || '').split('\n'));
+check(/win=true/.test(expected), `natively, 2.3 s holds win level 0 (${expected || native.stderr?.slice(-300) || 'no result'})`);
+
+const server = await pageServer(webDir);
+try {
+  for (const rate of [30, 120]) await playAt(rate);
+} catch (e) {
+  check(false, `the test ran to its end (${e.stack || e})`);
+} finally {
+  await server.stop();
+}
+if (failures.length) log(`${failures.length} check(s) failed`);
+process.exit(failures.length ? 1 : 0);
+
+async function playAt(rate) {
+  const browser = launchChromium(chromium);
+  try {
+    const cdp = await connect(await browser.port());
+    const { evaluate, waitFor } = cdp;
+    await cdp.send('Runtime.enable');
+    await cdp.send('Page.enable');
+    await cdp.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 1, mobile: true });
+    await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+    // Before the page's own scripts: animation frames at `rate` a second, counted, and the game's options.
+    await cdp.send('Page.addScriptToEvaluateOnNewDocument', { source: `(() => {
+      const period = 1000 / ${rate};
+      let next = performance.now();
+      window.pacingAnimationFrames = 0;
+      window.requestAnimationFrame = (callback) => {
+        next = Math.max(next + period, performance.now());
+        return setTimeout(() => { ++window.pacingAnimationFrames; callback(performance.now()); }, next - performance.now());
+      };
+      window.cancelAnimationFrame = (id) => clearTimeout(id);
+      let module;
+      Object.defineProperty(window, 'Module', { configurable: true, get: () => module,
+        set: (m) => { m.arguments = ${JSON.stringify([...gameArgs, '--data-dir', '/save'])}; module = m; } });
+    })();` });
+    await cdp.send('Page.navigate', { url: server.url() });
+    check(await waitFor('Module.hoppingFrames > 0', 60000), `${rate} Hz: the game draws`);
+    const f0 = await evaluate('[Module.hoppingFrames, window.pacingAnimationFrames, performance.now()]');
+    await sleep(3000);
+    const f1 = await evaluate('[Module.hoppingFrames, window.pacingAnimationFrames, performance.now()]');
+    const seconds = (f1[2] - f0[2]) / 1000;
+    const frameRate = (f1[0] - f0[0]) / seconds, animationRate = (f1[1] - f0[1]) / seconds;
+    log(`${rate} Hz: ${animationRate.toFixed(1)} animation frames and ${frameRate.toFixed(1)} game frames a second`);
+    check(Math.abs(animationRate - rate) < rate * 0.2, `${rate} Hz: the page gets its animation frames at that rate (${animationRate.toFixed(1)})`);
+    check(Math.abs(frameRate - 60) < 12, `${rate} Hz: the game runs 60 frames a second (${frameRate.toFixed(1)})`);
+    const done = await waitFor('Module.hoppingLines.some((l) => l.startsWith("battle-result level=0"))', 90000);
+    const result = resultOf(await evaluate('Module.hoppingLines'));
+    check(done && result === expected, `${rate} Hz: the level's result is the native build's (${result || 'none'} | native: ${expected})`);
+    cdp.close();
+  } finally {
+    await browser.close();
+  }
+}
