@@ -4,7 +4,8 @@
 // such hold must end the lesson's guided swing as it does natively, so the level's result line must be the
 // native headless build's for the same options, and the game must have run its frames at 60 a second: two
 // per animation frame at 30 Hz, one every other animation frame at 120 Hz. Then a player's touch: level 0 on
-// a new profile, every throw a touch hold of 2.3 s of real time, must be won at both rates.
+// a new profile, every throw a touch hold of 2.3 s of real time, must be won at both rates, in as many
+// throws.
 // Usage: node --experimental-websocket pacing_test.mjs WEB_DIR NATIVE_HOPPING
 // Exit codes: 0 passed, 1 failed, 77 skipped (no web build, or no browser).
 import { spawnSync } from 'node:child_process';
@@ -33,10 +34,12 @@ check(/win=true/.test(expected), `natively, 2.3 s holds win level 0 (${expected 
 
 const server = await pageServer(webDir);
 try {
+  const throws = [];
   for (const rate of [30, 120]) {
     await playAt(rate, true);
-    await playAt(rate, false);
+    throws.push(await playAt(rate, false));
   }
+  check(throws[0] === throws[1], `touch takes as many throws at 30 Hz as at 120 Hz (${throws.join(' and ')})`);
 } catch (e) {
   check(false, `the test ran to its end (${e.stack || e})`);
 } finally {
@@ -46,7 +49,8 @@ if (failures.length) log(`${failures.length} check(s) failed`);
 process.exit(failures.length ? 1 : 0);
 
 // Level 0 at `rate` animation frames a second on a new profile: by the automatic player (`bot`), or by
-// touch holds of 2.3 s of real time, each of which the guided swing must end for the level to be won.
+// touch holds of 2.3 s of real time, each of which the guided swing must end for the level to be won
+// (returns the throws it took).
 async function playAt(rate, bot) {
   const browser = launchChromium(chromium);
   const how = `${rate} Hz, ${bot ? 'the automatic player' : 'touch'}`;
@@ -96,7 +100,7 @@ async function playAt(rate, bot) {
       const result = resultOf(await evaluate('Module.hoppingLines'));
       check(/win=true/.test(result), `${how}: level 0 is won by holds of 2.3 s (${presses} throws: ${result || 'no result'})`);
       cdp.close();
-      return;
+      return presses;
     }
     const f0 = await evaluate('[Module.hoppingFrames, window.pacingAnimationFrames, performance.now()]');
     await sleep(3000);
