@@ -710,6 +710,11 @@ std::vector<SceneSystem*> Scene::Systems() const {
 // ----------------------------------------------------------------------------------------------
 
 void Scene::Frame(float realDelta) {
+    Advance(realDelta);
+    Render();
+}
+
+void Scene::Advance(float realDelta) {
     Clock& k = m_Clock;
     if (!(realDelta >= 0.f))
         realDelta = 0.f;
@@ -766,7 +771,9 @@ void Scene::Frame(float realDelta) {
     CompactLists();
     m_DeadComponents.clear();
     m_DeadObjects.clear();
+}
 
+void Scene::Render() {
     for (SceneSystem* s : Systems())
         s->OnRender(*this);
 }

@@ -110,7 +110,12 @@ class Scene {
         return out;
     }
 
+    // One frame: Advance, then Render.
     void Frame(float realDelta);
+    // The frame's phases 1 to 8 and its rendering (phase 9) apart, for a host that runs several frames
+    // before it draws the picture of the last one (a slow display catching up) or none in a display refresh.
+    void Advance(float realDelta);
+    void Render();
     void SendAppPaused(bool paused);
 
     // Asks whoever runs this scene (the engine, a test's runner) to stop after the current frame, ending the

@@ -81,7 +81,8 @@ std::string OptionTable::Usage() const {
 std::string AppUsage(const std::string& program, const OptionTable& game) {
     return "usage: " + program +
            " [--headless] [--frames N] [--seed N] [--data-dir DIR] [--resources DIR] [--size WxH] "
-           "[--screenshot FILE] [--gl-stats] [--record FILE] [--replay FILE] [--replay-window] "
+           "[--screenshot FILE] [--gl-stats] [--frame-stats] [--record FILE] [--replay FILE] "
+           "[--replay-window] "
            "[--replay-speed X] [--help]" +
            game.Usage();
 }
@@ -107,6 +108,8 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
             o.help = true;
         else if (a == "--gl-stats")
             o.glStats = true;
+        else if (a == "--frame-stats")
+            o.frameStats = true;
         else if (a == "--data-dir") {
             if (!path(o.dataDir))
                 return {};

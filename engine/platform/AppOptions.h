@@ -23,7 +23,8 @@ struct AppOptions {
     bool replayWindow = false;
     double replaySpeed = 1; // how fast a replay window plays, 1 for the recorded pace
     bool replaySpeedGiven = false;
-    bool glStats = false; // --gl-stats: at exit, print how many GL textures and buffers are live
+    bool glStats = false;    // --gl-stats: at exit, print how many GL textures and buffers are live
+    bool frameStats = false; // --frame-stats: at exit, print the time of the frames' logic and rendering
 };
 
 // The options a game adds: each is a flag, or an option with one value that its parser checks (returning

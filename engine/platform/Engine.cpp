@@ -39,9 +39,9 @@
 namespace engine {
 
 namespace {
+constexpr float kFrameSeconds = FrameDriver::kFrameSeconds;
 bool g_Headless = false;
 Engine* g_Current = nullptr;
-constexpr float kFrameSeconds = 1.f / 60.f;
 
 bool DriverIsDisplayless() {
     const char* d = SDL_GetCurrentVideoDriver();
@@ -153,7 +153,7 @@ Engine::Engine(const AppOptions& options, GameConfig config)
 
     m_Scene = std::make_unique<Scene>(true);
     m_Scene->GetScreen().SetSize(m_Options.width, m_Options.height);
-    m_Scene->GetClock().fixedStep = kFrameSeconds;
+    m_Scene->GetClock().fixedStep = FrameDriver::kFrameSeconds;
     if (m_Scene->GetClock().targetFrameRate <= 0)
         m_Scene->GetClock().targetFrameRate = 60;
     // A run asked to be headless goes without sound: its mixer is assembled silent.
@@ -338,8 +338,10 @@ void Engine::SetPaused(bool paused) {
         m_PausedSinceFrame = true;
     m_Scene->SendAppPaused(paused);
     // The time spent paused is not played: the first frame after a resume is an ordinary one.
-    if (!paused)
+    if (!paused) {
         m_LastCounter = SDL_GetPerformanceCounter();
+        m_Driver.Reset();
+    }
 }
 
 void Engine::SetHidden(bool hidden) {
@@ -468,36 +470,53 @@ bool Engine::RunFrame() {
         if (m_Scene->QuitRequested())
             return false;
     }
-    float delta = kFrameSeconds;
-    if (!m_Headless) {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        // Whole microseconds, the length a recording keeps, so that its replay runs the same frames.
-        delta = ReplayFrameSeconds(
-            ReplayMicros(static_cast<float>(static_cast<double>(now - m_LastCounter) / freq)));
-        m_LastCounter = now;
-    }
-    // Recordings count the engine's frames: a frame the game holds still (a hit pause) is one as well.
-    const long long frame = m_Frames + 1;
-    if (m_Replay)
-        delta = NextReplayFrame(frame);
+    const Uint64 now = SDL_GetPerformanceCounter();
     const int width = m_Scene->GetScreen().Width(), height = m_Scene->GetScreen().Height();
-    const bool pausedBefore = std::exchange(m_PausedSinceFrame, false);
-    m_Scene->Frame(delta);
-    ++m_Frames;
-    if (m_Recorder)
-        m_Recorder->EndFrame(static_cast<int>(frame), delta, kFrameSeconds, width, height, pausedBefore);
-    TakeScreenshotRequests();
-    if (!m_Headless && m_Window) {
-        m_Window->Swap();
-#ifndef HOPPING_WEB // the browser paces the frames itself
-        const int fps = m_Scene->GetClock().targetFrameRate > 0 ? m_Scene->GetClock().targetFrameRate : 60;
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - m_LastCounter) / freq;
-        // A watched replay takes each frame's recorded time, at its speed.
-        const double wait = (m_Replay ? delta / m_Options.replaySpeed : 1.0 / fps) - spent;
-        if (wait > 0.001)
-            SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    // Recordings count the engine's frames: a frame the game holds still (a hit pause) is one as well. A
+    // pause is written with the first frame run after it, which may come a few calls later.
+    auto ended = [&](float seconds) {
+        ++m_Frames;
+        const bool pausedBefore = std::exchange(m_PausedSinceFrame, false);
+        if (m_Recorder)
+            m_Recorder->EndFrame(static_cast<int>(m_Frames), seconds, kFrameSeconds, width, height,
+                                 pausedBefore);
+    };
+    if (m_Headless || m_Replay) {
+        // The virtual clock: one frame of 1/60 s per call, as fast as the machine goes; a replay runs each
+        // recorded frame with its recorded length.
+        const float delta = m_Replay ? NextReplayFrame(m_Frames + 1) : kFrameSeconds;
+        m_Driver.Step(*m_Scene, delta);
+        ended(delta);
+        TakeScreenshotRequests();
+        if (!m_Headless && m_Window) {
+            m_Window->Swap();
+#ifndef HOPPING_WEB
+            // A watched replay takes each frame's recorded time, at its speed.
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+            const double wait = delta / m_Options.replaySpeed - spent;
+            if (wait > 0.001)
+                SDL_Delay(static_cast<Uint32>(wait * 1000.0));
 #endif
+        }
+        m_LastCounter = SDL_GetPerformanceCounter();
+        return !done();
     }
+    // Real time: the frames due since the last call, drawn once (see FrameDriver).
+    const double real = static_cast<double>(now - m_LastCounter) / freq;
+    m_LastCounter = now;
+    const int ran = m_Driver.RunFor(*m_Scene, real, m_Options.frames >= 0 ? m_Options.frames - m_Frames : -1,
+                                    [&] { ended(kFrameSeconds); });
+    if (ran > 0) {
+        TakeScreenshotRequests();
+        if (m_Window)
+            m_Window->Swap();
+    }
+#ifndef HOPPING_WEB // the browser calls back at the display's rate; natively the loop sleeps until a frame is
+                    // due
+    const double wait = m_Driver.UntilDue() - static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+    if (wait > 0.001)
+        SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+#endif
     return !done();
 }
 
@@ -515,6 +534,8 @@ int Engine::Finish() {
         }
         std::cout << "gl-objects textures=" << live.textures << " buffers=" << live.buffers << std::endl;
     }
+    if (m_Options.frameStats)
+        std::cout << FrameStatsLine(m_Driver.Stats()) << std::endl;
     m_Preferences->Flush();
     bool recorded = true;
     if (m_Recorder) {

@@ -3,8 +3,10 @@
 // also the order they take part in every phase of the frame), owns the services (the scene with its screen,
 // the resource store, the preferences store) and the window, feeds window events to input, and runs frames:
 // in an SDL window with the OpenGL renderer, or headless on the virtual clock (no window, no audio, 1/60 s
-// per frame as fast as possible). Handles --frames, --screenshot, --size and --gl-stats, app pause and
-// resume, F11 fullscreen, quitting and screenshots asked for through Device.
+// per frame as fast as possible). In a window the frames are paced by real time at 60 a second whatever the
+// display's rate, and drawn once per call that ran any (FrameDriver). Handles --frames (frames of the game,
+// not drawn pictures), --screenshot, --size, --gl-stats and --frame-stats, app pause and resume, F11
+// fullscreen, quitting and screenshots asked for through Device.
 //
 // One data folder serves one running copy at a time: the engine holds a lock on its "instance.lock" while it
 // lives (the system drops it when the process ends, however it ends), and a second copy on the same folder
@@ -24,6 +26,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/AppOptions.h"
 #include "engine/platform/Assembly.h"
+#include "engine/platform/FrameDriver.h"
 
 namespace engine {
 
@@ -89,14 +92,20 @@ class Engine {
     const GameConfig& Config() const { return m_Config; }
     bool Headless() const { return m_Headless; }
     long long FramesRun() const { return m_Frames; }
+    // The pictures drawn (in a window, fewer than the frames run when a slow display catches up).
+    long long FramesDrawn() const { return m_Driver.Drawn(); }
+    // The time spent in the frames' logic and in their rendering.
+    const FrameStats& Stats() const { return m_Driver.Stats(); }
 
     // Starts, lets `buildScene` build the scene, runs frames until quit or the frame limit, and finishes;
     // returns the exit code.
     int Run(const std::function<void(Scene&)>& buildScene);
     // Opens the window (or goes headless when there is none, or when asked).
     void Start();
-    // Handles pending window events and runs one frame. False when the loop should end (quit asked for, or
-    // the frame limit reached); a paused app waits briefly and runs no frame.
+    // Handles pending window events and runs the frames due: headless one frame, in a window those that
+    // the real time since the last call is worth (none to a few), drawing after the last. False when the
+    // loop should end (quit asked for, or the frame limit reached); a paused app waits briefly and runs no
+    // frame.
     bool RunFrame();
     // Ends the run after this many frames (-1: none), as --frames does; for limits that depend on whether the
     // run turned out headless, decided after Start().
@@ -143,6 +152,7 @@ class Engine {
     bool m_Started = false;
     bool m_Focused = true, m_Minimised = false, m_Hidden = false, m_Paused = false;
     long long m_Frames = 0;
+    FrameDriver m_Driver;
     unsigned long long m_LastCounter = 0;
     std::vector<std::string> m_ScreenshotRequests;
     int m_DataFolderLock = -1; // the lock file's descriptor while this engine holds the data folder

@@ -152,7 +152,18 @@ RenderWorld& RenderWorld::Of(Scene& scene) {
     return scene.RequireSystem<RenderWorld>("render world");
 }
 
+void RenderWorld::OnInput(Scene&) {
+    const size_t stale = std::min(m_UnrenderedDraws, m_Immediate.size());
+    m_Immediate.erase(m_Immediate.begin(), m_Immediate.begin() + static_cast<std::ptrdiff_t>(stale));
+    m_UnrenderedDraws = 0;
+}
+
+void RenderWorld::OnEndOfFrame(Scene&) {
+    m_UnrenderedDraws = m_Immediate.size();
+}
+
 void RenderWorld::OnRender(Scene& scene) {
+    m_UnrenderedDraws = 0;
     if (m_Backend) {
         BuildFrame(scene);
         m_Backend->Draw(m_Frame);

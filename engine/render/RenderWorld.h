@@ -50,6 +50,10 @@ class RenderWorld : public SceneSystem {
     void SetBackend(RenderBackend* backend) { m_Backend = backend; }
     RenderBackend* Backend() const { return m_Backend; }
 
+    // A frame advanced but not rendered (the host caught up by several frames and draws only the last)
+    // leaves its immediate draws behind: the next frame starts without them.
+    void OnInput(Scene& scene) override;
+    void OnEndOfFrame(Scene& scene) override;
     void OnRender(Scene& scene) override;
 
   private:
@@ -65,6 +69,7 @@ class RenderWorld : public SceneSystem {
     const FrameDrawList& Build(Scene& scene, int width, int height, const std::vector<Immediate>& immediate);
     std::vector<Immediate> m_Immediate;
     std::vector<Immediate> m_DrawnImmediate; // keeps the last frame's immediate meshes alive for captures
+    size_t m_UnrenderedDraws = 0; // the immediate draws of an ended frame that has not been rendered
     RenderEnvironment m_Environment;
     FrameDrawList m_Frame;
     RenderBackend* m_Backend = nullptr;

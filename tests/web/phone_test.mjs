@@ -96,8 +96,9 @@ async function run() {
   const installErrors = await cdp.send('Page.getInstallabilityErrors').then((r) => r.installabilityErrors.map((e) => e.errorId)).catch(() => null);
   if (installErrors) check(!installErrors.length, `the browser finds the page installable (${installErrors.join(', ') || 'no errors'})`);
 
-  // Level 0 by touch, at the phone's full speed: the game's logic still runs one step per drawn frame, so
-  // on the slowed CPU's few frames a second a hold would not give the throw it gives on a phone. A tap
+  // Level 0 by touch, at the phone's full speed: the game runs 60 frames a second by catching up several
+  // per drawn frame, four at most, so on the slowed CPU's few drawn frames a second it would fall behind
+  // the real time of a hold and not give the throw it gives on a phone. A tap
   // starts it, then every throw is a hold that the guided swing ends by itself (and
   // that the ordinary swing after the lesson turns to a throw of the same length), until the result.
   check(await waitFor(printed('mapId:0'), 30000), 'a new profile starts on level 0');
@@ -125,11 +126,13 @@ async function run() {
   await shot('phone-result.png');
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
 
-  // The frame rate of the game on this slowed phone.
-  const f0 = await evaluate('Module.hoppingFrames'), t0 = Date.now();
+  // The frame rate of the game on this slowed phone: the game's frames and the pictures drawn.
+  const rates = '[Module.hoppingFrames, Module.hoppingFrameStats ? Module.hoppingFrameStats.drawn : 0]';
+  const f0 = await evaluate(rates), t0 = Date.now();
   await sleep(3000);
-  const fps = ((await evaluate('Module.hoppingFrames')) - f0) / ((Date.now() - t0) / 1000);
-  log(`frame rate: ${fps.toFixed(1)} frames per second (SwiftShader, ${size[0]}x${size[1]}, CPU slowed 4x)`);
+  const f1 = await evaluate(rates), elapsed = (Date.now() - t0) / 1000;
+  const fps = (f1[0] - f0[0]) / elapsed, drawnFps = (f1[1] - f0[1]) / elapsed;
+  log(`frame rate: ${fps.toFixed(1)} game frames, about ${drawnFps.toFixed(1)} drawn, per second (SwiftShader, ${size[0]}x${size[1]}, CPU slowed 4x)`);
 
   // Hidden (another app, a locked phone): the game stops at once and its save is written; shown: it goes on.
   const setHidden = (hidden) => evaluate(`(() => {

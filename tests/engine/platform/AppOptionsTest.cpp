@@ -31,7 +31,7 @@ TEST(AppOptionsTest, ParsesTheEngineOptionsAndHandsTheRestToTheGame) {
     std::string err;
     auto o = ParseAppOptions({"--headless", "--frames", "120", "--fast", "--seed", "7", "--data-dir", "D",
                               "--resources", "R", "--colour", "blue", "--size", "1080x1920", "--screenshot",
-                              "s.png", "--gl-stats"},
+                              "s.png", "--gl-stats", "--frame-stats"},
                              table, err);
     ASSERT_TRUE(o) << err;
     EXPECT_TRUE(o->headless);
@@ -43,6 +43,7 @@ TEST(AppOptionsTest, ParsesTheEngineOptionsAndHandsTheRestToTheGame) {
     EXPECT_EQ(o->height, 1920);
     EXPECT_EQ(o->screenshot, "s.png");
     EXPECT_TRUE(o->glStats);
+    EXPECT_TRUE(o->frameStats);
     EXPECT_TRUE(game.fast);
     EXPECT_EQ(game.colour, "blue");
     EXPECT_EQ(AppUsage("demo", table).find("usage: demo [--headless]"), 0u);

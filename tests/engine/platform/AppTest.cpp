@@ -332,7 +332,12 @@ TEST(EngineTest, WindowEventsReachInputInWindowPixels) {
     e.button.x = 10;
     e.button.y = 4;
     SDL_PushEvent(&e);
-    ASSERT_TRUE(engine.RunFrame());
+    // The event reaches the input service at the next frame that runs (a call may come before one is due).
+    for (int calls = 0; engine.FramesRun() == 0; ++calls) {
+        ASSERT_TRUE(engine.RunFrame());
+        ASSERT_LT(calls, 100);
+    }
+    EXPECT_EQ(engine.FramesRun(), 1);
     const Input& input = Input::Of(engine.GetScene());
     EXPECT_TRUE(input.PointerWentDown());
     const Screen& screen = engine.GetScreen();

@@ -283,29 +283,37 @@ TEST(ReplayTest, AReplayRunsTheRecordedFramesWithTheirInputAndNoOther) {
         FrameNotes::s_Notes = &recorded;
         engine.GetScene().CreateObject("notes")->Add<FrameNotes>();
         int calls = 0;
+        // A call may run no frame (none due yet, or paused): each event is pushed once, at its frame.
+        int pushed = 0;
         while (engine.RunFrame()) {
             const long long f = engine.FramesRun();
-            if (f == 1)
+            if (f == 1 && pushed == 0) {
                 PushMouse(SDL_MOUSEBUTTONDOWN, 10, 4);
-            if (f == 2)
+                ++pushed;
+            }
+            if (f == 2 && pushed == 1) {
                 PushMouse(SDL_MOUSEMOTION, 30, 20);
-            if (f == 3) {
+                ++pushed;
+            }
+            if (f == 3 && pushed == 2) {
                 SDL_Event e{};
                 e.type = SDL_WINDOWEVENT;
                 e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
                 SDL_PushEvent(&e);
-            }
-            if (f == 3 && recorded.back() == "paused") {
+                ++pushed;
+            } else if (f == 3 && pushed == 3 && recorded.back() == "paused") {
                 SDL_Event e{};
                 e.type = SDL_WINDOWEVENT;
                 e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
                 SDL_PushEvent(&e);
+                ++pushed;
             }
-            if (f == 5) {
+            if (f == 5 && pushed == 4) {
                 SDL_Event e{};
                 e.type = SDL_KEYDOWN;
                 e.key.keysym.sym = SDLK_SPACE;
                 SDL_PushEvent(&e);
+                ++pushed;
             }
             ASSERT_LT(++calls, 200);
         }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/HeadlessRunner.h"
 #include "engine/render/Camera.h"
@@ -141,6 +142,39 @@ TEST_F(DrawListTest, ImmediateDrawsLastOneFrameOnTheirLayer) {
     EXPECT_FLOAT_EQ(f.passes[0].opaque[0].instances[0].model.m[13], 2.f);
     world.OnRender(scene);
     EXPECT_EQ(Build().InstanceCount(), 0u);
+    EXPECT_EQ(world.RebuildRenderedFrame(scene, 100, 200).InstanceCount(), 1u);
+}
+
+// Draws its mesh at the frame's number, each frame.
+class FrameMarker : public Component {
+    HOP_COMPONENT(FrameMarker, Component)
+  public:
+    std::shared_ptr<Mesh> mesh = Mesh::Primitive(PrimitiveKind::Sphere);
+    std::shared_ptr<Material> material = std::make_shared<Material>(Color{0, 1, 0});
+    void OnFrame() override {
+        RenderWorld::Of(GetScene())
+            .DrawMesh(mesh, Mat4::Translate({static_cast<float>(Time::FrameCount()), 0, 0}), material, 0);
+    }
+};
+HOP_REGISTER(FrameMarker)
+
+TEST_F(DrawListTest, ImmediateDrawsOfAFrameNotRenderedAreDropped) {
+    AddCamera(0, -1);
+    scene.CreateObject("marker")->Add<FrameMarker>();
+    // Three frames caught up, the picture of the last one drawn: only its draw is in it.
+    scene.Advance(1.f / 60);
+    scene.Advance(1.f / 60);
+    scene.Advance(1.f / 60);
+    auto mesh = Mesh::Primitive(PrimitiveKind::Cube);
+    world.DrawMesh(mesh, Mat4::Identity(), red, 0); // drawn between frames: kept for the next rendering
+    scene.Render();
+    const FrameDrawList& f = world.RebuildRenderedFrame(scene, 100, 200);
+    ASSERT_EQ(f.InstanceCount(), 2u);
+    for (const DrawBatch& b : f.passes[0].opaque)
+        if (b.mesh != mesh.get())
+            EXPECT_FLOAT_EQ(b.instances[0].model.m[12], 3.f) << "the third frame's draw";
+    // Frames that are all rendered each keep their own draw.
+    scene.Frame(1.f / 60);
     EXPECT_EQ(world.RebuildRenderedFrame(scene, 100, 200).InstanceCount(), 1u);
 }
 

@@ -8,6 +8,7 @@
 #include "GameScene/Battle/UI/NewobiControl.h"
 #include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/FrameDriver.h"
 #include "tests/game/GameScene/Battle/MiniScene.h"
 
 namespace gameplay_test {
@@ -122,6 +123,50 @@ TEST_F(TutorialTest, TheLandingVolumeBringsBackTheGuidedSwingAtTheBallOnce) {
     EXPECT_FALSE(Named("Landing")->ActiveSelf()) << "it fires once";
     EXPECT_TRUE(Named("Guided")->ActiveSelf());
     EXPECT_FALSE(Named("Rope")->ActiveSelf());
+}
+
+// The guided swing turns a fixed angle per frame of the game: played through the engine's frame driver, a
+// hold of 2.3 s of real time ends it after the same frames and leaves it in the same place whether the
+// display refreshes 30, 60 or 120 times a second, and the release throws.
+TEST_F(TutorialTest, AHoldEndsTheGuidedSwingAlikeAtAnyDisplayRate) {
+    struct Played {
+        long long frames = 0;
+        bool stopped = false, thrown = false;
+        engine::Quat rotation;
+    };
+    auto play = [&](double refresh) {
+        runner = std::make_unique<engine::HeadlessRunner>(1080, 1920);
+        Played p;
+        if (!Build(kTutorial))
+            return p;
+        engine::FrameDriver driver;
+        auto display = [&](double seconds) {
+            for (long i = std::lround(seconds * refresh); i > 0; --i)
+                driver.RunFor(Scene(), 1.0 / refresh);
+        };
+        display(0.1);
+        engine::Input::Of(Scene()).Queue(engine::InputEvent::Down({500, 500}, 0));
+        display(2.3);
+        p.frames = driver.Frames();
+        p.stopped = Guided()->IsStop;
+        p.rotation = Guided()->GetTransform().Rotation();
+        Let();
+        display(0.1);
+        p.thrown = Named("Rope")->ActiveSelf();
+        return p;
+    };
+    const Played at60 = play(60);
+    EXPECT_TRUE(at60.stopped) << "a 2.3 s hold ends the guided swing";
+    EXPECT_TRUE(at60.thrown);
+    EXPECT_EQ(at60.frames, 144);
+    for (double refresh : {30.0, 120.0}) {
+        SCOPED_TRACE(refresh);
+        const Played p = play(refresh);
+        EXPECT_EQ(p.frames, at60.frames);
+        EXPECT_EQ(p.stopped, at60.stopped);
+        EXPECT_EQ(p.rotation, at60.rotation);
+        EXPECT_EQ(p.thrown, at60.thrown);
+    }
 }
 
 } // namespace
