@@ -12,9 +12,15 @@
 // engine is held to (the engine makes every one of them), and "BM_PhysicsStep_RawTuned_No<Choice>" leaves
 // one out to show what it is worth.
 //
-// Counters: "first_step_ms" the thread time of the first step after the release, "worst_step_ms" the slowest
-// of the later steps, and for the raw scenes "release_ms", the release itself (done before the first step;
-// the engine does it inside its first step).
+// At 30,000 cubes the first step after the release is slow in the tuned raw scene (and in the engine, which
+// sets up Bullet's broadphase the same way): with bounds refreshed for movers only, the block's resting
+// objects are moved from Bullet's broadphase tree of moving objects into its tree of resting ones in that one
+// step, a leaf at a time, into a tree that grows hundreds of levels deep. Refreshing every object's bounds
+// (RawTuned_NoMoverBounds) keeps them all in the moving tree: no such step, and every step slower.
+//
+// Counters: "first_step_ms" the thread time of the first step after the release, "later_step_ms" the mean and
+// "worst_step_ms" the slowest of the later steps, and for the raw scenes "release_ms", the release itself
+// (done before their first step; the engine does it inside its first step).
 //
 // The peer scene is one that other engines can run as well: 3,000 kinematic trigger cubes of 0.09 in a grid
 // of 20 x 10 x 15 (x, y, z), the bottom layer of 300 dynamic and solid on the ground, every cube with its
@@ -79,20 +85,23 @@ double ThreadMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// The first step of each scene (the one after the release) and the slowest of the others.
+// The first step of each scene (the one after the release), the mean of the others and the slowest of them.
 struct StepTimes {
-    double firstSum = 0, worst = 0;
-    int scenes = 0;
+    double firstSum = 0, laterSum = 0, worst = 0;
+    int scenes = 0, later = 0;
     void Add(int stepInScene, double ms) {
         if (stepInScene == 0) {
             firstSum += ms;
             ++scenes;
         } else {
+            laterSum += ms;
+            ++later;
             worst = std::max(worst, ms);
         }
     }
     void Report(benchmark::State& state) const {
         state.counters["first_step_ms"] = scenes ? firstSum / scenes : 0;
+        state.counters["later_step_ms"] = later ? laterSum / later : 0;
         state.counters["worst_step_ms"] = worst;
     }
 };
@@ -647,8 +656,12 @@ void BM_PhysicsStep_RawTuned(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep_RawTuned)->Apply(StepSizes);
 
-// The tuned scene without one of its choices, at 3,000 and 30,000 cubes.
+// The tuned scene without one of its choices, at 3,000 and 30,000 cubes; and without the two that change how
+// pairs are tested (continuous collision, the trigger box test), at every size.
 const bool g_WithoutOne = [] {
+    benchmark::RegisterBenchmark("BM_PhysicsStep_RawTuned_NoNarrowphaseChoices", [](benchmark::State& state) {
+        RawStep(state, kAllChoices & ~(kSweptBallOnly | kTriggerBoxTest));
+    })->Apply(StepSizes);
     for (const NamedChoice& c : kRawChoices) {
         const unsigned choices = kAllChoices & ~static_cast<unsigned>(c.choice);
         benchmark::RegisterBenchmark((std::string("BM_PhysicsStep_RawTuned_No") + c.name).c_str(),
