@@ -12,15 +12,17 @@
 // engine is held to (the engine makes every one of them), and "BM_PhysicsStep_RawTuned_No<Choice>" leaves
 // one out to show what it is worth.
 //
-// At 30,000 cubes the first step after the release is slow in the tuned raw scene (and in the engine, which
-// sets up Bullet's broadphase the same way): with bounds refreshed for movers only, the block's resting
+// At 30,000 cubes the first step after the release is slow in the tuned raw scene and in the engine, which
+// sets up Bullet's broadphase the same way: with bounds refreshed for movers only, the block's resting
 // objects are moved from Bullet's broadphase tree of moving objects into its tree of resting ones in that one
-// step, a leaf at a time, into a tree that grows hundreds of levels deep. Refreshing every object's bounds
-// (RawTuned_NoMoverBounds) keeps them all in the moving tree: no such step, and every step slower.
+// step, a leaf at a time, into a tree that grows hundreds of levels deep ("rest_tree_depth"). Refreshing
+// every object's bounds (RawTuned_NoMoverBounds) keeps them all in the moving tree: no such step, and every
+// step slower.
 //
 // Counters: "first_step_ms" the thread time of the first step after the release, "later_step_ms" the mean and
 // "worst_step_ms" the slowest of the later steps, and for the raw scenes "release_ms", the release itself
-// (done before their first step; the engine does it inside its first step).
+// (done before their first step; the engine does it inside its first step), "rest_tree_depth" the depth of
+// the broadphase's tree of resting objects at the end.
 //
 // The peer scene is one that other engines can run as well: 3,000 kinematic trigger cubes of 0.09 in a grid
 // of 20 x 10 x 15 (x, y, z), the bottom layer of 300 dynamic and solid on the ground, every cube with its
@@ -178,6 +180,13 @@ SceneObject* AddCubeWithProbe(Scene& scene, int layer, Vec3 position, float size
     return cube;
 }
 
+// The depth of the broadphase's tree of resting objects (a balanced tree of n leaves is about log2 n deep).
+double RestingTreeDepth(btBroadphaseInterface* broadphase) {
+    auto* dbvt = dynamic_cast<btDbvtBroadphase*>(broadphase);
+    const btDbvtNode* root = dbvt ? dbvt->m_sets[1].m_root : nullptr;
+    return root ? btDbvt::maxdepth(root) : 0;
+}
+
 void BuildEngineScene(Scene& scene, const Layout& layout) {
     Engine::ApplyLayers(HoppingConfig()); // the game's "Cube" and "Player"
     const int cubes = layout.Count();
@@ -241,6 +250,7 @@ void BM_PhysicsStep_Engine(benchmark::State& state) {
     state.counters["pairs"] = static_cast<double>(PhysicsWorld::Of(*scene).TouchingPairCount());
     state.counters["bpairs"] = PhysicsWorld::Of(*scene).Bullet().getPairCache()->getNumOverlappingPairs();
     state.counters["objects"] = PhysicsWorld::Of(*scene).Bullet().getNumCollisionObjects();
+    state.counters["rest_tree_depth"] = RestingTreeDepth(PhysicsWorld::Of(*scene).Bullet().getBroadphase());
 }
 
 // The block sizes and the segment, one whole scene per run.
@@ -644,6 +654,7 @@ void RawStep(benchmark::State& state, unsigned choices) {
     state.counters["engine_bytes_per_cube"] = (total - bullet) / cubes;
     state.counters["objects"] = scene->world.getNumCollisionObjects();
     state.counters["bpairs"] = scene->world.getPairCache()->getNumOverlappingPairs();
+    state.counters["rest_tree_depth"] = RestingTreeDepth(&scene->broadphase);
 }
 
 void BM_PhysicsStep_RawBullet(benchmark::State& state) {
