@@ -67,6 +67,8 @@ struct Layout {
         return {x * cube, 0.5f + y * cube, z * cube};
     }
     bool Released(int i) const { return i % releaseEvery == 0; }
+    // The floor, 20 x 1 x 20, lies under the middle of the block, so that every falling cube lands on it.
+    Vec3 FloorCentre() const { return {gridX * cube * 0.5f, -0.5f, gridZ * cube * 0.5f}; }
 };
 
 constexpr Layout kSegment{20, 20, 2, 0.095f, 8}; // 800 cubes, 100 falling
@@ -194,7 +196,7 @@ void BuildEngineScene(Scene& scene, const Layout& layout) {
     scene.GetClock().fixedStep = kStep;
     const int cubeLayer = Layers::NameToLayer("Cube");
     SceneObject* floor = scene.CreateObject("floor");
-    floor->GetTransform().SetPosition({0.9f, -0.5f, 0.45f});
+    floor->GetTransform().SetPosition(layout.FloorCentre());
     floor->GetTransform().SetLocalScale({20, 1, 20});
     floor->Add<BoxCollider>();
     for (int i = 0; i < cubes; ++i)
@@ -580,7 +582,8 @@ struct RawScene {
         gDbvtMargin = 0.01f;
         auto* floor = new btCollisionObject();
         floor->setCollisionShape(Box(btVector3(10, 0.5f, 10)));
-        floor->getWorldTransform().setOrigin(btVector3(0.9f, -0.5f, 0.45f));
+        const Vec3 floorCentre = layout.FloorCentre();
+        floor->getWorldTransform().setOrigin(btVector3(floorCentre.x, floorCentre.y, floorCentre.z));
         floor->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         objects.emplace_back(floor);
         world.addCollisionObject(floor, 1, -1);
