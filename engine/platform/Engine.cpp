@@ -102,6 +102,7 @@ Engine::Engine(const AppOptions& options, GameConfig config)
     m_Preferences = std::make_unique<PreferencesStore>(Device::DataFolder());
     m_PreviousPreferences = &PreferencesStore::Current();
     PreferencesStore::SetCurrent(m_Preferences.get());
+    m_PreviousAudioDevice = AudioMixer::DeviceEnabled();
     AudioMixer::SetDeviceEnabled(!m_Headless);
 
     m_Scene = std::make_unique<Scene>(true);
@@ -120,6 +121,7 @@ Engine::~Engine() {
     if (m_VideoStarted)
         SDL_Quit();
     g_Headless = false;
+    AudioMixer::SetDeviceEnabled(m_PreviousAudioDevice);
     m_Preferences.reset();
     PreferencesStore::SetCurrent(m_PreviousPreferences);
     ResourceStore::SetCurrent(m_PreviousResources);
