@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -153,6 +155,48 @@ std::vector<uint8_t> OggWithUncontinuedCommentPages() {
                                         packet.begin() + static_cast<long>(at + length)));
     }
     return ogg;
+}
+
+// A long stream made from a short one: its header pages, then its sound pages `repeats` times over, with
+// positions that keep counting and the end-of-stream mark on the last page only.
+std::vector<uint8_t> RepeatedOgg(const std::vector<uint8_t>& ogg, int repeats) {
+    struct Page {
+        size_t at, size;
+        uint64_t granule;
+    };
+    std::vector<Page> pages;
+    for (size_t at = 0; at + 27 <= ogg.size();) {
+        const size_t segments = ogg[at + 26];
+        size_t size = 27 + segments;
+        for (size_t s = 0; s < segments; ++s)
+            size += ogg[at + 27 + s];
+        uint64_t granule = 0;
+        for (int b = 7; b >= 0; --b)
+            granule = granule << 8 | ogg[at + 6 + static_cast<size_t>(b)];
+        pages.push_back({at, size, granule});
+        at += size;
+    }
+    std::vector<uint8_t> out;
+    const uint64_t length = pages.back().granule;
+    uint32_t sequence = 0;
+    for (int r = 0; r < repeats; ++r) {
+        for (const Page& p : pages) {
+            if (p.granule == 0 && r > 0)
+                continue; // the header pages come once
+            const size_t start = out.size();
+            out.insert(out.end(), ogg.begin() + static_cast<long>(p.at),
+                       ogg.begin() + static_cast<long>(p.at + p.size));
+            const uint64_t granule = p.granule == 0 ? 0 : p.granule + length * static_cast<uint64_t>(r);
+            for (int b = 0; b < 8; ++b)
+                out[start + 6 + static_cast<size_t>(b)] = static_cast<uint8_t>(granule >> (8 * b));
+            for (int b = 0; b < 4; ++b)
+                out[start + 18 + static_cast<size_t>(b)] = static_cast<uint8_t>(sequence >> (8 * b));
+            ++sequence;
+            if (p.granule != 0 && r + 1 < repeats)
+                out[start + 5] &= static_cast<uint8_t>(~4u); // not the end of the stream yet
+        }
+    }
+    return out;
 }
 } // namespace
 
@@ -328,4 +372,38 @@ TEST(AudioClipTest, TheStoreReportsADamagedClipOnceAndDoesNotDecodeItAgain) {
     EXPECT_FALSE(store.Load<AudioClip>("Sound/click"));
     EXPECT_EQ(log.lines.size(), 2u) << log.All();
     std::filesystem::remove_all(root);
+}
+
+// Music of ordinary length decodes whole (400 s of 44.1 kHz stereo is some 70 MB of samples), while the limit
+// on a decoded stream's length still refuses one that would run past it.
+TEST(AudioClipTest, LongOggMusicDecodesAndAStreamPastTheLimitIsRefused) {
+    const std::vector<uint8_t> half =
+        ReadFile(std::string(HOPPING_SOURCE_DIR) + "/tests/engine/audio/fixtures/stereo-tone.ogg");
+    ASSERT_FALSE(half.empty());
+    const std::vector<uint8_t> song = RepeatedOgg(half, 800); // 800 half-second repeats
+    LogCapture log;
+    auto clip = AudioClip::FromMemory(song.data(), song.size(), "Music/long");
+    ASSERT_TRUE(clip) << log.All();
+    EXPECT_EQ(clip->Channels(), 2);
+    EXPECT_EQ(clip->SampleRate(), 44100);
+    EXPECT_GE(clip->Length(), 400.0); // each repeat also plays the tail its last page would trim
+    // The tone goes on to the end rather than stopping early in silence.
+    float loudest = 0;
+    for (size_t f = clip->FrameCount() - 4410; f < clip->FrameCount(); ++f)
+        loudest = std::max(loudest, std::abs(clip->Sample(f, 0)));
+    EXPECT_GT(loudest, 0.1f);
+
+    const std::vector<uint8_t> short10 = RepeatedOgg(half, 20); // 10 s
+    std::vector<int16_t> samples;
+    int channels = 0, rate = 0;
+    ASSERT_TRUE(DecodeVorbis(short10.data(), short10.size(), samples, channels, rate));
+    const size_t whole = samples.size();
+    const struct {
+        size_t limit;
+        bool decodes;
+    } limits[] = {{whole + 4096, true}, {whole, true}, {whole - 1, false}, {whole / 2, false}};
+    for (const auto& l : limits) {
+        SCOPED_TRACE(l.limit);
+        EXPECT_EQ(DecodeVorbis(short10.data(), short10.size(), samples, channels, rate, l.limit), l.decodes);
+    }
 }
