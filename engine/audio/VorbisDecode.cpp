@@ -164,6 +164,8 @@ bool DecodeVorbis(const uint8_t* data, size_t size, std::vector<int16_t>& sample
             }
             stb_vorbis_close(v);
         }
+    } else {
+        ok = false; // set again: a value changed after setjmp is not to be trusted after the long jump
     }
     g_Abort = nullptr;
     g_Held = nullptr;
