@@ -84,6 +84,7 @@ ResourceStore::ResourceStore(std::filesystem::path root) : m_Root(std::move(root
 void ResourceStore::SetRoot(std::filesystem::path root) {
     m_Root = std::move(root);
     m_Cache.clear();
+    m_Failed.clear();
 }
 
 ResourceStore* ResourceStore::Current() {
@@ -119,6 +120,8 @@ std::shared_ptr<Asset> ResourceStore::Load(std::string_view kind, std::string_vi
     if (auto it = m_Cache.find(key); it != m_Cache.end())
         if (auto live = it->second.lock())
             return live;
+    if (m_Failed.count(key))
+        return nullptr;
     for (const Builtin& b : k->builtins)
         if (std::shared_ptr<Asset> a = b(std::string(resPath))) {
             a->assetPath = std::string(resPath);
@@ -140,8 +143,10 @@ std::shared_ptr<Asset> ResourceStore::Load(std::string_view kind, std::string_vi
         return nullptr;
     }
     g_Current = prev;
-    if (!a)
+    if (!a) {
+        m_Failed.insert(key);
         return nullptr;
+    }
     a->assetPath = std::string(resPath);
     m_Cache[key] = a;
     return a;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,9 @@ class ResourceStore {
   private:
     std::filesystem::path m_Root;
     std::map<std::string, std::weak_ptr<Asset>, std::less<>> m_Cache;
+    // Assets whose file was found but could not be loaded: asked for again, they give null at once instead of
+    // being read (and reported) once more on every request.
+    std::set<std::string, std::less<>> m_Failed;
 };
 
 } // namespace engine

@@ -20,9 +20,9 @@ namespace {
 // Every block the decoder allocates is tracked while it decodes: its setup leaks what it allocated on some
 // error paths of damaged streams, and whatever is still held when a decode ends is freed here.
 std::unordered_set<void*>* g_Held = nullptr;
-// A size field of a damaged stream can ask for gigabytes (or, overflowed, for a "negative" size). The decoder
-// does not survive every such failure (it frees a comment list it never got), so a request beyond any clip's
-// needs ends the whole decode at once; everything it held is tracked and freed.
+// A size field of a damaged stream can ask for gigabytes (or, overflowed, for a "negative" size). A request
+// beyond what any stream's setup needs ends the whole decode at once; everything it held is tracked and
+// freed. The decoded sound itself is not one of these blocks: it is gathered below, under its own limit.
 constexpr size_t kLargestBlock = size_t(64) << 20;
 std::jmp_buf* g_Abort = nullptr;
 
@@ -55,15 +55,16 @@ void TrackedFree(void* p) {
 } // namespace
 } // namespace engine
 
-// The decoder's implementation, with its allocations routed through the tracker above (the C headers it
-// includes are already in, so the names are replaced in its own code only).
-// Samples are converted to integers by a plain conversion (then clamped): the decoder's faster trick relies
+// The decoder's implementation (our copy, mended for damaged streams), with its allocations routed through
+// the tracker above (the C headers it includes are already in, so the names are replaced in its own code
+// only). Samples are converted to integers by a plain clamped conversion: the decoder's faster trick relies
 // on signed overflow for the out-of-range values a damaged stream decodes to.
 #define STB_VORBIS_NO_FAST_SCALED_FLOAT
+#define STB_VORBIS_NO_STDIO
 #define malloc(size) engine::TrackedMalloc(size)
 #define realloc(p, size) engine::TrackedRealloc(p, size)
 #define free(p) engine::TrackedFree(p)
-#include <stb_vorbis.h>
+#include "engine/audio/third_party/stb_vorbis.h"
 #undef malloc
 #undef realloc
 #undef free
@@ -128,31 +129,52 @@ bool CommentLengthsFit(const uint8_t* data, size_t size) {
 } // namespace
 
 bool DecodeVorbis(const uint8_t* data, size_t size, std::vector<int16_t>& samples, int& channels,
-                  int& sampleRate) {
+                  int& sampleRate, size_t maxSamples) {
     if (size > static_cast<size_t>(INT_MAX) || !CommentLengthsFit(data, size))
         return false;
     std::unordered_set<void*> held;
     std::jmp_buf abort;
-    short* out = nullptr;
-    int ch = 0, rate = 0, frames = -1;
+    std::vector<int16_t> decoded;
+    std::vector<short> packet;
+    bool ok = false;
+    int ch = 0, rate = 0;
     g_Held = &held;
     g_Abort = &abort;
-    // The decoder is C code without destructors, so leaving it by a long jump skips nothing but its frames.
-    if (setjmp(abort) == 0)
-        frames = stb_vorbis_decode_memory(data, static_cast<int>(size), &ch, &rate, &out);
-    else
-        out = nullptr; // held, and freed below
+    // The decoder is C code without destructors, so leaving it by a long jump skips nothing but its frames
+    // (the vectors above are only resized between its calls).
+    if (setjmp(abort) == 0) {
+        int error = 0;
+        stb_vorbis* v = stb_vorbis_open_memory(data, static_cast<int>(size), &error, nullptr);
+        if (v) {
+            ch = v->channels;
+            rate = static_cast<int>(v->sample_rate);
+            ok = ch > 0 && rate > 0;
+            // One packet gives at most half the long block per channel.
+            packet.resize(static_cast<size_t>(v->blocksize_1) * static_cast<size_t>(std::max(ch, 1)));
+            while (ok) {
+                const int frames = stb_vorbis_get_frame_short_interleaved(v, ch, packet.data(),
+                                                                          static_cast<int>(packet.size()));
+                if (frames <= 0)
+                    break;
+                const size_t count = static_cast<size_t>(frames) * static_cast<size_t>(ch);
+                if (count > maxSamples - decoded.size())
+                    ok = false; // longer than any clip is allowed to be
+                else
+                    decoded.insert(decoded.end(), packet.begin(), packet.begin() + static_cast<long>(count));
+            }
+            stb_vorbis_close(v);
+        }
+    } else {
+        ok = false; // set again: a value changed after setjmp is not to be trusted after the long jump
+    }
     g_Abort = nullptr;
     g_Held = nullptr;
-    held.erase(out);
     for (void* p : held)
         ::free(p);
-    if (frames < 0 || ch <= 0 || rate <= 0) {
-        ::free(out);
+    if (!ok)
         return false;
-    }
-    samples.assign(out, out + static_cast<size_t>(frames) * static_cast<size_t>(ch));
-    ::free(out);
+    decoded.shrink_to_fit();
+    samples = std::move(decoded);
     channels = ch;
     sampleRate = rate;
     return true;

@@ -149,6 +149,7 @@ Engine::Engine(const AppOptions& options, GameConfig config)
     m_Preferences = std::make_unique<PreferencesStore>(Device::DataFolder());
     m_PreviousPreferences = PreferencesStore::Installed();
     PreferencesStore::SetCurrent(m_Preferences.get());
+    m_PreviousAudioDevice = AudioMixer::DeviceEnabled();
     AudioMixer::SetDeviceEnabled(!m_Headless);
 
     m_Scene = std::make_unique<Scene>(true);
@@ -168,6 +169,7 @@ Engine::~Engine() {
     if (m_VideoStarted)
         SDL_Quit();
     g_Headless = false;
+    AudioMixer::SetDeviceEnabled(m_PreviousAudioDevice);
     m_Preferences.reset();
 #ifndef HOPPING_WEB
     if (m_DataFolderLock >= 0)

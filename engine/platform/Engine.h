@@ -145,6 +145,7 @@ class Engine {
     ResourceStore* m_PreviousResources = nullptr;
     std::unique_ptr<PreferencesStore> m_Preferences;
     PreferencesStore* m_PreviousPreferences = nullptr;
+    bool m_PreviousAudioDevice = false; // the mixers' device switch before this engine set it
     std::unique_ptr<Scene> m_Scene;
     std::unique_ptr<Window> m_Window;
     std::unique_ptr<GlRenderer> m_Renderer;

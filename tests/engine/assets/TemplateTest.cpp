@@ -135,8 +135,10 @@ TEST_F(TemplateTest, TemplatesExpandingBeyondTheLimitAreRefusedWithOneLineNaming
         o->ForEachInTree([&](SceneObject&) { ++n; });
         EXPECT_EQ(n, 11111u);
     }
-    // F6 is the first over the limit on its own; F7 and F8 include it.
+    // F6 is the first over the limit on its own; F7 and F8 include it. Each is loaded by a store that has not
+    // seen F6 fail yet (a store remembers what failed to load), so that each meets the limit itself.
     for (const char* path : {"T/Fan/F6", "T/Fan/F7", "T/Fan/F8"}) {
+        store.SetRoot(store.Root());
         LogCapture cap;
         EXPECT_FALSE(store.LoadTemplate(path)) << path;
         ASSERT_EQ(cap.lines.size(), 1u) << path << "\n" << cap.All();

@@ -280,6 +280,27 @@ TEST(EngineTest, TheGameNamesItsLayers) {
     EXPECT_EQ(lava.Get(), -1);
 }
 
+// An engine turns the sound device on for its own lifetime only: the mixers made after it is gone (a headless
+// run, a test) are as they were before it.
+TEST(EngineTest, TheSoundDeviceSwitchIsRestoredWhenTheEngineEnds) {
+    for (bool before : {false, true}) {
+        for (bool headless : {false, true}) {
+            AudioMixer::SetDeviceEnabled(before);
+            {
+                AppOptions o;
+                o.headless = headless;
+                o.dataDir = TempDir("device-switch");
+                Engine engine(o, GameConfig{});
+                EXPECT_EQ(AudioMixer::DeviceEnabled(), !headless);
+            }
+            EXPECT_EQ(AudioMixer::DeviceEnabled(), before)
+                << "before " << before << ", headless " << headless;
+            Device::SetDataFolder("");
+        }
+    }
+    AudioMixer::SetDeviceEnabled(false);
+}
+
 TEST(EngineTest, WindowFocusPausesAndResumes) {
     // An offscreen window stands in for a real one; lost and regained focus arrive as SDL events.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
