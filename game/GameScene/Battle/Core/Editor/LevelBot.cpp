@@ -128,6 +128,32 @@ double LevelBot::Unit() {
     return static_cast<double>(m_Rng()) / 4294967296.0;
 }
 
+bool LevelBot::SeeLanding(engine::Vec3 p, float speed, double now) {
+    if (!InLandingVolume(p))
+        m_SlowSince = -1;
+    else if (m_SlowSince < 0)
+        m_SlowSince = now;
+    if (speed > kStillSpeed)
+        m_StillSince = -1;
+    else if (m_StillSince < 0)
+        m_StillSince = now;
+    // Landed: still for a moment, or rolling slowly for a little longer (its tray sinks soon).
+    return (m_StillSince >= 0 && now - m_StillSince >= kStillTime) ||
+           (m_SlowSince >= 0 && now - m_SlowSince >= kRollingTime);
+}
+
+void LevelBot::PressOnTray(engine::Vec3 p, double now) {
+    m_Hold = fixedHold >= 0 ? fixedHold : ChooseHold(GapAhead(p), Unit());
+    m_PressPos = p;
+    engine::Input::Of(GetScene()).Queue(engine::InputEvent::Down(PressPoint()));
+    ++m_Presses;
+    m_Phase = Phase::Holding;
+    m_PhaseStart = now;
+    m_LandSeen = -1;
+    BeginHumanHold();
+    MomentShots(now);
+}
+
 bool LevelBot::WaitedToPress(double now) {
     if (m_ReadySince < 0)
         m_ReadySince = now;
@@ -522,21 +548,11 @@ void LevelBot::OnFrame() {
             m_StillSince = m_SlowSince = m_ReadySince = m_LandSeen = -1;
             return;
         }
+        if (Simulated() && !speedSeen)
+            return;
+        const bool landed = SeeLanding(p, speed, now);
         if (Simulated()) {
-            if (!speedSeen)
-                return;
-            // A person sees the ball land as the exact player does (at rest for a moment, or rolling
-            // slowly on a tray a little longer) and presses a reaction time later.
-            if (!InLandingVolume(p))
-                m_SlowSince = -1;
-            else if (m_SlowSince < 0)
-                m_SlowSince = now;
-            if (speed > kStillSpeed)
-                m_StillSince = -1;
-            else if (m_StillSince < 0)
-                m_StillSince = now;
-            const bool landed = (m_StillSince >= 0 && now - m_StillSince >= kStillTime) ||
-                                (m_SlowSince >= 0 && now - m_SlowSince >= kRollingTime);
+            // A person sees the ball land as the exact player does and presses a reaction time later.
             if (!landed && m_LandSeen < 0)
                 return;
             if (m_LandSeen < 0) {
@@ -545,40 +561,12 @@ void LevelBot::OnFrame() {
             }
             if (now - m_LandSeen + 1e-6 < m_Reaction)
                 return;
-            if (!WaitedToPress(now))
-                return;
-            m_Hold = fixedHold >= 0 ? fixedHold : ChooseHold(GapAhead(p), Unit());
-            m_PressPos = p;
-            input.Queue(engine::InputEvent::Down(PressPoint()));
-            ++m_Presses;
-            m_Phase = Phase::Holding;
-            m_PhaseStart = now;
-            m_LandSeen = -1;
-            BeginHumanHold();
-            MomentShots(now);
+        } else if (!landed) {
             return;
         }
-        if (!InLandingVolume(p))
-            m_SlowSince = -1;
-        else if (m_SlowSince < 0)
-            m_SlowSince = now;
-        if (speed > kStillSpeed)
-            m_StillSince = -1;
-        else if (m_StillSince < 0)
-            m_StillSince = now;
-        // Landed: still for a moment, or rolling slowly for a little longer (its tray sinks soon).
-        const bool still = m_StillSince >= 0 && now - m_StillSince >= kStillTime;
-        if (!still && (m_SlowSince < 0 || now - m_SlowSince < kRollingTime))
-            return;
         if (!WaitedToPress(now))
             return;
-        m_Hold = fixedHold >= 0 ? fixedHold : ChooseHold(GapAhead(p), Unit());
-        m_PressPos = p;
-        input.Queue(engine::InputEvent::Down(PressPoint()));
-        ++m_Presses;
-        m_Phase = Phase::Holding;
-        m_PhaseStart = now;
-        MomentShots(now);
+        PressOnTray(p, now);
         return;
     }
     case Phase::Holding:

@@ -71,6 +71,11 @@ class LevelBot : public engine::Component {
     void PhotographSmash();
     // Whether the bot, ready to press since the first call after the last press, has waited `pressWait`.
     bool WaitedToPress(double now);
+    // Follows the ball at `p` moving at `speed` on a tray: whether it has landed (at rest for a moment, or
+    // rolling slowly a little longer).
+    bool SeeLanding(engine::Vec3 p, float speed, double now);
+    // Presses for the throw from the tray the ball lies on at `p`.
+    void PressOnTray(engine::Vec3 p, double now);
     // A uniform draw in (0, 1) of the simulated person's own generator.
     double HumanUnit();
     bool Simulated() const { return skillMs >= 0; }
