@@ -119,3 +119,27 @@ export async function connect(port) {
   };
   return cdp;
 }
+
+// Plays level 0 as a player does, by touch in the middle of the phone's screen: a tap starts it, then every
+// throw is a hold of `holdMs`, until the game prints the level's result (or `maxPresses` throws, or `maxMs`).
+// `afterPress(n)` runs after the n-th throw. Returns the throws made.
+export async function playLevel0ByTouch(cdp, holdMs, { maxPresses = 10, maxMs = 90000, afterPress } = {}) {
+  const ended = 'Module.hoppingLines.some((l) => l.startsWith("battle-result level=0"))';
+  const at = { x: 195, y: 600 };
+  const touch = async (ms) => {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
+    await sleep(ms);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  };
+  await touch(100);
+  await sleep(500);
+  let presses = 0;
+  const start = Date.now();
+  while (!(await cdp.evaluate(ended)) && presses < maxPresses && Date.now() - start < maxMs) {
+    await touch(holdMs);
+    ++presses;
+    if (afterPress) await afterPress(presses);
+    await cdp.waitFor(ended, 1500);
+  }
+  return presses;
+}

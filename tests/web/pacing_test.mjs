@@ -12,7 +12,7 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { checker, connect, findChromium, launchChromium, pageServer, sleep, SKIP, webBuildOrSkip } from './harness.mjs';
+import { checker, connect, findChromium, launchChromium, pageServer, playLevel0ByTouch, sleep, SKIP, webBuildOrSkip } from './harness.mjs';
 
 const [webDir, nativeHopping] = process.argv.slice(2).map((a) => a && path.resolve(a));
 const { failures, log, check } = checker('pacing-test');
@@ -83,20 +83,7 @@ async function playAt(rate, bot) {
       // As a player does: a tap starts the level, then every throw is a hold of 2.3 s, until the result.
       check(await waitFor('Module.hoppingLines.some((l) => l.includes("mapId:0"))', 30000), `${how}: a new profile starts on level 0`);
       await sleep(2500);
-      const at = { x: 195, y: 600 };
-      const touch = async (holdMs) => {
-        await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
-        await sleep(holdMs);
-        await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-      };
-      await touch(100);
-      await sleep(500);
-      let presses = 0;
-      while (!(await evaluate(won)) && presses < 10) {
-        await touch(2300);
-        ++presses;
-        await waitFor(won, 1500);
-      }
+      const presses = await playLevel0ByTouch(cdp, 2300);
       const result = resultOf(await evaluate('Module.hoppingLines'));
       check(/win=true/.test(result), `${how}: level 0 is won by holds of 2.3 s (${presses} throws: ${result || 'no result'})`);
       cdp.close();
