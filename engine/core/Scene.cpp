@@ -10,7 +10,12 @@
 namespace engine {
 
 namespace {
-Scene* g_Current = nullptr;
+// The live scenes, newest last: the newest is the current one. A scene may end before a newer one (a
+// scene replaced while its successor is being built), so each removes itself wherever it stands.
+std::vector<Scene*>& LiveScenes() {
+    static std::vector<Scene*> scenes;
+    return scenes;
+}
 } // namespace
 
 void ReportOutOfMemory(const std::string& what) {
@@ -32,10 +37,8 @@ void ReportHookException(Component& c, const char* hook) {
 }
 
 Scene::Scene(bool live) : m_Live(live) {
-    if (m_Live) {
-        m_PreviousCurrent = g_Current;
-        g_Current = this;
-    }
+    if (m_Live)
+        LiveScenes().push_back(this);
 }
 
 Scene::~Scene() {
@@ -60,12 +63,13 @@ Scene::~Scene() {
     m_DeadComponents.clear();
     m_Objects.clear();
     m_Systems.clear();
-    if (g_Current == this)
-        g_Current = m_PreviousCurrent;
+    std::vector<Scene*>& live = LiveScenes();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 Scene* Scene::Current() {
-    return g_Current;
+    const std::vector<Scene*>& live = LiveScenes();
+    return live.empty() ? nullptr : live.back();
 }
 
 SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {

@@ -228,7 +228,6 @@ class Scene {
     std::vector<std::unique_ptr<Component>> m_DeadComponents;
     std::vector<std::unique_ptr<SceneSystem>> m_Systems; // in frame order
     std::vector<std::type_index> m_SystemOrder;
-    Scene* m_PreviousCurrent = nullptr;
     bool m_QuitRequested = false;
     int m_HeldFrames = 0;
     int m_QuitExitCode = 0;

@@ -563,15 +563,16 @@ TEST(LevelBuilder, TheReleaseCueFadesOverTheFirstLevelsAndEverySegmentTellsItsSi
                 strength = cue->at("strength").get<float>();
             }
         });
-        if (map == 0)
+        if (map == 0) {
             EXPECT_EQ(strength, 0.f) << "the lesson has hints of its own";
-        else if (map <= 3)
+        } else if (map <= 3) {
             EXPECT_EQ(strength, 1.f);
-        else {
+        } else {
             EXPECT_LE(strength, last) << "the cue only fades";
             EXPECT_LT(strength, 1.f);
-            if (map >= 6)
+            if (map >= 6) {
                 EXPECT_EQ(strength, 0.f);
+            }
         }
         if (map > 0)
             last = strength;

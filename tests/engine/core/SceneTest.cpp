@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Assembly.h"
@@ -345,4 +347,24 @@ TEST_F(SceneTest, HeldFramesStandStillAndThenGoOnInOrder) {
     EXPECT_EQ(l->frames, frames + 10);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(w->log.size(), 4u) << "the routine went on as without the hold";
+}
+
+// The newest live scene is the current one, and a scene that ends is never current again, whatever order
+// the scenes end in (a scene replaced while its successor is built ends before it).
+TEST(SceneCurrent, FollowsTheNewestLiveSceneWhateverOrderScenesEndIn) {
+    Scene* const before = Scene::Current();
+    auto older = std::make_unique<Scene>();
+    auto newer = std::make_unique<Scene>();
+    EXPECT_EQ(Scene::Current(), newer.get());
+    older.reset();
+    EXPECT_EQ(Scene::Current(), newer.get());
+    newer.reset();
+    EXPECT_EQ(Scene::Current(), before) << "an ended scene was left current";
+    {
+        Scene a;
+        Scene b;
+        Scene offline(false);
+        EXPECT_EQ(Scene::Current(), &b) << "a scene that is not live never becomes current";
+    }
+    EXPECT_EQ(Scene::Current(), before);
 }

@@ -171,8 +171,9 @@ TEST_F(DrawListTest, ImmediateDrawsOfAFrameNotRenderedAreDropped) {
     const FrameDrawList& f = world.RebuildRenderedFrame(scene, 100, 200);
     ASSERT_EQ(f.InstanceCount(), 2u);
     for (const DrawBatch& b : f.passes[0].opaque)
-        if (b.mesh != mesh.get())
+        if (b.mesh != mesh.get()) {
             EXPECT_FLOAT_EQ(b.instances[0].model.m[12], 3.f) << "the third frame's draw";
+        }
     // Frames that are all rendered each keep their own draw.
     scene.Frame(1.f / 60);
     EXPECT_EQ(world.RebuildRenderedFrame(scene, 100, 200).InstanceCount(), 1u);
