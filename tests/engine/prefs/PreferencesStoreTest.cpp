@@ -291,9 +291,13 @@ TEST_F(PreferencesStoreTest, TextThatIsNotUtf8DropsItsKeyAlone) {
         const char* what;
         std::string entry; // the one damaged entry
     } cases[] = {
-        {"stray byte in a value", "\"odd\": \"a\xff" "b\""}, {"stray byte in a key", "\"o\xfe\": \"text\""},
-        {"sequence cut short", "\"odd\": \"\xe4\xb8\""},  {"overlong form", "\"odd\": \"\xc0\xaf\""},
-        {"surrogate", "\"odd\": \"\xed\xa0\x80\""},       {"inside a nested value", "\"odd\": [\"\x80\"]"},
+        {"stray byte in a value", "\"odd\": \"a\xff"
+                                  "b\""},
+        {"stray byte in a key", "\"o\xfe\": \"text\""},
+        {"sequence cut short", "\"odd\": \"\xe4\xb8\""},
+        {"overlong form", "\"odd\": \"\xc0\xaf\""},
+        {"surrogate", "\"odd\": \"\xed\xa0\x80\""},
+        {"inside a nested value", "\"odd\": [\"\x80\"]"},
         {"after an escape", "\"odd\": \"\\\"\xff\""},
     };
     const std::string profile = R"({\"coin\":120,\"level\":3})";
