@@ -206,7 +206,18 @@ void AudioMixer::Mix(float* out, int frames, int channels, int rate) {
             v.finished = true;
     }
     for (size_t i = 0; i < static_cast<size_t>(frames) * static_cast<size_t>(channels); ++i)
-        out[i] = std::clamp(out[i], -1.f, 1.f);
+        out[i] = SoftLimit(out[i]);
+}
+
+float AudioMixer::SoftLimit(float x) {
+    // Below the knee the sum passes unchanged; above it, it bends smoothly towards full scale and never
+    // reaches it, so overlapping sounds (a jingle under its rewards) are squeezed instead of cut flat.
+    constexpr float knee = 0.8f;
+    const float magnitude = std::fabs(x);
+    if (!(magnitude > knee))
+        return std::isnan(x) ? 0.f : x;
+    const float bent = knee + (1.f - knee) * std::tanh((magnitude - knee) / (1.f - knee));
+    return std::copysign(std::min(bent, 0.999f), x);
 }
 
 void AudioMixer::Advance(double seconds) {

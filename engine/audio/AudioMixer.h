@@ -53,7 +53,10 @@ class AudioMixer : public SceneSystem {
 
     // Adds `frames` frames of every running voice, scaled by its volume and resampled by its pitch, into
     // `out` (interleaved, `channels` per frame, cleared first), and moves the voices on. The device calls it.
+    // The sum goes through SoftLimit, so it stays inside full scale.
     void Mix(float* out, int frames, int channels, int rate);
+    // A mixed sample as it reaches the device: unchanged up to 0.8, then bent smoothly below 1.
+    static float SoftLimit(float x);
     // Moves every running voice on by `seconds` without producing sound.
     void Advance(double seconds);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/audio/AudioMixer.h"
 
 using namespace engine;
@@ -84,19 +86,37 @@ TEST(AudioMixerTest, PitchAndDeviceRateSetHowFastTheClipIsRead) {
     }
 }
 
-TEST(AudioMixerTest, VoicesSumClampAndPausedOnesAreSkipped) {
+TEST(AudioMixerTest, VoicesSumUnderFullScaleAndPausedOnesAreSkipped) {
     AudioMixer mixer;
     mixer.Start(Constant(24000, 50), {});
     mixer.Start(Constant(24000, 50), {});
-    EXPECT_FLOAT_EQ(Mix(mixer, 1, 1)[0], 1.f);
+    const float loud = Mix(mixer, 1, 1)[0];
+    EXPECT_LT(loud, 1.f) << "two loud voices are squeezed, never cut flat at full scale";
+    EXPECT_GT(loud, 0.99f);
     auto paused = mixer.Start(Constant(-24000, 50), {});
     mixer.SetPaused(paused, true);
-    EXPECT_FLOAT_EQ(Mix(mixer, 1, 1)[0], 1.f);
+    EXPECT_FLOAT_EQ(Mix(mixer, 1, 1)[0], loud);
     EXPECT_DOUBLE_EQ(mixer.Position(paused), 0.0);
     EXPECT_EQ(mixer.VoiceCount(), 3u);
     mixer.Stop(paused);
     EXPECT_EQ(mixer.VoiceCount(), 2u);
     EXPECT_FALSE(mixer.IsPaused(paused));
+}
+
+// Quiet sums pass untouched; loud ones keep their order and sign and stay inside full scale.
+TEST(AudioMixerTest, SoftLimitLeavesQuietSumsAndBendsLoudOnes) {
+    for (float x : {0.f, 0.3f, -0.5f, 0.8f, -0.8f})
+        EXPECT_EQ(AudioMixer::SoftLimit(x), x);
+    float last = 0.8f;
+    for (float x : {0.81f, 0.9f, 1.f, 1.5f, 3.f, 100.f}) {
+        const float y = AudioMixer::SoftLimit(x);
+        EXPECT_GE(y, last) << x;
+        EXPECT_LT(y, 1.f) << x;
+        EXPECT_EQ(AudioMixer::SoftLimit(-x), -y) << x;
+        last = y;
+    }
+    EXPECT_LT(AudioMixer::SoftLimit(1.f), 0.97f) << "full scale itself is bent down, so a sum of 1 is no clip";
+    EXPECT_EQ(AudioMixer::SoftLimit(std::nanf("")), 0.f);
 }
 
 TEST(AudioMixerTest, ClipsThatCannotPlayEndAtOnce) {
