@@ -115,7 +115,8 @@ TEST(AudioMixerTest, SoftLimitLeavesQuietSumsAndBendsLoudOnes) {
         EXPECT_EQ(AudioMixer::SoftLimit(-x), -y) << x;
         last = y;
     }
-    EXPECT_LT(AudioMixer::SoftLimit(1.f), 0.97f) << "full scale itself is bent down, so a sum of 1 is no clip";
+    EXPECT_LT(AudioMixer::SoftLimit(1.f), 0.97f)
+        << "full scale itself is bent down, so a sum of 1 is no clip";
     EXPECT_EQ(AudioMixer::SoftLimit(std::nanf("")), 0.f);
 }
 
