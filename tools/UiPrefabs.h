@@ -127,13 +127,9 @@ inline Json DebugPanel(const B& b) {
     B::Inactive(o);
     return o;
 }
-} // namespace detail
 
-inline Json BattleMainUIPrefab(const Builder& b) {
-    using namespace detail;
-    Json root = B::Object("BattleMainUI", B::Stretch(), "root");
-
-    // The full-screen touch surface comes first, so every control drawn after it takes its own presses.
+// The full-screen touch surface comes first, so every control drawn after it takes its own presses.
+inline Json BattleTouchSurface(const Builder& b) {
     Json surface = B::Object("TouchSurface", B::Stretch(), "surface");
     B::Component(surface, b.ImageComp(WithAlpha(Paper, 0), nullptr, true));
     Json pad;
@@ -146,9 +142,11 @@ inline Json BattleMainUIPrefab(const Builder& b) {
     B::Add(view,
            b.Image("JoinPadBall", B::At(0.5f, 0.5f, 0, 0, 80, 80), WithAlpha(Paper, 0), nullptr, "padBall"));
     B::Add(surface, view);
-    B::Add(root, surface);
+    return surface;
+}
 
-    // Top bar: settings and level list on the left, the level in the middle, the coins on the right.
+// Top bar: settings and level list on the left, the level in the middle, the coins on the right.
+inline Json BattleTopBar(const Builder& b) {
     Json top = B::Object("TopBar", B::Row(1, -kTopRow, IconButtonSize), "topBar");
     B::Add(top,
            b.IconButton("SettingBtn",
@@ -171,9 +169,11 @@ inline Json BattleMainUIPrefab(const Builder& b) {
     coinLabel["components"].back()["outlineWidth"] = TextOutline;
     B::Add(coins, coinLabel);
     B::Add(top, coins);
-    B::Add(root, top);
+    return top;
+}
 
-    // Battle group: the course progress bar with the segment icons along it.
+// Battle group: the course progress bar with the segment icons along it.
+inline Json BattleProgress(const Builder& b) {
     Json battle = B::Object("BattleGroup", B::Row(1, -kTopRow - 150, 100), "battleGroup");
     Json program = B::Object("Program", B::At(0.5f, 0.5f, 0, 0, 760, 36), "Program");
     Json bar = B::Object("ProgressBar", B::Stretch(), "program_Slider");
@@ -193,9 +193,11 @@ inline Json BattleMainUIPrefab(const Builder& b) {
     for (int k = 1; k <= 4; ++k)
         B::Add(timu, SegmentIcon(b, k, 760 * 0.23f * static_cast<float>(k), "tu" + std::to_string(k)));
     B::Add(battle, timu);
-    B::Add(root, battle);
+    return battle;
+}
 
-    // Home group: the hold-to-start ring and hint, near the bottom where the thumb is.
+// Home group: the hold-to-start ring and hint, near the bottom where the thumb is.
+inline Json BattleHomeGroup(const Builder& b) {
     Json home = B::Object("HomeGroup", B::Row(0, 680, 600), "homeGroup"); // clear of the hint cards
     B::Add(home,
            b.Image("RingBack", B::At(0.5f, 0.5f, 0, 80, 240, 240), WithAlpha(Paper, 0.45f), Sprites::Ring));
@@ -204,9 +206,31 @@ inline Json BattleMainUIPrefab(const Builder& b) {
            b.Image("HoldHint", B::At(0.5f, 0.5f, 12, 60, 130, 130), Paper, Sprites::Finger, "anzhutishi"));
     B::Add(home, B::ShadowLabel("TouchStart", B::Row(0.5f, -150, 110, SafeMargin), B::En("hud.hold"),
                                 NumberSize, Paper, 4, "TouchStart", true));
-    B::Add(root, home);
+    return home;
+}
 
-    // The first-play level's hints, gauge and pointing hand.
+// The floating numbers over the level, made from an inactive number under their own parent.
+inline Json BattleNumbers() {
+    Json infos = B::Object("NumInfos", B::Stretch(), "numInfoParent");
+    Json num =
+        B::Label("NumInfo", B::At(0.5f, 0.5f, 0, 0, 300, 90), "+1", NumberSize, Leaf, 4, "numInfoPref");
+    // Over the 3D scene, so ringed in ink to read on any colour.
+    num["components"].back()["outlineColor"] = Hex(UITheme::TextOutlineColor);
+    num["components"].back()["outlineWidth"] = UITheme::TextOutline * 0.75f;
+    B::Component(num, Json{{"type", "NumInfo"},
+                           {"numText", Json{{"ref", "numInfoPref"}}},
+                           {"addColor", Hex(Leaf)},
+                           {"minusColor", Hex(Coral)}});
+    B::Inactive(num);
+    B::Add(infos, num);
+    B::Component(infos, Json{{"type", "BattleUIWidgetInfoController"},
+                             {"numInfoParent", Json{{"ref", "numInfoParent"}}},
+                             {"numInfoPref", Json{{"ref", "numInfoPref"}}}});
+    return infos;
+}
+
+// The first-play level's hints, gauge and pointing hand, added to the HUD's root.
+inline void AddLessonHints(const Builder& b, Json& root) {
     B::Add(root, Hint(b, "Introid1", 300, "hint.swing", "Introid1"));
     B::Add(root, Hint(b, "Introid2", 300, "hint.throw", "Introid2"));
     {
@@ -223,28 +247,10 @@ inline Json BattleMainUIPrefab(const Builder& b) {
     Json gauge = b.Filled("Gauge", B::Row(0, 520, 40, 240), Sun, Sprites::Pill, 0, 0, 0, "_image");
     B::Add(root, gauge);
     B::Add(root, b.Image("Hand", B::At(0.5f, 0, 30, 700, 170, 170), Paper, Sprites::Finger, "_headobj"));
+}
 
-    B::Add(root, DebugPanel(b));
-
-    // The floating numbers over the level, made from an inactive number under their own parent.
-    Json infos = B::Object("NumInfos", B::Stretch(), "numInfoParent");
-    Json num =
-        B::Label("NumInfo", B::At(0.5f, 0.5f, 0, 0, 300, 90), "+1", NumberSize, Leaf, 4, "numInfoPref");
-    // Over the 3D scene, so ringed in ink to read on any colour.
-    num["components"].back()["outlineColor"] = Hex(UITheme::TextOutlineColor);
-    num["components"].back()["outlineWidth"] = UITheme::TextOutline * 0.75f;
-    B::Component(num, Json{{"type", "NumInfo"},
-                           {"numText", Json{{"ref", "numInfoPref"}}},
-                           {"addColor", Hex(Leaf)},
-                           {"minusColor", Hex(Coral)}});
-    B::Inactive(num);
-    B::Add(infos, num);
-    B::Component(infos, Json{{"type", "BattleUIWidgetInfoController"},
-                             {"numInfoParent", Json{{"ref", "numInfoParent"}}},
-                             {"numInfoPref", Json{{"ref", "numInfoPref"}}}});
-    B::Add(root, infos);
-
-    // Capture mode's overlays, all hidden.
+// Capture mode's overlays, all hidden, added to the HUD's root.
+inline void AddCaptureOverlays(const Builder& b, Json& root) {
     Json mask = b.Image("MaskandText", B::Stretch(), WithAlpha(Ink, 0.25f), nullptr, "MaskandText");
     B::Inactive(mask);
     B::Add(root, mask);
@@ -257,7 +263,10 @@ inline Json BattleMainUIPrefab(const Builder& b) {
         B::Inactive(o);
         B::Add(root, o);
     }
+}
 
+// The HUD component and its references into the objects above.
+inline Json BattleHud() {
     Json hud;
     hud["type"] = "HoppingBattleMainUI";
     hud["id"] = "hud";
@@ -298,7 +307,22 @@ inline Json BattleMainUIPrefab(const Builder& b) {
                           "finger1",
                           "coinIcon"})
         hud[t] = ref(t);
-    B::Component(root, hud);
+    return hud;
+}
+} // namespace detail
+
+inline Json BattleMainUIPrefab(const Builder& b) {
+    using namespace detail;
+    Json root = B::Object("BattleMainUI", B::Stretch(), "root");
+    B::Add(root, BattleTouchSurface(b));
+    B::Add(root, BattleTopBar(b));
+    B::Add(root, BattleProgress(b));
+    B::Add(root, BattleHomeGroup(b));
+    AddLessonHints(b, root);
+    B::Add(root, DebugPanel(b));
+    B::Add(root, BattleNumbers());
+    AddCaptureOverlays(b, root);
+    B::Component(root, BattleHud());
     return root;
 }
 
