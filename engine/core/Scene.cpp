@@ -187,6 +187,15 @@ void Scene::CompactLists() {
     }
 }
 
+void Scene::CountComponent(const Component& c, int delta) {
+    for (const TypeInfo* t = &c.Type(); t; t = t->base) {
+        const auto i = static_cast<size_t>(t->index);
+        if (i >= m_TypeCounts.size())
+            m_TypeCounts.resize(i + 1, 0);
+        m_TypeCounts[i] += delta;
+    }
+}
+
 void Scene::DrainStartQueue() {
     while (!m_StartQueue.empty()) {
         auto queue = std::move(m_StartQueue);
@@ -318,6 +327,7 @@ SceneObject* Scene::CloneTree(const SceneObject& src,
         dc->m_Object = o;
         dc->m_Enabled = sc->m_Enabled;
         o->m_Components.emplace_back(dc);
+        CountComponent(*dc, 1);
         map.emplace_back(sc.get(), dc);
         comps.emplace_back(sc.get(), dc);
     }
@@ -464,6 +474,7 @@ void Scene::DestroyTreeNow(SceneObject& root) {
         o->m_ActiveInHierarchy = false;
         for (auto& c : o->m_Components) {
             c->m_Destroying = true;
+            CountComponent(*c, -1);
             RemoveFromLists(*c);
             c->Invalidate();
         }
@@ -493,6 +504,7 @@ void Scene::DestroyComponentNow(Component& c) {
     auto& v = c.m_Object->m_Components;
     for (size_t i = 0; i < v.size(); ++i)
         if (v[i].get() == &c) {
+            CountComponent(c, -1);
             m_DeadComponents.push_back(std::move(v[i]));
             v.erase(v.begin() + static_cast<long>(i));
             break;

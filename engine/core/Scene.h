@@ -96,6 +96,9 @@ class Scene {
     // First object with this name, active objects only, depth-first from the roots.
     SceneObject* FindObject(std::string_view name) const;
     template <class T> T* Find(bool includeInactive = false) const {
+        if constexpr (kDeclaresType<T>)
+            if (!MayHold(T::StaticType()))
+                return nullptr;
         for (SceneObject* r : m_Roots)
             if (T* c = r->GetInDescendants<T>(includeInactive))
                 return c;
@@ -103,11 +106,21 @@ class Scene {
     }
     template <class T> std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
+        if constexpr (kDeclaresType<T>)
+            if (!MayHold(T::StaticType()))
+                return out;
         for (SceneObject* r : m_Roots) {
             auto v = r->GetAllInDescendants<T>(includeInactive);
             out.insert(out.end(), v.begin(), v.end());
         }
         return out;
+    }
+
+    // Whether the scene may hold a component of class `type` or of a class derived from it: false only when
+    // none is attached, so that a search for a class the scene lacks costs nothing.
+    bool MayHold(const TypeInfo& type) const {
+        const auto i = static_cast<size_t>(type.index);
+        return i < m_TypeCounts.size() && m_TypeCounts[i] > 0;
     }
 
     // One frame: Advance, then Render.
@@ -190,6 +203,9 @@ class Scene {
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
     void DrainStartQueue();
+    // Counts a component attached to one of this scene's objects (+1) or taken off (-1), under its class and
+    // each of its bases.
+    void CountComponent(const Component& c, int delta);
     void RunList(HookList list);
     void CompactLists();
     void DestroyTreeNow(SceneObject& o);
@@ -216,6 +232,7 @@ class Scene {
     std::vector<std::unique_ptr<SceneObject>> m_Objects;
     std::vector<SceneObject*> m_Roots;
     std::vector<Component*> m_Lists[3];
+    std::vector<int> m_TypeCounts; // components attached, by type record index (see CountComponent)
     bool m_ListsDirty = false;
     std::vector<Ref<Component>> m_StartQueue;
     std::vector<RoutineEntry> m_Routines;

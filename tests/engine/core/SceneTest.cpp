@@ -138,6 +138,43 @@ TEST_F(SceneTest, DescendantSearchOrderAndInactiveRule) {
     EXPECT_EQ(root->GetInDescendants<Linker>()->Owner(), b);
 }
 
+// Searches skip a class the scene lacks; what the scene holds of a class, and of its bases, follows every way
+// a component comes (added, cloned) and goes (destroyed alone, with its object at once or at the frame's
+// end).
+TEST_F(SceneTest, WhatTheSceneHoldsFollowsComponentsComingAndGoing) {
+    auto holds = [&] {
+        return std::vector<bool>{scene.MayHold(Linker::StaticType()), scene.MayHold(Derived::StaticType()),
+                                 scene.MayHold(MoreDerived::StaticType())};
+    };
+    using Holds = std::vector<bool>;
+    EXPECT_EQ(holds(), (Holds{false, false, false}));
+    EXPECT_EQ(scene.Find<Linker>(), nullptr);
+
+    SceneObject* root = scene.CreateObject("root");
+    SceneObject* kid = scene.CreateObject("kid", root);
+    auto* deep = kid->Add<MoreDerived>();
+    EXPECT_EQ(holds(), (Holds{true, true, true}));
+    EXPECT_EQ(scene.Find<Derived>(), deep);
+
+    SceneObject* copy = scene.Clone(*root);
+    scene.DestroyNow(deep);
+    EXPECT_EQ(holds(), (Holds{true, true, true})) << "the clone's copy stays";
+    ASSERT_EQ(scene.FindAll<MoreDerived>().size(), 1u);
+    EXPECT_EQ(scene.FindAll<MoreDerived>()[0]->Owner()->Parent(), copy);
+
+    auto* plain = root->Add<Linker>();
+    scene.DestroyNow(copy);
+    EXPECT_EQ(holds(), (Holds{true, false, false}));
+    EXPECT_EQ(scene.Find<Derived>(), nullptr);
+    EXPECT_EQ(scene.Find<Linker>(), plain);
+
+    scene.Destroy(root);
+    EXPECT_EQ(holds(), (Holds{true, false, false})) << "until the end of the frame";
+    Frames(1);
+    EXPECT_EQ(holds(), (Holds{false, false, false}));
+    EXPECT_EQ(scene.Find<Linker>(true), nullptr);
+}
+
 TEST_F(SceneTest, DestructionKinds) {
     SceneObject* deferred = scene.CreateObject("deferred");
     SceneObject* now = scene.CreateObject("now");
