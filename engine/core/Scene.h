@@ -118,9 +118,13 @@ class Scene {
 
     // Whether the scene may hold a component of class `type` or of a class derived from it: false only when
     // none is attached, so that a search for a class the scene lacks costs nothing.
-    bool MayHold(const TypeInfo& type) const {
+    bool MayHold(const TypeInfo& type) const { return Holding(type) > 0; }
+    // How many components of class `type` or of a class derived from it are attached to the scene's objects
+    // (active or not, destroyed ones until the end of the frame): a cache of a search can tell from it that
+    // one has come or gone.
+    int Holding(const TypeInfo& type) const {
         const auto i = static_cast<size_t>(type.index);
-        return i < m_TypeCounts.size() && m_TypeCounts[i] > 0;
+        return i < m_TypeCounts.size() ? m_TypeCounts[i] : 0;
     }
 
     // One frame: Advance, then Render.
