@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "engine/core/Log.h"
 
@@ -314,6 +313,8 @@ SceneObject* Scene::CloneTree(const SceneObject& src,
     o->m_Transform.m_LocalRot = src.m_Transform.m_LocalRot;
     o->m_Transform.m_LocalScale = src.m_Transform.m_LocalScale;
     map.emplace_back(const_cast<SceneObject*>(&src), o);
+    o->m_Components.reserve(src.m_Components.size());
+    o->m_Transform.m_Children.reserve(src.m_Transform.m_Children.size());
     for (auto& sc : src.m_Components) {
         if (sc->m_Destroying)
             continue;
@@ -343,11 +344,16 @@ SceneObject* Scene::CloneTree(const SceneObject& src,
 }
 
 namespace {
+// The originals and their copies, sorted by original: one block of memory however large the tree.
 struct MapContext final : CloneContext {
-    std::unordered_map<EngineObject*, EngineObject*> m;
+    std::vector<std::pair<EngineObject*, EngineObject*>> m;
+    explicit MapContext(std::vector<std::pair<EngineObject*, EngineObject*>>&& pairs) : m(std::move(pairs)) {
+        std::sort(m.begin(), m.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
     EngineObject* Map(EngineObject* s) const override {
-        auto it = m.find(s);
-        return it == m.end() ? s : it->second;
+        auto it = std::lower_bound(m.begin(), m.end(), s,
+                                   [](const auto& e, EngineObject* k) { return e.first < k; });
+        return it != m.end() && it->first == s ? it->second : s;
     }
 };
 struct CollectFields final : FieldVisitor {
@@ -376,10 +382,7 @@ SceneObject* Scene::Clone(const SceneObject& source, const CloneOptions& options
     std::vector<std::pair<Component*, Component*>> comps;
     pairs.reserve(64);
     SceneObject* root = CloneTree(source, pairs, comps);
-    MapContext ctx;
-    ctx.m.reserve(pairs.size() * 2);
-    for (auto& [s, d] : pairs)
-        ctx.m.emplace(s, d);
+    MapContext ctx(std::move(pairs));
     CollectFields collect;
     for (auto& [s, d] : comps) {
         collect.fields.clear();
