@@ -25,14 +25,14 @@ HoppingBattleController* LevelsManagers::_hoppingcontrol() {
 
 void LevelsManagers::OnFirstFrame() {
     engine::SceneObject* parent = parents.Get();
-    auto cloneUnder = [&](const TemplateObject& t) -> engine::SceneObject* {
+    // The first segment plays at once; the others and the goal come into play one after another, so they are
+    // made inactive and go live only when they do.
+    auto cloneUnder = [&](const TemplateObject& t, bool active) -> engine::SceneObject* {
         engine::CloneOptions o;
         o.parent = parent;
-        return t.Instantiate(o);
+        return active ? t.Instantiate(o) : t.InstantiateInactive(o);
     };
-    _winpre = cloneUnder(WinPre);
-    if (_winpre)
-        _winpre->SetActive(false);
+    _winpre = cloneUnder(WinPre, false);
 
     float z = 0;
     if (HoppingBattleController* c = _hoppingcontrol())
@@ -41,15 +41,12 @@ void LevelsManagers::OnFirstFrame() {
                 z = end->Position().z;
     firestPos = engine::Vec3(0, 0.88f, z + 3.5f);
 
-    _firstObj = cloneUnder(firstLevel);
+    _firstObj = cloneUnder(firstLevel, true);
     if (_firstObj)
         _firstObj->GetTransform().SetPosition(firestPos);
-    _twoObj = cloneUnder(twoLevel);
-    _threeObj = cloneUnder(threeLevel);
-    _fourObj = cloneUnder(fourLevel);
-    for (auto* o : {_twoObj.Get(), _threeObj.Get(), _fourObj.Get()})
-        if (o)
-            o->SetActive(false);
+    _twoObj = cloneUnder(twoLevel, false);
+    _threeObj = cloneUnder(threeLevel, false);
+    _fourObj = cloneUnder(fourLevel, false);
 
     engine::SceneObject* segs[4] = {_firstObj.Get(), _twoObj.Get(), _threeObj.Get(), _fourObj.Get()};
     engine::SceneObject* next[4] = {_twoObj.Get(), _threeObj.Get(), _fourObj.Get(), _winpre.Get()};
