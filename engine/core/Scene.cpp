@@ -61,7 +61,9 @@ Scene::~Scene() {
     m_DeadObjects.clear();
     m_DeadComponents.clear();
     m_Objects.clear();
+    m_SystemLookups.clear();
     m_Systems.clear();
+    m_SystemLookups.clear();
     std::vector<Scene*>& live = LiveScenes();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
@@ -697,6 +699,7 @@ size_t Scene::SystemRank(const SceneSystem& s) const {
 
 void Scene::SetSystemOrder(std::vector<std::type_index> order) {
     m_SystemOrder = std::move(order);
+    m_SystemLookups.clear();
     std::stable_sort(m_Systems.begin(), m_Systems.end(),
                      [&](const auto& a, const auto& b) { return SystemRank(*a) < SystemRank(*b); });
 }
@@ -713,6 +716,7 @@ void Scene::AddSystem(std::unique_ptr<SceneSystem> s) {
     auto at = std::find_if(m_Systems.begin(), m_Systems.end(),
                            [&](const auto& other) { return SystemRank(*other) > rank; });
     m_Systems.insert(at, std::move(s));
+    m_SystemLookups.clear();
 }
 
 // A copy, so that a system added during a phase (by a test, or a tool) cannot disturb the

@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -157,11 +159,19 @@ class Scene {
     // The scene's systems in frame order.
     std::vector<SceneSystem*> Systems() const;
 
+    // The first system (in frame order) that is an S, or null. Components look their systems up whenever they
+    // are enabled, thousands of times when a level comes up, so each answer is kept until a system is added.
     template <class S> S* GetSystem() const {
+        const std::type_info* key = &typeid(S);
+        for (const auto& [k, system] : m_SystemLookups)
+            if (k == key)
+                return static_cast<S*>(system);
+        S* found = nullptr;
         for (auto& s : m_Systems)
-            if (auto* p = dynamic_cast<S*>(s.get()))
-                return p;
-        return nullptr;
+            if ((found = dynamic_cast<S*>(s.get())))
+                break;
+        m_SystemLookups.emplace_back(key, found);
+        return found;
     }
     // The system of type S (`name` says what it is, for the error). The scene's assembly creates every
     // system, so a missing one is a fault: one error line naming it, and an exception.
@@ -249,6 +259,7 @@ class Scene {
     std::vector<std::unique_ptr<Component>> m_DeadComponents;
     std::vector<std::unique_ptr<SceneSystem>> m_Systems; // in frame order
     std::vector<std::type_index> m_SystemOrder;
+    mutable std::vector<std::pair<const std::type_info*, void*>> m_SystemLookups; // GetSystem's answers
     bool m_QuitRequested = false;
     int m_HeldFrames = 0;
     int m_QuitExitCode = 0;
