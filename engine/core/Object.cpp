@@ -2,23 +2,14 @@
 
 namespace engine {
 
-namespace {
-struct Slot {
-    EngineObject* ptr = nullptr;
-    uint32_t generation = 1;
-};
-struct Registry {
-    std::vector<Slot> slots{Slot{}}; // slot 0 is the null slot
-    std::vector<uint32_t> free;
-};
-Registry& Reg() {
-    static Registry r;
-    return r;
-}
-} // namespace
+namespace detail {
+constinit ObjectRegistry g_Objects;
+} // namespace detail
 
 EngineObject::EngineObject() {
-    Registry& r = Reg();
+    detail::ObjectRegistry& r = detail::g_Objects;
+    if (r.slots.empty())
+        r.slots.push_back({}); // the null slot
     uint32_t index;
     if (!r.free.empty()) {
         index = r.free.back();
@@ -40,20 +31,12 @@ EngineObject::~EngineObject() {
 void EngineObject::Invalidate() noexcept {
     if (m_Handle.index == 0)
         return;
-    Registry& r = Reg();
-    Slot& s = r.slots[m_Handle.index];
+    detail::ObjectRegistry& r = detail::g_Objects;
+    detail::ObjectSlot& s = r.slots[m_Handle.index];
     s.ptr = nullptr;
     ++s.generation;
     r.free.push_back(m_Handle.index);
     m_Handle = {};
-}
-
-EngineObject* EngineObject::Resolve(Handle h) {
-    Registry& r = Reg();
-    if (h.index == 0 || h.index >= r.slots.size())
-        return nullptr;
-    const Slot& s = r.slots[h.index];
-    return s.generation == h.generation ? s.ptr : nullptr;
 }
 
 } // namespace engine

@@ -16,6 +16,21 @@ struct Handle {
 };
 
 class Scene;
+class EngineObject;
+
+namespace detail {
+// The registry of live objects by slot: constant-initialized, so that it is there before any object is made
+// and after the last one is gone, and a lookup is a plain array read.
+struct ObjectSlot {
+    EngineObject* ptr = nullptr;
+    uint32_t generation = 1;
+};
+struct ObjectRegistry {
+    std::vector<ObjectSlot> slots; // slot 0, made with the first object, is the null slot
+    std::vector<uint32_t> free;
+};
+extern constinit ObjectRegistry g_Objects;
+} // namespace detail
 
 class EngineObject {
   public:
@@ -27,7 +42,13 @@ class EngineObject {
     // False once the object has been destroyed (at once, or at the end of the frame of a deferred destroy).
     bool Alive() const { return m_Handle.index != 0; }
 
-    static EngineObject* Resolve(Handle h);
+    static EngineObject* Resolve(Handle h) {
+        const std::vector<detail::ObjectSlot>& slots = detail::g_Objects.slots;
+        if (h.index == 0 || h.index >= slots.size())
+            return nullptr;
+        const detail::ObjectSlot& s = slots[h.index];
+        return s.generation == h.generation ? s.ptr : nullptr;
+    }
 
   protected:
     friend class Scene;

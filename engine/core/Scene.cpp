@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "engine/core/Log.h"
 
@@ -62,7 +61,9 @@ Scene::~Scene() {
     m_DeadObjects.clear();
     m_DeadComponents.clear();
     m_Objects.clear();
+    m_SystemLookups.clear();
     m_Systems.clear();
+    m_SystemLookups.clear();
     std::vector<Scene*>& live = LiveScenes();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
@@ -187,6 +188,15 @@ void Scene::CompactLists() {
     }
 }
 
+void Scene::CountComponent(const Component& c, int delta) {
+    for (const TypeInfo* t = &c.Type(); t; t = t->base) {
+        const auto i = static_cast<size_t>(t->index);
+        if (i >= m_TypeCounts.size())
+            m_TypeCounts.resize(i + 1, 0);
+        m_TypeCounts[i] += delta;
+    }
+}
+
 void Scene::DrainStartQueue() {
     while (!m_StartQueue.empty()) {
         auto queue = std::move(m_StartQueue);
@@ -305,6 +315,8 @@ SceneObject* Scene::CloneTree(const SceneObject& src,
     o->m_Transform.m_LocalRot = src.m_Transform.m_LocalRot;
     o->m_Transform.m_LocalScale = src.m_Transform.m_LocalScale;
     map.emplace_back(const_cast<SceneObject*>(&src), o);
+    o->m_Components.reserve(src.m_Components.size());
+    o->m_Transform.m_Children.reserve(src.m_Transform.m_Children.size());
     for (auto& sc : src.m_Components) {
         if (sc->m_Destroying)
             continue;
@@ -318,6 +330,7 @@ SceneObject* Scene::CloneTree(const SceneObject& src,
         dc->m_Object = o;
         dc->m_Enabled = sc->m_Enabled;
         o->m_Components.emplace_back(dc);
+        CountComponent(*dc, 1);
         map.emplace_back(sc.get(), dc);
         comps.emplace_back(sc.get(), dc);
     }
@@ -333,11 +346,16 @@ SceneObject* Scene::CloneTree(const SceneObject& src,
 }
 
 namespace {
+// The originals and their copies, sorted by original: one block of memory however large the tree.
 struct MapContext final : CloneContext {
-    std::unordered_map<EngineObject*, EngineObject*> m;
+    std::vector<std::pair<EngineObject*, EngineObject*>> m;
+    explicit MapContext(std::vector<std::pair<EngineObject*, EngineObject*>>&& pairs) : m(std::move(pairs)) {
+        std::sort(m.begin(), m.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
     EngineObject* Map(EngineObject* s) const override {
-        auto it = m.find(s);
-        return it == m.end() ? s : it->second;
+        auto it = std::lower_bound(m.begin(), m.end(), s,
+                                   [](const auto& e, EngineObject* k) { return e.first < k; });
+        return it != m.end() && it->first == s ? it->second : s;
     }
 };
 struct CollectFields final : FieldVisitor {
@@ -366,10 +384,7 @@ SceneObject* Scene::Clone(const SceneObject& source, const CloneOptions& options
     std::vector<std::pair<Component*, Component*>> comps;
     pairs.reserve(64);
     SceneObject* root = CloneTree(source, pairs, comps);
-    MapContext ctx;
-    ctx.m.reserve(pairs.size() * 2);
-    for (auto& [s, d] : pairs)
-        ctx.m.emplace(s, d);
+    MapContext ctx(std::move(pairs));
     CollectFields collect;
     for (auto& [s, d] : comps) {
         collect.fields.clear();
@@ -464,6 +479,7 @@ void Scene::DestroyTreeNow(SceneObject& root) {
         o->m_ActiveInHierarchy = false;
         for (auto& c : o->m_Components) {
             c->m_Destroying = true;
+            CountComponent(*c, -1);
             RemoveFromLists(*c);
             c->Invalidate();
         }
@@ -493,6 +509,7 @@ void Scene::DestroyComponentNow(Component& c) {
     auto& v = c.m_Object->m_Components;
     for (size_t i = 0; i < v.size(); ++i)
         if (v[i].get() == &c) {
+            CountComponent(c, -1);
             m_DeadComponents.push_back(std::move(v[i]));
             v.erase(v.begin() + static_cast<long>(i));
             break;
@@ -682,6 +699,7 @@ size_t Scene::SystemRank(const SceneSystem& s) const {
 
 void Scene::SetSystemOrder(std::vector<std::type_index> order) {
     m_SystemOrder = std::move(order);
+    m_SystemLookups.clear();
     std::stable_sort(m_Systems.begin(), m_Systems.end(),
                      [&](const auto& a, const auto& b) { return SystemRank(*a) < SystemRank(*b); });
 }
@@ -698,6 +716,7 @@ void Scene::AddSystem(std::unique_ptr<SceneSystem> s) {
     auto at = std::find_if(m_Systems.begin(), m_Systems.end(),
                            [&](const auto& other) { return SystemRank(*other) > rank; });
     m_Systems.insert(at, std::move(s));
+    m_SystemLookups.clear();
 }
 
 // A copy, so that a system added during a phase (by a test, or a tool) cannot disturb the

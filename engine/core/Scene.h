@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -96,6 +98,9 @@ class Scene {
     // First object with this name, active objects only, depth-first from the roots.
     SceneObject* FindObject(std::string_view name) const;
     template <class T> T* Find(bool includeInactive = false) const {
+        if constexpr (kDeclaresType<T>)
+            if (!MayHold(T::StaticType()))
+                return nullptr;
         for (SceneObject* r : m_Roots)
             if (T* c = r->GetInDescendants<T>(includeInactive))
                 return c;
@@ -103,11 +108,25 @@ class Scene {
     }
     template <class T> std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
+        if constexpr (kDeclaresType<T>)
+            if (!MayHold(T::StaticType()))
+                return out;
         for (SceneObject* r : m_Roots) {
             auto v = r->GetAllInDescendants<T>(includeInactive);
             out.insert(out.end(), v.begin(), v.end());
         }
         return out;
+    }
+
+    // Whether the scene may hold a component of class `type` or of a class derived from it: false only when
+    // none is attached, so that a search for a class the scene lacks costs nothing.
+    bool MayHold(const TypeInfo& type) const { return Holding(type) > 0; }
+    // How many components of class `type` or of a class derived from it are attached to the scene's objects
+    // (active or not, destroyed ones until the end of the frame): a cache of a search can tell from it that
+    // one has come or gone.
+    int Holding(const TypeInfo& type) const {
+        const auto i = static_cast<size_t>(type.index);
+        return i < m_TypeCounts.size() ? m_TypeCounts[i] : 0;
     }
 
     // One frame: Advance, then Render.
@@ -140,11 +159,19 @@ class Scene {
     // The scene's systems in frame order.
     std::vector<SceneSystem*> Systems() const;
 
+    // The first system (in frame order) that is an S, or null. Components look their systems up whenever they
+    // are enabled, thousands of times when a level comes up, so each answer is kept until a system is added.
     template <class S> S* GetSystem() const {
+        const std::type_info* key = &typeid(S);
+        for (const auto& [k, system] : m_SystemLookups)
+            if (k == key)
+                return static_cast<S*>(system);
+        S* found = nullptr;
         for (auto& s : m_Systems)
-            if (auto* p = dynamic_cast<S*>(s.get()))
-                return p;
-        return nullptr;
+            if ((found = dynamic_cast<S*>(s.get())))
+                break;
+        m_SystemLookups.emplace_back(key, found);
+        return found;
     }
     // The system of type S (`name` says what it is, for the error). The scene's assembly creates every
     // system, so a missing one is a fault: one error line naming it, and an exception.
@@ -190,6 +217,9 @@ class Scene {
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
     void DrainStartQueue();
+    // Counts a component attached to one of this scene's objects (+1) or taken off (-1), under its class and
+    // each of its bases.
+    void CountComponent(const Component& c, int delta);
     void RunList(HookList list);
     void CompactLists();
     void DestroyTreeNow(SceneObject& o);
@@ -216,6 +246,7 @@ class Scene {
     std::vector<std::unique_ptr<SceneObject>> m_Objects;
     std::vector<SceneObject*> m_Roots;
     std::vector<Component*> m_Lists[3];
+    std::vector<int> m_TypeCounts; // components attached, by type record index (see CountComponent)
     bool m_ListsDirty = false;
     std::vector<Ref<Component>> m_StartQueue;
     std::vector<RoutineEntry> m_Routines;
@@ -228,6 +259,7 @@ class Scene {
     std::vector<std::unique_ptr<Component>> m_DeadComponents;
     std::vector<std::unique_ptr<SceneSystem>> m_Systems; // in frame order
     std::vector<std::type_index> m_SystemOrder;
+    mutable std::vector<std::pair<const std::type_info*, void*>> m_SystemLookups; // GetSystem's answers
     bool m_QuitRequested = false;
     int m_HeldFrames = 0;
     int m_QuitExitCode = 0;

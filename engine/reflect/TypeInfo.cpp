@@ -1,5 +1,7 @@
 #include "engine/reflect/TypeInfo.h"
 
+#include <atomic>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -23,6 +25,11 @@ const typename Map::mapped_type* FindUp(const Map& m, const TypeInfo& type, std:
     return nullptr;
 }
 } // namespace
+
+int NextTypeIndex() {
+    static std::atomic<int> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 const std::function<void(Component*)>* TypeInfo::FindMethod(std::string_view method) const {
     TypeRegistry* r = CurrentOrComplain(method);

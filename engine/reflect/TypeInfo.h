@@ -21,11 +21,15 @@ enum HookBits : unsigned {
     kHookCollision = 1u << 4, // overrides a collision notification
 };
 
+// A serial number for each type record made, so that tables keyed by class can be plain arrays.
+int NextTypeIndex();
+
 struct TypeInfo {
     const char* name = "";
     const TypeInfo* base = nullptr;
     Component* (*create)() = nullptr; // null for abstract classes
     unsigned hooks = 0;
+    int index = NextTypeIndex();
 
     bool IsA(const TypeInfo& other) const {
         for (const TypeInfo* t = this; t; t = t->base)

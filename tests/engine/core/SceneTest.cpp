@@ -138,6 +138,45 @@ TEST_F(SceneTest, DescendantSearchOrderAndInactiveRule) {
     EXPECT_EQ(root->GetInDescendants<Linker>()->Owner(), b);
 }
 
+// Searches skip a class the scene lacks; what the scene holds of a class, and of its bases, follows every way
+// a component comes (added, cloned) and goes (destroyed alone, with its object at once or at the frame's
+// end).
+TEST_F(SceneTest, WhatTheSceneHoldsFollowsComponentsComingAndGoing) {
+    auto holds = [&] {
+        return std::vector<int>{scene.Holding(Linker::StaticType()), scene.Holding(Derived::StaticType()),
+                                scene.Holding(MoreDerived::StaticType())};
+    };
+    using Holds = std::vector<int>;
+    EXPECT_EQ(holds(), (Holds{0, 0, 0}));
+    EXPECT_FALSE(scene.MayHold(Linker::StaticType()));
+    EXPECT_EQ(scene.Find<Linker>(), nullptr);
+
+    SceneObject* root = scene.CreateObject("root");
+    SceneObject* kid = scene.CreateObject("kid", root);
+    auto* deep = kid->Add<MoreDerived>();
+    EXPECT_EQ(holds(), (Holds{1, 1, 1}));
+    EXPECT_EQ(scene.Find<Derived>(), deep);
+
+    SceneObject* copy = scene.Clone(*root);
+    EXPECT_EQ(holds(), (Holds{2, 2, 2}));
+    scene.DestroyNow(deep);
+    EXPECT_EQ(holds(), (Holds{1, 1, 1})) << "the clone's copy stays";
+    ASSERT_EQ(scene.FindAll<MoreDerived>().size(), 1u);
+    EXPECT_EQ(scene.FindAll<MoreDerived>()[0]->Owner()->Parent(), copy);
+
+    auto* plain = root->Add<Linker>();
+    scene.DestroyNow(copy);
+    EXPECT_EQ(holds(), (Holds{1, 0, 0}));
+    EXPECT_EQ(scene.Find<Derived>(), nullptr);
+    EXPECT_EQ(scene.Find<Linker>(), plain);
+
+    scene.Destroy(root);
+    EXPECT_EQ(holds(), (Holds{1, 0, 0})) << "until the end of the frame";
+    Frames(1);
+    EXPECT_EQ(holds(), (Holds{0, 0, 0}));
+    EXPECT_EQ(scene.Find<Linker>(true), nullptr);
+}
+
 TEST_F(SceneTest, DestructionKinds) {
     SceneObject* deferred = scene.CreateObject("deferred");
     SceneObject* now = scene.CreateObject("now");

@@ -254,12 +254,20 @@ TEST(EngineTest, EveryPhaseFollowsTheSystemOrder) {
     scene.GetClock().fixedStep = 1.f / 60.f;
     scene.AddSystem(std::make_unique<Second>());
     scene.SetSystemOrder({typeid(First), typeid(Second)});
+    // A lookup answers with the first system of the class in that order, before and after one is added.
+    auto firstName = [&] { return scene.GetSystem<Recorder>()->name; };
+    EXPECT_EQ(scene.GetSystem<First>(), nullptr);
+    EXPECT_EQ(firstName(), "second");
     scene.AddSystem(std::make_unique<First>());
+    EXPECT_NE(scene.GetSystem<First>(), nullptr);
+    EXPECT_EQ(firstName(), "first");
     scene.Frame(1.f / 60.f);
     const std::vector<std::string> expected = {
         "first.input", "second.input", "first.step", "second.step", "first.ui",     "second.ui",
         "first.after", "second.after", "first.end",  "second.end",  "first.render", "second.render"};
     EXPECT_EQ(calls, expected);
+    scene.SetSystemOrder({typeid(Second), typeid(First)});
+    EXPECT_EQ(firstName(), "second");
 }
 
 TEST(EngineTest, TheGameNamesItsLayers) {

@@ -18,12 +18,14 @@ struct TemplateObject {
     explicit operator bool() const { return Source() != nullptr; }
     // Clones the stored object into the current scene, always active.
     engine::SceneObject* Instantiate(engine::CloneOptions options = {}) const {
-        const engine::SceneObject* src = Source();
-        engine::Scene* scene = engine::Scene::Current();
-        if (!src || !scene)
-            return nullptr;
         options.activeOverride = 1;
-        return scene->Clone(*src, options);
+        return Clone(options);
+    }
+    // Clones it inactive: nothing of the copy is created, enabled or registered with physics until it is
+    // activated (a part of the level that comes into play later).
+    engine::SceneObject* InstantiateInactive(engine::CloneOptions options = {}) const {
+        options.activeOverride = 0;
+        return Clone(options);
     }
     engine::SceneObject* InstantiateAt(engine::Vec3 position, engine::Quat rotation,
                                        engine::SceneObject* parent = nullptr) const {
@@ -33,6 +35,13 @@ struct TemplateObject {
         o.rotation = rotation;
         o.parent = parent;
         return Instantiate(o);
+    }
+
+  private:
+    engine::SceneObject* Clone(const engine::CloneOptions& options) const {
+        const engine::SceneObject* src = Source();
+        engine::Scene* scene = engine::Scene::Current();
+        return src && scene ? scene->Clone(*src, options) : nullptr;
     }
 };
 

@@ -29,11 +29,22 @@ Battle3DScene* BattleSceneEditorTest::battle3DScene() const {
     return Owner()->Get<Battle3DScene>();
 }
 
-void BattleSceneEditorTest::OnFirstFrame() {
-    engine::SceneObject* copy = GetScene().Clone(*Owner());
+void BattleSceneEditorTest::OnCreate() {
+    // The copy is taken before any first-frame hook of the level has added to it (the course's segments), so
+    // that a restart lays them anew; it stays inactive, none of it created or registered with physics before
+    // it is played.
+    engine::CloneOptions inactive;
+    inactive.activeOverride = 0;
+    engine::SceneObject* copy = GetScene().Clone(*Owner(), inactive);
     m_Backup = copy ? copy->Get<Battle3DScene>() : nullptr;
-    if (copy)
-        copy->SetActive(false);
+}
+
+void BattleSceneEditorTest::OnFirstFrame() {
+    // The test UI may have been given after the copy was taken.
+    if (Battle3DScene* backup = m_Backup.Get())
+        if (auto* twin = static_cast<BattleSceneEditorTest*>(backup->Owner()->GetByType(Type()));
+            twin && !twin->testUIPref)
+            twin->testUIPref = testUIPref;
 
     m_Controller = NewBattleController();
     if (testUIPref) {

@@ -1,7 +1,7 @@
 #pragma once
-// Plays one level template on its own: on its first frame it sets an untouched copy of the level aside,
-// builds a battle controller, an audio manager and the test UI, and starts the battle. A restart throws the
-// level away and activates the copy, which then runs again from its first frame.
+// Plays one level template on its own: when created it sets an untouched copy of the level aside; on its
+// first frame it builds a battle controller, an audio manager and the test UI, and starts the battle. A
+// restart throws the level away and activates the copy, which then runs again from its first frame.
 #include <memory>
 
 #include "GameCommon/Common/Resource/TemplateObject.h"
@@ -24,6 +24,7 @@ class BattleSceneEditorTest : public engine::Component {
     void Restart();
     void End();
 
+    void OnCreate() override;
     void OnFirstFrame() override;
     void Reflect(engine::FieldVisitor& v) override;
 

@@ -23,16 +23,16 @@ HoppingBattleController* LevelsManagers::_hoppingcontrol() {
     return dynamic_cast<HoppingBattleController*>(battleController());
 }
 
+engine::SceneObject* LevelsManagers::Lay(const TemplateObject& t, bool active) {
+    engine::CloneOptions o;
+    o.parent = parents.Get();
+    return active ? t.Instantiate(o) : t.InstantiateInactive(o);
+}
+
 void LevelsManagers::OnFirstFrame() {
-    engine::SceneObject* parent = parents.Get();
-    auto cloneUnder = [&](const TemplateObject& t) -> engine::SceneObject* {
-        engine::CloneOptions o;
-        o.parent = parent;
-        return t.Instantiate(o);
-    };
-    _winpre = cloneUnder(WinPre);
-    if (_winpre)
-        _winpre->SetActive(false);
+    // The goal and the later segments come into play one after another, so they are made inactive and go
+    // live only when they do.
+    _winpre = Lay(WinPre, false);
 
     float z = 0;
     if (HoppingBattleController* c = _hoppingcontrol())
@@ -41,16 +41,26 @@ void LevelsManagers::OnFirstFrame() {
                 z = end->Position().z;
     firestPos = engine::Vec3(0, 0.88f, z + 3.5f);
 
-    _firstObj = cloneUnder(firstLevel);
+    _firstObj = Lay(firstLevel, true);
     if (_firstObj)
         _firstObj->GetTransform().SetPosition(firestPos);
-    _twoObj = cloneUnder(twoLevel);
-    _threeObj = cloneUnder(threeLevel);
-    _fourObj = cloneUnder(fourLevel);
-    for (auto* o : {_twoObj.Get(), _threeObj.Get(), _fourObj.Get()})
-        if (o)
-            o->SetActive(false);
+    Chain();
+    StartRoutine(LayLaterSegments());
+}
 
+engine::Routine LevelsManagers::LayLaterSegments() {
+    // The later segments are first needed seconds into play: one is laid a frame after the first, so that
+    // the level's first frame does not clone the whole course.
+    const TemplateObject* sources[3] = {&twoLevel, &threeLevel, &fourLevel};
+    engine::Ref<engine::SceneObject>* slots[3] = {&_twoObj, &_threeObj, &_fourObj};
+    for (int i = 0; i < 3; ++i) {
+        co_await engine::NextFrame{};
+        *slots[i] = Lay(*sources[i], false);
+        Chain();
+    }
+}
+
+void LevelsManagers::Chain() {
     engine::SceneObject* segs[4] = {_firstObj.Get(), _twoObj.Get(), _threeObj.Get(), _fourObj.Get()};
     engine::SceneObject* next[4] = {_twoObj.Get(), _threeObj.Get(), _fourObj.Get(), _winpre.Get()};
     for (int i = 0; i < 4; ++i) {

@@ -1,6 +1,7 @@
 #pragma once
-// Builds the course at the start of a level: the first segment ahead of the ball, the other three and the
-// goal column hidden, chained so that each segment places the next one.
+// Builds the course at the start of a level: the first segment ahead of the ball and the goal column hidden
+// on its first frame, the other three hidden over the frames after it, chained so that each segment places
+// the next one.
 #include "GameCommon/Common/Resource/TemplateObject.h"
 #include "GameCommon/SceneCommon/Battle/BattleCore/ViewEntity.h"
 
@@ -29,6 +30,11 @@ class LevelsManagers : public ViewEntity {
 
   private:
     HoppingBattleController* _hoppingcontrol();
+    // Clones a part of the course under `parents`, active or not.
+    engine::SceneObject* Lay(const TemplateObject& t, bool active);
+    engine::Routine LayLaterSegments();
+    // Links each segment laid to the next one (the goal after the last) and numbers them.
+    void Chain();
 
     engine::Vec3 firestPos;
     engine::Ref<engine::SceneObject> _firstObj, _twoObj, _threeObj, _fourObj, _winpre;

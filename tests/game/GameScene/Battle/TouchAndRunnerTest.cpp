@@ -7,6 +7,7 @@
 #include "GameCommon/SceneCommon/Battle/EditorTestUI.h"
 #include "GameScene/Battle/Core/Editor/HoppingEditorTestUI.h"
 #include "GameScene/Battle/Core/HoppingBattle3DScene.h"
+#include "GameScene/Battle/Core/MoveDownControl.h"
 #include "GameScene/Battle/UI/BattleJoinPad.h"
 #include "GameScene/Battle/UI/BattleJoinPadEvent.h"
 #include "engine/assets/Template.h"
@@ -96,6 +97,14 @@ TEST_F(LevelTest, TheHarnessStartsPlayOneSecondAfterItsFirstFrame) {
 
 TEST_F(LevelTest, ARestartBringsUpAnUntouchedCopyAndKeepsOneInReserve) {
     Start();
+    // The course's segments of the level in play (its own, under its level scene).
+    auto segments = [&] {
+        for (auto* s : Scene().FindAll<HoppingBattle3DScene>())
+            return s->Owner()->GetAllInDescendants<MoveDownControl>(true).size();
+        return size_t{0};
+    };
+    const size_t firstRun = segments();
+    ASSERT_GT(firstRun, 0u);
     auto* ui = Scene().Find<HoppingEditorTestUI>();
     ASSERT_NE(ui, nullptr);
     Ball()->OnFail();
@@ -117,6 +126,7 @@ TEST_F(LevelTest, ARestartBringsUpAnUntouchedCopyAndKeepsOneInReserve) {
     while (!Controller()->GameStarted())
         Frames(1);
     EXPECT_TRUE(Ball()->gaming()) << "the new run starts from the template's state";
+    EXPECT_EQ(segments(), firstRun) << "the copy holds none of the segments the first run laid";
 }
 
 // A map whose template lacks a part, or is missing, is refused with one error line; no other level is

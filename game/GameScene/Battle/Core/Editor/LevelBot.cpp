@@ -280,8 +280,27 @@ bool LevelBot::VisibleBall(engine::Vec3& position) {
     return true;
 }
 
+const std::vector<MoveDownControl*>& LevelBot::Segments() {
+    // The segments are searched again only when one has come or gone; those standing in the course (active)
+    // are handed out in the scene's order.
+    const int held = GetScene().Holding(MoveDownControl::StaticType());
+    bool known = held == static_cast<int>(m_AllSegments.size());
+    for (size_t i = 0; known && i < m_AllSegments.size(); ++i)
+        known = static_cast<bool>(m_AllSegments[i]);
+    if (!known) {
+        m_AllSegments.clear();
+        for (MoveDownControl* m : GetScene().FindAll<MoveDownControl>(true))
+            m_AllSegments.emplace_back(m);
+    }
+    m_Segments.clear();
+    for (const auto& m : m_AllSegments)
+        if (m->Owner()->ActiveInHierarchy())
+            m_Segments.push_back(m.Get());
+    return m_Segments;
+}
+
 bool LevelBot::InLandingVolume(engine::Vec3 ball) {
-    for (MoveDownControl* m : GetScene().FindAll<MoveDownControl>())
+    for (MoveDownControl* m : Segments())
         for (engine::BoxCollider* box : m->Owner()->GetAll<engine::BoxCollider>())
             if (box->IsTrigger() && box->ContainsPoint(ball))
                 return true;
@@ -292,7 +311,7 @@ float LevelBot::GapAhead(engine::Vec3 ball) {
     // The nearest segment root ahead of the ball that stands in the course (not sunk).
     float best = 3.5f;
     bool found = false;
-    for (MoveDownControl* m : GetScene().FindAll<MoveDownControl>()) {
+    for (MoveDownControl* m : Segments()) {
         engine::Vec3 p = m->GetTransform().Position();
         if (p.y < -2 || p.z <= ball.z + 0.5f)
             continue;
@@ -363,9 +382,13 @@ bool LevelBot::AnswerResult(double now) {
 }
 
 bool LevelBot::AnswerNotice(double now) {
-    NoticePanel* notice = engine::Time::FrameCount() % 10 == 0 ? GetScene().Find<NoticePanel>()
-                                                               : dynamic_cast<NoticePanel*>(m_Notice.Get());
-    m_Notice = notice;
+    // The one panel, once found, is kept while it is up; otherwise the scene is searched a few times a
+    // second.
+    auto* notice = dynamic_cast<NoticePanel*>(m_Notice.Get());
+    if (engine::Time::FrameCount() % 10 == 0 && !(notice && notice->Owner()->ActiveInHierarchy())) {
+        notice = GetScene().Find<NoticePanel>();
+        m_Notice = notice;
+    }
     if (!notice || !notice->isShowing()) {
         m_NoticeSince = -1;
         return false;
@@ -418,42 +441,179 @@ void LevelBot::PhotographSmash() {
     }
 }
 
+void LevelBot::LiftAtEnd() {
+    // A finger still down at the end is lifted, so that the result screen gets a fresh press.
+    if (m_Phase == Phase::Holding || m_Phase == Phase::Starting) {
+        engine::Input::Of(GetScene()).Queue(engine::InputEvent::Up(PressPoint()));
+        m_Phase = Phase::Waiting;
+    }
+}
+
+HoppingBattleMainUI* LevelBot::Hud() {
+    HoppingBattleMainUI* hud = m_Hud.Get();
+    if (!hud || !hud->Owner()->ActiveInHierarchy()) {
+        hud = GetScene().Find<HoppingBattleMainUI>();
+        m_Hud = hud;
+    }
+    return hud;
+}
+
+void LevelBot::StartFromHud(double now) {
+    // In the app play starts from the HUD: the bot holds on it, and that hold is the first press.
+    HoppingBattleMainUI* hud = Hud();
+    // It presses once the HUD's touch surface is up (after the level's opening camera move).
+    if (!hud || !hud->HasStarted() || !hud->touchPad || !hud->touchPad->Owner()->ActiveInHierarchy())
+        return;
+    engine::Input& in = engine::Input::Of(GetScene());
+    if (m_Phase != Phase::Starting) {
+        if (!WaitedToPress(now))
+            return;
+        in.Queue(engine::InputEvent::Down(PressPoint()));
+        m_Phase = Phase::Starting;
+        m_PhaseStart = now;
+    } else if (now - m_PhaseStart > kStartRetry) {
+        in.Queue(engine::InputEvent::Up(PressPoint()));
+        m_Phase = Phase::Waiting;
+    }
+}
+
+void LevelBot::HoldFromStart(double now) {
+    // The start hold has started play: it goes on as the first throw's press.
+    engine::Vec3 ball;
+    VisibleBall(ball);
+    m_PressPos = ball;
+    m_Hold = fixedHold >= 0 ? fixedHold : ChooseHold(GapAhead(ball), Unit());
+    ++m_Presses;
+    m_Phase = Phase::Holding;
+    m_PhaseStart = now;
+    BeginHumanHold();
+}
+
+LevelBot::BallSight LevelBot::WatchBall() {
+    BallSight s;
+    s.visible = VisibleBall(s.position);
+    s.speedSeen = s.visible && m_HasLast && engine::Time::Delta() > 0;
+    if (s.speedSeen)
+        s.speed = (s.position - m_LastPos).Magnitude() / engine::Time::Delta();
+    if (s.visible) {
+        m_LastPos = s.position;
+        m_HasLast = true;
+    }
+    return s;
+}
+
+void LevelBot::FollowLesson(const NewPeopelControl& lesson, double now) {
+    // During the first-play lesson the bot does only what the hints say: it holds while "hold" (the first
+    // hint, or the third after the first throw) shows on the guided swing, and lets go when "release now"
+    // shows.
+    engine::Input& input = engine::Input::Of(GetScene());
+    const engine::SceneObject* guided = lesson._NewnorObj.Get();
+    const bool onGuided = guided && guided->ActiveInHierarchy();
+    // One screenshot of each hint as it first shows (with --shots).
+    const bool hints[4] = {lesson.introid1, lesson.introid2, lesson.introid3, lesson.introid4};
+    for (int k = 0; k < 4; ++k)
+        // "Hold again" shows once the ball is back on the guided swing.
+        if (hints[k] && (k != 2 || onGuided) && !(m_HintShots & (1 << k))) {
+            ScreenShots::Take("Lesson-hint" + std::to_string(k + 1));
+            m_HintShots |= 1 << k;
+        }
+    if (m_Phase == Phase::Holding) {
+        // A fixed hold lets go after that time, whatever the hints say.
+        const bool cue = lesson.introid2 || lesson.introid4;
+        bool release = fixedHold >= 0 ? now - m_PhaseStart + 1e-6 >= fixedHold : cue;
+        if (Simulated()) {
+            // A person lets go a reaction time after the hint shows, and later by its error either way: the
+            // guided swing waits for it.
+            if (!cue)
+                m_CueSeen = -1;
+            else if (m_CueSeen < 0)
+                m_CueSeen = now;
+            release = fixedHold >= 0 ? HumanRelease(now)
+                                     : cue && now - m_CueSeen + 1e-6 >= m_Reaction + std::abs(m_ReleaseError);
+        }
+        if (release) {
+            input.Queue(engine::InputEvent::Up(PressPoint()));
+            m_Phase = Phase::Flying;
+            m_StillSince = m_SlowSince = -1;
+            m_HasLast = false;
+            m_CueSeen = -1;
+        }
+    } else if (onGuided && (lesson.introid1 || lesson.introid3)) {
+        // A person presses a reaction time after the hint shows.
+        if (Simulated() && m_CueSeen < 0) {
+            m_CueSeen = now;
+            m_Reaction = ReactionTime(HumanUnit(), HumanUnit());
+        }
+        if (Simulated() && now - m_CueSeen + 1e-6 < m_Reaction)
+            return;
+        if (!WaitedToPress(now))
+            return;
+        input.Queue(engine::InputEvent::Down(PressPoint()));
+        ++m_Presses;
+        m_Phase = Phase::Holding;
+        m_PhaseStart = now;
+        m_CueSeen = -1;
+        BeginHumanHold();
+    }
+}
+
+void LevelBot::PressAfterLanding(const BallSight& ball, double now) {
+    MomentShots(now);
+    if (!ball.visible)
+        return;
+    if (ball.speed > kRollingSpeed) {
+        m_StillSince = m_SlowSince = m_ReadySince = m_LandSeen = -1;
+        return;
+    }
+    if (Simulated() && !ball.speedSeen)
+        return;
+    const bool landed = SeeLanding(ball.position, ball.speed, now);
+    if (Simulated()) {
+        // A person sees the ball land as the exact player does and presses a reaction time later.
+        if (!landed && m_LandSeen < 0)
+            return;
+        if (m_LandSeen < 0) {
+            m_LandSeen = now;
+            m_Reaction = ReactionTime(HumanUnit(), HumanUnit());
+        }
+        if (now - m_LandSeen + 1e-6 < m_Reaction)
+            return;
+    } else if (!landed) {
+        return;
+    }
+    if (!WaitedToPress(now))
+        return;
+    PressOnTray(ball.position, now);
+}
+
+void LevelBot::ReleaseWhenDue(double now) {
+    MomentShots(now);
+    if (Simulated() ? !HumanRelease(now) : now - m_PhaseStart + 1e-6 < m_Hold)
+        return;
+    if (!Simulated() && fixedHold < 0 && !GoodReleasePoint() && now - m_PhaseStart < m_Hold + kMaxExtraHold)
+        return;
+    engine::Input::Of(GetScene()).Queue(engine::InputEvent::Up(PressPoint()));
+    m_Phase = Phase::Flying;
+    m_PhaseStart = now;
+    m_StillSince = m_SlowSince = m_LandSeen = -1;
+    m_HasLast = false;
+}
+
 void LevelBot::OnFrame() {
     const double now = engine::Time::Now();
     PhotographSmash();
-    // A message box in the way is read and closed first.
-    if (AnswerNotice(now))
-        return;
-    if (AnswerResult(now))
+    // A message box in the way is read and closed first, then a result screen.
+    if (AnswerNotice(now) || AnswerResult(now))
         return;
     HoppingBattleController* c = Controller();
     if (!c)
         return;
     if (c->state() == BattleController::State_End) {
-        // A finger still down at the end is lifted, so that the result screen gets a fresh press.
-        if (m_Phase == Phase::Holding || m_Phase == Phase::Starting) {
-            engine::Input::Of(GetScene()).Queue(engine::InputEvent::Up(PressPoint()));
-            m_Phase = Phase::Waiting;
-        }
+        LiftAtEnd();
         return;
     }
     if (!c->GameStarted()) {
-        // In the app play starts from the HUD: the bot holds on it, and that hold is the first press.
-        HoppingBattleMainUI* hud = GetScene().Find<HoppingBattleMainUI>();
-        // It presses once the HUD's touch surface is up (after the level's opening camera move).
-        if (!hud || !hud->HasStarted() || !hud->touchPad || !hud->touchPad->Owner()->ActiveInHierarchy())
-            return;
-        engine::Input& in = engine::Input::Of(GetScene());
-        if (m_Phase != Phase::Starting) {
-            if (!WaitedToPress(now))
-                return;
-            in.Queue(engine::InputEvent::Down(PressPoint()));
-            m_Phase = Phase::Starting;
-            m_PhaseStart = now;
-        } else if (now - m_PhaseStart > kStartRetry) {
-            in.Queue(engine::InputEvent::Up(PressPoint()));
-            m_Phase = Phase::Waiting;
-        }
+        StartFromHud(now);
         return;
     }
     if (!m_PlayShot && c->time() > kPlayShotAfter) {
@@ -461,126 +621,16 @@ void LevelBot::OnFrame() {
         m_PlayShot = true;
     }
     if (m_Phase == Phase::Starting) {
-        engine::Vec3 ball;
-        VisibleBall(ball);
-        m_PressPos = ball;
-        m_Hold = fixedHold >= 0 ? fixedHold : ChooseHold(GapAhead(ball), Unit());
-        ++m_Presses;
-        m_Phase = Phase::Holding;
-        m_PhaseStart = now;
-        BeginHumanHold();
+        HoldFromStart(now);
         return;
     }
-    engine::Vec3 p;
-    bool visible = VisibleBall(p);
-    float speed = 0;
-    const bool speedSeen = visible && m_HasLast && engine::Time::Delta() > 0;
-    if (speedSeen)
-        speed = (p - m_LastPos).Magnitude() / engine::Time::Delta();
-    if (visible) {
-        m_LastPos = p;
-        m_HasLast = true;
-    }
-    engine::Input& input = engine::Input::Of(GetScene());
-    // During the first-play lesson the bot does only what the hints say: it holds while "hold" (the first
-    // hint, or the third after the first throw) shows on the guided swing, and lets go when "release now"
-    // shows.
+    const BallSight ball = WatchBall();
     if (const NewPeopelControl* lesson = Lesson()) {
-        const engine::SceneObject* guided = lesson->_NewnorObj.Get();
-        const bool onGuided = guided && guided->ActiveInHierarchy();
-        // One screenshot of each hint as it first shows (with --shots).
-        const bool hints[4] = {lesson->introid1, lesson->introid2, lesson->introid3, lesson->introid4};
-        for (int k = 0; k < 4; ++k)
-            // "Hold again" shows once the ball is back on the guided swing.
-            if (hints[k] && (k != 2 || onGuided) && !(m_HintShots & (1 << k))) {
-                ScreenShots::Take("Lesson-hint" + std::to_string(k + 1));
-                m_HintShots |= 1 << k;
-            }
-        if (m_Phase == Phase::Holding) {
-            // A fixed hold lets go after that time, whatever the hints say.
-            const bool cue = lesson->introid2 || lesson->introid4;
-            bool release = fixedHold >= 0 ? now - m_PhaseStart + 1e-6 >= fixedHold : cue;
-            if (Simulated()) {
-                // A person lets go a reaction time after the hint shows, and later by its error either
-                // way: the guided swing waits for it.
-                if (!cue)
-                    m_CueSeen = -1;
-                else if (m_CueSeen < 0)
-                    m_CueSeen = now;
-                release = fixedHold >= 0
-                              ? HumanRelease(now)
-                              : cue && now - m_CueSeen + 1e-6 >= m_Reaction + std::abs(m_ReleaseError);
-            }
-            if (release) {
-                input.Queue(engine::InputEvent::Up(PressPoint()));
-                m_Phase = Phase::Flying;
-                m_StillSince = m_SlowSince = -1;
-                m_HasLast = false;
-                m_CueSeen = -1;
-            }
-        } else if (onGuided && (lesson->introid1 || lesson->introid3)) {
-            // A person presses a reaction time after the hint shows.
-            if (Simulated() && m_CueSeen < 0) {
-                m_CueSeen = now;
-                m_Reaction = ReactionTime(HumanUnit(), HumanUnit());
-            }
-            if (Simulated() && now - m_CueSeen + 1e-6 < m_Reaction)
-                return;
-            if (!WaitedToPress(now))
-                return;
-            input.Queue(engine::InputEvent::Down(PressPoint()));
-            ++m_Presses;
-            m_Phase = Phase::Holding;
-            m_PhaseStart = now;
-            m_CueSeen = -1;
-            BeginHumanHold();
-        }
+        FollowLesson(*lesson, now);
         return;
     }
-    switch (m_Phase) {
-    case Phase::Starting:
-    case Phase::Waiting:
-    case Phase::Flying: {
-        MomentShots(now);
-        if (!visible)
-            return;
-        if (speed > kRollingSpeed) {
-            m_StillSince = m_SlowSince = m_ReadySince = m_LandSeen = -1;
-            return;
-        }
-        if (Simulated() && !speedSeen)
-            return;
-        const bool landed = SeeLanding(p, speed, now);
-        if (Simulated()) {
-            // A person sees the ball land as the exact player does and presses a reaction time later.
-            if (!landed && m_LandSeen < 0)
-                return;
-            if (m_LandSeen < 0) {
-                m_LandSeen = now;
-                m_Reaction = ReactionTime(HumanUnit(), HumanUnit());
-            }
-            if (now - m_LandSeen + 1e-6 < m_Reaction)
-                return;
-        } else if (!landed) {
-            return;
-        }
-        if (!WaitedToPress(now))
-            return;
-        PressOnTray(p, now);
-        return;
-    }
-    case Phase::Holding:
-        MomentShots(now);
-        if (Simulated() ? !HumanRelease(now) : now - m_PhaseStart + 1e-6 < m_Hold)
-            return;
-        if (!Simulated() && fixedHold < 0 && !GoodReleasePoint() &&
-            now - m_PhaseStart < m_Hold + kMaxExtraHold)
-            return;
-        input.Queue(engine::InputEvent::Up(PressPoint()));
-        m_Phase = Phase::Flying;
-        m_PhaseStart = now;
-        m_StillSince = m_SlowSince = m_LandSeen = -1;
-        m_HasLast = false;
-        return;
-    }
+    if (m_Phase == Phase::Holding)
+        ReleaseWhenDue(now);
+    else
+        PressAfterLanding(ball, now);
 }

@@ -8,11 +8,14 @@
 // the result screen it presses next after a win and again after a loss, at the button's place on screen.
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Vec.h"
 
 class HoppingBattleController;
+class HoppingBattleMainUI;
+class MoveDownControl;
 class NewPeopelControl;
 
 class LevelBot : public engine::Component {
@@ -53,6 +56,27 @@ class LevelBot : public engine::Component {
 
   private:
     enum class Phase { Waiting, Starting, Holding, Flying };
+    // What the bot sees of the ball this frame: where it is and how fast it moved since the last frame.
+    struct BallSight {
+        bool visible = false;
+        engine::Vec3 position;
+        float speed = 0;
+        bool speedSeen = false; // seen in the last frame too, so that the speed is measured
+    };
+    // The steps of a frame, in order: the end of a battle lifts a finger still down; before play the bot
+    // holds on the HUD; the start hold goes on as the first throw's press; then it watches the ball and
+    // follows the lesson's hints, or lets go of a hold when due, or presses after a landing.
+    void LiftAtEnd();
+    void StartFromHud(double now);
+    void HoldFromStart(double now);
+    BallSight WatchBall();
+    void FollowLesson(const NewPeopelControl& lesson, double now);
+    void ReleaseWhenDue(double now);
+    void PressAfterLanding(const BallSight& ball, double now);
+    // The HUD while it is up (kept once found), or null.
+    HoppingBattleMainUI* Hud();
+    // The course's segments standing in it (active), in the scene's order.
+    const std::vector<MoveDownControl*>& Segments();
     // Presses the result screen's button once it has been up a moment; true while a result screen is up.
     bool AnswerResult(double now);
     // Presses the notice panel's confirm button once it has been up a moment; true while one is showing.
@@ -122,6 +146,9 @@ class LevelBot : public engine::Component {
     // the ball at the bottom of its swing, the release cue once it shows in full (on levels that have one),
     // and the ball in mid-flight.
     void MomentShots(double now);
+    engine::Ref<HoppingBattleMainUI> m_Hud;
+    std::vector<engine::Ref<MoveDownControl>> m_AllSegments; // every segment of the scene, active or not
+    std::vector<MoveDownControl*> m_Segments;                // those active, as last handed out
     engine::Ref<engine::Component> m_Notice;
     double m_NoticeSince = -1;
     bool m_NoticeDown = false;

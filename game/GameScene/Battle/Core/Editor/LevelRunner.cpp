@@ -141,6 +141,15 @@ void LevelRunner::Fail(const std::string& why) {
     engine::RequestQuit(1);
 }
 
+BattleSceneDisplayController* LevelRunner::Display() {
+    BattleSceneDisplayController* display = m_Display.Get();
+    if (!display || !display->Owner()->ActiveInHierarchy()) {
+        display = GetScene().Find<BattleSceneDisplayController>();
+        m_Display = display;
+    }
+    return display;
+}
+
 void LevelRunner::OnFrame() {
     if (m_Failed)
         return;
@@ -154,8 +163,7 @@ void LevelRunner::OnFrame() {
     // A level that cannot be built waits at its notice for a player; a run that counts battles would wait
     // there until its frame limit.
     if (Asked())
-        if (auto* display = GetScene().Find<BattleSceneDisplayController>();
-            display && !display->unplayable().empty()) {
+        if (BattleSceneDisplayController* display = Display(); display && !display->unplayable().empty()) {
             Fail(display->unplayable());
             return;
         }

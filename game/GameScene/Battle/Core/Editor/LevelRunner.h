@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/platform/AppOptions.h"
 
+class BattleSceneDisplayController;
 class HoppingBattleController;
 
 class LevelRunner : public engine::Component {
@@ -52,8 +53,11 @@ class LevelRunner : public engine::Component {
     // Ends the run with status 1 after one line saying why the battles asked for cannot be played.
     void Fail(const std::string& why);
     bool Asked() const { return levels > 0 || exitOnResult; }
+    // The battle display while it is up (kept once found), or null.
+    BattleSceneDisplayController* Display();
 
     engine::Ref<HoppingBattleController> m_Hooked;
+    engine::Ref<BattleSceneDisplayController> m_Display;
     bool m_Failed = false;
     int m_Results = 0;
     std::string m_LastLine;
