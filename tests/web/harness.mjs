@@ -135,8 +135,8 @@ export async function pageArguments(cdp, args, files = {}) {
 }
 
 // Plays a level as a player does, by touch in the middle of the phone's screen: on level 0 a tap starts it,
-// then every throw is a hold of `holdMs` (on the other levels the first hold starts the level after a
-// second and goes on as the first throw's swing, so it is a second longer), until the game prints the level's result (or `maxPresses` throws, or `maxMs`). `afterPress(n)` runs after
+// then every throw is a hold of `holdMs` (on the other levels a first hold of a little over a second starts
+// the level, and throws at once), until the game prints the level's result (or `maxPresses` throws, or `maxMs`). `afterPress(n)` runs after
 // the n-th throw. Returns the throws made.
 export async function playLevelByTouch(cdp, level, holdMs, { maxPresses = 10, maxMs = 90000, afterPress } = {}) {
   const ended = `Module.hoppingLines.some((l) => l.startsWith("battle-result level=${level} "))`;
@@ -153,7 +153,7 @@ export async function playLevelByTouch(cdp, level, holdMs, { maxPresses = 10, ma
   let presses = 0;
   const start = Date.now();
   while (!(await cdp.evaluate(ended)) && presses < maxPresses && Date.now() - start < maxMs) {
-    await touch(presses === 0 && level !== 0 ? 1000 + holdMs : holdMs);
+    await touch(presses === 0 && level !== 0 ? 1100 : holdMs);
     ++presses;
     if (afterPress) await afterPress(presses);
     await cdp.waitFor(ended, 1500);
