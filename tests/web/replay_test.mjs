@@ -4,8 +4,9 @@
 // browser's own download, with the R key or (with ?replay in the address) the button it shows. Checked:
 // the file's name; that it holds the whole visit (the page plays the file itself, headless, to the very
 // result lines it printed while played); that the native build replays it with status 0 to a result line
-// of each level played; and that the native line is the page's where both builds compute alike (see
-// docs/REPLAYS.md). Prints, for every game, the page's line and the native one.
+// of each level played; a run that ended by itself (its frame limit) downloads with its own end line
+// alone. Whether the native line is the page's is printed for every game, not asked: the two builds'
+// floating point parts (see docs/REPLAYS.md).
 // Usage: node --experimental-websocket replay_test.mjs WEB_DIR OUT_DIR NATIVE_HOPPING
 // Exit codes: 0 passed, 1 failed, 77 skipped (no web build, or no browser).
 import { spawnSync } from 'node:child_process';
@@ -39,18 +40,20 @@ const levelOf = (line) => +(/level=(-?\d+)/.exec(line) || [])[1];
 const server = await pageServer(webDir);
 const browser = launchChromium(chromium);
 const games = []; // [page line, native line] of every game played
+const saved = new Map(), named = new Map(); // download guid -> the file once complete, and its suggested name
 try {
   const cdp = await connect(await browser.port());
   await cdp.send('Runtime.enable');
   await cdp.send('Page.enable');
   await cdp.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 2, mobile: true });
   await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
-  const saved = new Map(); // download guid -> file, once complete
-  cdp.on((method, p) => { if (method === 'Browser.downloadProgress' && p.state === 'completed') saved.set(p.guid, p.filePath); });
-  const named = new Map(); // download guid -> suggested name
-  cdp.on((method, p) => { if (method === 'Browser.downloadWillBegin') named.set(p.guid, p.suggestedFilename); });
+  cdp.on((method, p) => {
+    if (method === 'Browser.downloadWillBegin') named.set(p.guid, p.suggestedFilename);
+    if (method === 'Browser.downloadProgress' && p.state === 'completed') saved.set(p.guid, p.filePath);
+  });
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
-  for (const visit of visits) await play(cdp, visit, saved, named);
+  for (const visit of visits) await play(cdp, visit);
+  await endedRun(cdp);
   cdp.close();
 } catch (e) {
   check(false, `the test ran to its end (${e.stack || e})`);
@@ -64,7 +67,7 @@ for (const [page, native] of games) log(`  ${page === native ? 'same' : 'DIFF'} 
 if (failures.length) log(`${failures.length} check(s) failed`);
 process.exit(failures.length ? 1 : 0);
 
-async function play(cdp, visit, saved, named) {
+async function play(cdp, visit) {
   const { evaluate, waitFor } = cdp;
   const what = `levels ${visit.levels.join(' and ')}`;
   const givenArguments = visit.given === undefined ? null : await pageArguments(cdp, ['--data-dir', '/save', '--level', String(visit.given)]);
@@ -78,7 +81,7 @@ async function play(cdp, visit, saved, named) {
     if (i > 0) {
       // The result screen's "next", in the middle of the phone's screen a little above its centre.
       await sleep(1500);
-      await tap({ x: 195, y: 503 });
+      await tap(cdp, { x: 195, y: 503 });
       check(await waitFor(`Module.hoppingLines.some((l) => l.includes("mapId:${level}"))`, 15000), `${what}: "next" goes on to level ${level}`);
     }
     await sleep(2500);
@@ -90,23 +93,10 @@ async function play(cdp, visit, saved, named) {
   }
   const pageLines = await evaluate(results);
 
-  // The download, as a player takes it.
-  const before = new Set(saved.keys());
-  if (visit.how === 'key') {
-    await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'r', code: 'KeyR', windowsVirtualKeyCode: 82, text: 'r' });
-    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'r', code: 'KeyR', windowsVirtualKeyCode: 82 });
-  } else {
-    const r = await evaluate('(() => { const r = document.getElementById("replay").getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()');
-    await tap({ x: r[0], y: r[1] });
-  }
-  const end = Date.now() + 10000;
-  while ([...saved.keys()].every((g) => before.has(g)) && Date.now() < end) await sleep(100);
-  const guid = [...saved.keys()].find((g) => !before.has(g));
-  check(!!guid, `${what}: ${visit.how === 'key' ? 'the R key' : 'a tap on the button'} downloads the recording`);
-  if (!guid) return;
-  const file = saved.get(guid);
+  const { file, name } = await download(cdp, visit.how, what);
+  if (!file) return;
   const last = visit.levels[visit.levels.length - 1];
-  check(new RegExp(`^hopping-replay-${last}-\\d{8}-\\d{6}\\.jsonl$`).test(named.get(guid)), `${what}: the file is named after the level and the time (${named.get(guid)})`);
+  check(new RegExp(`^hopping-replay-${last}-\\d{8}-\\d{6}\\.jsonl$`).test(name), `${what}: the file is named after the level and the time (${name})`);
   const text = fs.readFileSync(file, 'utf8');
   const lines = text.trimEnd().split('\n');
   check(/^\{"end":\d+\}$/.test(lines[lines.length - 1]), `${what}: the recording ends at the last frame run (${lines[lines.length - 1]})`);
@@ -127,17 +117,55 @@ async function play(cdp, visit, saved, named) {
         `${what}: the page plays its recording to the lines it printed (${pageReplay.join('; ') || 'none'} | played: ${pageLines.join('; ')})`);
 
   // The native build plays it.
-  const native = spawnSync(nativeHopping, ['--replay', file], { cwd: repoRoot, encoding: 'utf8', timeout: 120000,
-    env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' } });
-  const nativeLines = (native.stdout || '').split('\n').filter((l) => l.startsWith('battle-result '));
-  check(native.status === 0, `${what}: the native build replays the file with status 0 (${native.status}${native.status ? ': ' + (native.stderr || '').slice(-300) : ''})`);
+  const nativeLines = replayNatively(file, what);
   check(JSON.stringify(nativeLines.map(levelOf)) === JSON.stringify(pageLines.map(levelOf)),
         `${what}: natively, a result line for each level played (${nativeLines.join('; ') || 'none'})`);
   pageLines.forEach((l, i) => games.push([l, nativeLines[i] || 'none']));
+}
 
-  async function tap(at) {
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
-    await sleep(80);
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+// A run that ended by itself (here at its frame limit) has written its own end line: the download adds
+// none, which a replay would refuse as a line after the end.
+async function endedRun(cdp) {
+  const removeArguments = await pageArguments(cdp, ['--data-dir', '/save', '--frames', '120']);
+  await cdp.send('Page.navigate', { url: server.url() });
+  const stopped = await cdp.waitFor('FS.readFile("/tmp/last.replay", { encoding: "utf8" }).endsWith(\'{"end":120}\\n\')', 30000);
+  await removeArguments();
+  check(stopped, 'a run with --frames 120 stops at its last frame and writes its end line');
+  const { file } = await download(cdp, 'key', 'the ended run');
+  if (!file) return;
+  const ends = fs.readFileSync(file, 'utf8').split('\n').filter((l) => l.startsWith('{"end":'));
+  check(ends.join() === '{"end":120}', `the ended run's download has its own end line alone (${ends.join(', ')})`);
+  replayNatively(file, 'the ended run');
+}
+
+// Takes the page's recording as a player does, with the R key or a tap on the ?replay button, through the
+// browser's download: the file and its name.
+async function download(cdp, how, what) {
+  const before = new Set(saved.keys());
+  if (how === 'key') {
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'r', code: 'KeyR', windowsVirtualKeyCode: 82, text: 'r' });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'r', code: 'KeyR', windowsVirtualKeyCode: 82 });
+  } else {
+    const r = await cdp.evaluate('(() => { const r = document.getElementById("replay").getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()');
+    await tap(cdp, { x: r[0], y: r[1] });
   }
+  const end = Date.now() + 10000;
+  while ([...saved.keys()].every((g) => before.has(g)) && Date.now() < end) await sleep(100);
+  const guid = [...saved.keys()].find((g) => !before.has(g));
+  check(!!guid, `${what}: ${how === 'key' ? 'the R key' : 'a tap on the button'} downloads the recording`);
+  return guid ? { file: saved.get(guid), name: named.get(guid) } : {};
+}
+
+// The native build's replay of `file`, which must end with status 0: its result lines.
+function replayNatively(file, what) {
+  const native = spawnSync(nativeHopping, ['--replay', file], { cwd: repoRoot, encoding: 'utf8', timeout: 120000,
+    env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' } });
+  check(native.status === 0, `${what}: the native build replays the file with status 0 (${native.status}${native.status ? ': ' + (native.stderr || '').slice(-300) : ''})`);
+  return (native.stdout || '').split('\n').filter((l) => l.startsWith('battle-result '));
+}
+
+async function tap(cdp, at) {
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
+  await sleep(80);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
