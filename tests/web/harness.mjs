@@ -120,23 +120,40 @@ export async function connect(port) {
   return cdp;
 }
 
-// Plays level 0 as a player does, by touch in the middle of the phone's screen: a tap starts it, then every
-// throw is a hold of `holdMs`, until the game prints the level's result (or `maxPresses` throws, or `maxMs`).
-// `afterPress(n)` runs after the n-th throw. Returns the throws made.
-export async function playLevel0ByTouch(cdp, holdMs, { maxPresses = 10, maxMs = 90000, afterPress } = {}) {
-  const ended = 'Module.hoppingLines.some((l) => l.startsWith("battle-result level=0"))';
+// Gives the page's game these command-line options on every later load (instead of the page's own
+// '--data-dir /save'), and `files` (path to text) in its memory before it starts, until the returned
+// function removes them.
+export async function pageArguments(cdp, args, files = {}) {
+  const { identifier } = await cdp.send('Page.addScriptToEvaluateOnNewDocument', { source: `(() => {
+    let module;
+    Object.defineProperty(window, 'Module', { configurable: true, get: () => module, set: (m) => {
+      m.arguments = ${JSON.stringify(args)};
+      m.preRun = [() => Object.entries(${JSON.stringify(files)}).forEach(([name, text]) => FS.writeFile(name, text))];
+      module = m; } });
+  })();` });
+  return () => cdp.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
+}
+
+// Plays a level as a player does, by touch in the middle of the phone's screen: on level 0 a tap starts it,
+// then every throw is a hold of `holdMs` (on the other levels a first hold of a little over a second starts
+// the level, and throws at once), until the game prints the level's result (or `maxPresses` throws, or `maxMs`). `afterPress(n)` runs after
+// the n-th throw. Returns the throws made.
+export async function playLevelByTouch(cdp, level, holdMs, { maxPresses = 10, maxMs = 90000, afterPress } = {}) {
+  const ended = `Module.hoppingLines.some((l) => l.startsWith("battle-result level=${level} "))`;
   const at = { x: 195, y: 600 };
   const touch = async (ms) => {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
     await sleep(ms);
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   };
-  await touch(100);
-  await sleep(500);
+  if (level === 0) {
+    await touch(100);
+    await sleep(500);
+  }
   let presses = 0;
   const start = Date.now();
   while (!(await cdp.evaluate(ended)) && presses < maxPresses && Date.now() - start < maxMs) {
-    await touch(holdMs);
+    await touch(presses === 0 && level !== 0 ? 1100 : holdMs);
     ++presses;
     if (afterPress) await afterPress(presses);
     await cdp.waitFor(ended, 1500);

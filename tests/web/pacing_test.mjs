@@ -12,7 +12,7 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { checker, connect, findChromium, launchChromium, pageServer, playLevel0ByTouch, sleep, SKIP, webBuildOrSkip } from './harness.mjs';
+import { checker, connect, findChromium, launchChromium, pageArguments, pageServer, playLevelByTouch, sleep, SKIP, webBuildOrSkip } from './harness.mjs';
 
 const [webDir, nativeHopping] = process.argv.slice(2).map((a) => a && path.resolve(a));
 const { failures, log, check } = checker('pacing-test');
@@ -72,10 +72,8 @@ async function playAt(rate, bot) {
         return setTimeout(() => { ++window.pacingAnimationFrames; callback(performance.now()); }, next - performance.now());
       };
       window.cancelAnimationFrame = (id) => clearTimeout(id);
-      let module;
-      Object.defineProperty(window, 'Module', { configurable: true, get: () => module,
-        set: (m) => { m.arguments = ${JSON.stringify(args)}; module = m; } });
     })();` });
+    await pageArguments(cdp, args);
     await cdp.send('Page.navigate', { url: server.url() });
     check(await waitFor('Module.hoppingFrames > 0', 60000), `${how}: the game draws`);
     const won = 'Module.hoppingLines.some((l) => l.startsWith("battle-result level=0"))';
@@ -83,7 +81,7 @@ async function playAt(rate, bot) {
       // As a player does: a tap starts the level, then every throw is a hold of 2.3 s, until the result.
       check(await waitFor('Module.hoppingLines.some((l) => l.includes("mapId:0"))', 30000), `${how}: a new profile starts on level 0`);
       await sleep(2500);
-      const presses = await playLevel0ByTouch(cdp, 2300);
+      const presses = await playLevelByTouch(cdp, 0, 2300);
       const result = resultOf(await evaluate('Module.hoppingLines'));
       check(/win=true/.test(result), `${how}: level 0 is won by holds of 2.3 s (${presses} throws: ${result || 'no result'})`);
       cdp.close();

@@ -9,7 +9,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { checker, connect, findChromium, launchChromium, pageServer, playLevel0ByTouch, sleep, SKIP, webBuildOrSkip } from './harness.mjs';
+import { checker, connect, findChromium, launchChromium, pageServer, playLevelByTouch, sleep, SKIP, webBuildOrSkip } from './harness.mjs';
 
 const [webDir, outDir] = process.argv.slice(2).map((a) => a && path.resolve(a));
 const { failures, log, check } = checker('phone-test');
@@ -104,7 +104,7 @@ async function run() {
   check(await waitFor(printed('mapId:0'), 30000), 'a new profile starts on level 0');
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
   await sleep(2500);
-  const presses = await playLevel0ByTouch(cdp, 2400, { afterPress: async (n) => { if (n === 1) await shot('phone-thrown.png'); } });
+  const presses = await playLevelByTouch(cdp, 0, 2400, { afterPress: async (n) => { if (n === 1) await shot('phone-thrown.png'); } });
   const result = await evaluate('Module.hoppingLines.find((l) => l.startsWith("battle-result level=0")) || ""');
   check(!!result, `level 0 is played to its result by touch (${presses} throws: ${result || 'no result'})`);
   await sleep(1500);

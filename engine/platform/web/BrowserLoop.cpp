@@ -23,7 +23,8 @@ void Frame(void* arg) {
         return; // no frame was due at this refresh of the display
     if (drawn == 0)
         EM_ASM(if (Module['onFirstFrame']) Module['onFirstFrame'](););
-    // The game's own frame count, which stands still while the game is paused (for the page's tests).
+    // The game's own frame count, which stands still while the game is paused: the last frame of a
+    // recording downloaded now (page/pre.js), and a clock for the page's tests.
     EM_ASM({ Module['hoppingFrames'] = $0; }, static_cast<double>(engine.FramesRun()));
     // Twice a second, the time of the frames' logic and rendering in milliseconds, as --frame-stats
     // prints it natively.
