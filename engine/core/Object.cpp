@@ -1,24 +1,44 @@
 #include "engine/core/Object.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace detail {
 constinit ObjectRegistry g_Objects;
+
+namespace {
+// Doubles the registry's room; the free list grows with it, so that Invalidate (run by destructors) never
+// allocates.
+void Grow(ObjectRegistry& r) {
+    const uint32_t capacity = r.capacity ? r.capacity * 2 : 256;
+    auto* slots = new ObjectSlot[capacity];
+    auto* free = new uint32_t[capacity];
+    std::copy(r.slots, r.slots + r.count, slots);
+    std::copy(r.free, r.free + r.freeCount, free);
+    delete[] r.slots;
+    delete[] r.free;
+    r.slots = slots;
+    r.free = free;
+    r.capacity = capacity;
+}
+} // namespace
 } // namespace detail
 
 EngineObject::EngineObject() {
     detail::ObjectRegistry& r = detail::g_Objects;
-    if (r.slots.empty())
-        r.slots.push_back({}); // the null slot
+    if (r.count == 0) {
+        detail::Grow(r);
+        r.count = 1; // the null slot
+    }
     uint32_t index;
-    if (!r.free.empty()) {
-        index = r.free.back();
-        r.free.pop_back();
+    if (r.freeCount > 0) {
+        index = r.free[--r.freeCount];
     } else {
-        index = static_cast<uint32_t>(r.slots.size());
-        r.slots.push_back({});
-        // Room for every slot on the free list, so that Invalidate (run by destructors) never allocates.
-        r.free.reserve(r.slots.capacity());
+        if (r.count == r.capacity)
+            detail::Grow(r);
+        index = r.count++;
+        r.slots[index] = {};
     }
     r.slots[index].ptr = this;
     m_Handle = {index, r.slots[index].generation};
@@ -35,7 +55,7 @@ void EngineObject::Invalidate() noexcept {
     detail::ObjectSlot& s = r.slots[m_Handle.index];
     s.ptr = nullptr;
     ++s.generation;
-    r.free.push_back(m_Handle.index);
+    r.free[r.freeCount++] = m_Handle.index;
     m_Handle = {};
 }
 

@@ -25,9 +25,14 @@ struct ObjectSlot {
     EngineObject* ptr = nullptr;
     uint32_t generation = 1;
 };
+// Plain arrays rather than vectors so that it is a constant initializer with every standard library; it
+// lives as long as the process (never freed, so objects ending during exit still find it).
 struct ObjectRegistry {
-    std::vector<ObjectSlot> slots; // slot 0, made with the first object, is the null slot
-    std::vector<uint32_t> free;
+    ObjectSlot* slots = nullptr; // slot 0, made with the first object, is the null slot
+    uint32_t count = 0;
+    uint32_t capacity = 0;
+    uint32_t* free = nullptr; // room for `capacity` entries, so that freeing a slot never allocates
+    uint32_t freeCount = 0;
 };
 extern constinit ObjectRegistry g_Objects;
 } // namespace detail
@@ -43,10 +48,10 @@ class EngineObject {
     bool Alive() const { return m_Handle.index != 0; }
 
     static EngineObject* Resolve(Handle h) {
-        const std::vector<detail::ObjectSlot>& slots = detail::g_Objects.slots;
-        if (h.index == 0 || h.index >= slots.size())
+        const detail::ObjectRegistry& r = detail::g_Objects;
+        if (h.index == 0 || h.index >= r.count)
             return nullptr;
-        const detail::ObjectSlot& s = slots[h.index];
+        const detail::ObjectSlot& s = r.slots[h.index];
         return s.generation == h.generation ? s.ptr : nullptr;
     }
 
