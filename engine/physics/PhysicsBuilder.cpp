@@ -112,7 +112,7 @@ void PhysicsBuilder::RemoveLeaving() {
 
 RigidBody* PhysicsBuilder::LiveBodyOn(const SceneObject& o) {
     for (auto& comp : o.Components())
-        if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && PhysicsRecords::IsRegistered(*rb))
+        if (auto* rb = ComponentAs<RigidBody>(comp.get()); rb && PhysicsRecords::IsRegistered(*rb))
             return rb;
     return nullptr;
 }
@@ -563,7 +563,7 @@ void PhysicsBuilder::DoRegister(RigidBody& b) {
     b.Owner()->ForEachInTree(
         [&](SceneObject& o) {
             for (auto& comp : o.Components()) {
-                auto* c = dynamic_cast<Collider*>(comp.get());
+                auto* c = ComponentAs<Collider>(comp.get());
                 ColliderRecord* r = c ? m_Records.Registration(*c) : nullptr;
                 if (!r || r->body == &b || NearestBody(*c) != &b)
                     continue;
