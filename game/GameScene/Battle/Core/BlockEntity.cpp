@@ -75,6 +75,7 @@ void BlockEntity::BuildLattice() {
     m_LatticeParentPosition = parent.Position();
     m_LatticeParentRotation = parent.Rotation();
     engine::Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    m_LatticeReach = engine::Vec3::Zero();
     for (engine::Transform* child : parent.Children()) {
         engine::SceneObject& o = child->Owner();
         if (!o.ActiveInHierarchy())
@@ -87,6 +88,7 @@ void BlockEntity::BuildLattice() {
             continue;
         const engine::Bounds b = col->GetBounds();
         m_Lattice.push_back({cube, b});
+        m_LatticeReach = engine::Vec3::Max(m_LatticeReach, b.extents);
         lo = engine::Vec3::Min(lo, b.center);
         hi = engine::Vec3::Max(hi, b.center);
     }
@@ -121,18 +123,21 @@ bool BlockEntity::RestOnNeighbours(CubeEntity& cube, const engine::Bounds& probe
         BuildLattice();
     if (m_Lattice.empty())
         return false;
-    // The cells whose cubes can reach the probe: those of its corners, and one more on every side.
+    // The cells of the cubes that can reach the probe: a cube's centre lies within its half size of the box.
     int from[3], to[3];
-    const engine::Vec3 lo = probe.Min() - m_LatticeOrigin, hi = probe.Max() - m_LatticeOrigin;
+    const engine::Vec3 lo = probe.Min() - m_LatticeReach - m_LatticeOrigin,
+                       hi = probe.Max() + m_LatticeReach - m_LatticeOrigin;
     const float los[3] = {lo.x / m_LatticeCell.x, lo.y / m_LatticeCell.y, lo.z / m_LatticeCell.z};
     const float his[3] = {hi.x / m_LatticeCell.x, hi.y / m_LatticeCell.y, hi.z / m_LatticeCell.z};
     for (int a = 0; a < 3; ++a) {
-        from[a] = std::max(0, static_cast<int>(std::floor(los[a])) - 1);
-        to[a] = std::min(m_LatticeSize[a] - 1, static_cast<int>(std::floor(his[a])) + 1);
+        from[a] = std::max(0, static_cast<int>(std::floor(los[a])));
+        to[a] = std::min(m_LatticeSize[a] - 1, static_cast<int>(std::floor(his[a])));
         if (from[a] > to[a])
             return false;
     }
-    std::vector<CubeEntity*> under;
+    constexpr int kMostUnder = 8; // a probe reaching into more is left to itself
+    CubeEntity* under[kMostUnder];
+    int count = 0;
     for (int z = from[2]; z <= to[2]; ++z)
         for (int y = from[1]; y <= to[1]; ++y)
             for (int x = from[0]; x <= to[0]; ++x)
@@ -147,17 +152,17 @@ bool BlockEntity::RestOnNeighbours(CubeEntity& cube, const engine::Bounds& probe
                     const float least = std::min({o.x, o.y, o.z});
                     if (least <= kApart)
                         continue;
-                    if (least <= kDeep)
-                        return false; // only grazing: left to the probe
-                    under.push_back(n.cube);
+                    if (least <= kDeep || count == kMostUnder)
+                        return false; // only grazing, or too many: left to the probe
+                    under[count++] = n.cube;
                 }
-    if (under.empty())
+    if (count == 0)
         return false;
-    for (CubeEntity* n : under) {
-        n->m_Resting.emplace_back(&cube);
-        cube.m_Under.emplace_back(n);
+    for (int i = 0; i < count; ++i) {
+        under[i]->m_Resting.emplace_back(&cube);
+        cube.m_Under.emplace_back(under[i]);
     }
-    cube.m_Supports = static_cast<int>(under.size());
+    cube.m_Supports = count;
     return true;
 }
 

@@ -71,7 +71,7 @@ class BlockEntity : public BoxColliderEntity {
     void BuildLattice();
     std::vector<LatticeCube> m_Lattice;
     std::vector<int> m_LatticeHead, m_LatticeNext;
-    engine::Vec3 m_LatticeOrigin, m_LatticeCell;
+    engine::Vec3 m_LatticeOrigin, m_LatticeCell, m_LatticeReach; // reach: the largest half size of a cube
     int m_LatticeSize[3] = {0, 0, 0};
     int m_LatticeFrame = -1;
     engine::Vec3 m_LatticeParentPosition;
