@@ -23,9 +23,54 @@ float DampingFor(float drag, float dt) {
 }
 } // namespace
 
+namespace {
+// The objects whose components hear a collider object's trigger notifications: the collider's and its
+// body's (a compound's parts each have their own).
+const SceneObject* ListenerObject(const PhysicsObject& po, int which) {
+    if (which == 0)
+        return po.collider ? po.collider->Owner() : nullptr;
+    const SceneObject* body = po.body ? po.body->Owner() : nullptr;
+    return body != ListenerObject(po, 0) ? body : nullptr;
+}
+
+bool HearsTriggers(const PhysicsObject& po) {
+    if (po.children || !po.collider)
+        return true;
+    for (int which = 0; which < 2; ++which)
+        if (const SceneObject* o = ListenerObject(po, which))
+            for (auto& comp : o->Components())
+                if (comp->Type().hooks & kHookTrigger)
+                    return true;
+    return false;
+}
+} // namespace
+
+uint32_t PhysicsBuilder::ListenerStamp(const PhysicsObject& po) {
+    uint32_t n = 0;
+    for (int which = 0; which < 2; ++which)
+        if (const SceneObject* o = ListenerObject(po, which))
+            n += static_cast<uint32_t>(o->Components().size());
+    return n;
+}
+
+void PhysicsBuilder::Reoffer(PhysicsObject& po) {
+    if (po.listIndex < 0 || !po.joinedDeaf)
+        return;
+    if (HearsTriggers(po) || (po.joinedTriggerOnly && po.ownsResponse)) {
+        Remove(po);
+        Add(po);
+    } else {
+        po.listenerStamp = ListenerStamp(po);
+    }
+}
+
 void PhysicsBuilder::Add(PhysicsObject& po) {
     if (po.listIndex >= 0 || !po.object)
         return;
+    po.hearsTriggers = HearsTriggers(po);
+    po.joinedDeaf = !po.hearsTriggers;
+    po.joinedTriggerOnly = !po.ownsResponse;
+    po.listenerStamp = ListenerStamp(po);
     po.listIndex = static_cast<int>(m_Listed.size());
     m_Listed.push_back(&po);
     if (auto* rb = AsBody(po.object))
@@ -182,6 +227,7 @@ void PhysicsBuilder::BuildOwn(PhysicsObject& po) {
         Add(po);
     po.object->activate(true);
     m_Pairs.Changed(po);
+    Reoffer(po);
 }
 
 void PhysicsBuilder::ReleaseOwn(ColliderRecord& r) {
@@ -327,6 +373,7 @@ void PhysicsBuilder::PlacePlain(PhysicsObject& po, const btTransform& world0) {
     else
         Add(po);
     m_Pairs.Changed(po);
+    Reoffer(po);
 }
 
 // A body as a Bullet rigid body with its settings; a dynamic one takes the motion it keeps.
@@ -463,6 +510,7 @@ void PhysicsBuilder::ApplySettings(RigidBody& b) {
     rb->forceActivationState(ACTIVE_TAG);
     rb->activate(true);
     m_Pairs.Changed(po);
+    Reoffer(po);
 }
 
 void PhysicsBuilder::DoRegister(Collider& c) {
@@ -542,6 +590,8 @@ void PhysicsBuilder::DoTriggerChanged(Collider& c) {
     m_Pairs.Changed(*po);
     if (PhysicsRecords::IsBodyObject(*po) && WantsPlain(*po->body) != !AsBody(po->object))
         MarkDirty(*po); // a kinematic body that became solid needs a rigid body, and back
+    else
+        Reoffer(*po);
 }
 
 void PhysicsBuilder::DoRefresh(RigidBody& b) {
