@@ -198,7 +198,7 @@ void PhysicsBuilder::PrepareOwn(ColliderRecord& r, RigidBody* ridingOn) {
 void PhysicsBuilder::BuildOwn(PhysicsObject& po) {
     const Collider& c = *po.collider;
     Vec3 scale = c.AbsoluteScale();
-    btCollisionShape* shape = Shared(c.CreateShape(scale, false));
+    btCollisionShape* shape = c.CreateSharedShape(scale, false);
     InstallShape(po, shape);
     po.builtScale = scale;
     po.children.reset();
@@ -316,7 +316,7 @@ void PhysicsBuilder::BuildBodyShape(PhysicsObject& po, const std::vector<Collide
     if (inShape.size() == 1) {
         Collider& c = *inShape[0];
         Vec3 scale = c.AbsoluteScale();
-        if ((shape = Shared(c.CreateShape(scale, dynamic)))) {
+        if ((shape = c.CreateSharedShape(scale, dynamic))) {
             po.collider = &c;
             po.builtScale = scale;
             po.offsetPos = rInv * (c.GetTransform().TransformPoint(c.Center()) - p);
