@@ -146,15 +146,18 @@ bool BlockEntity::RestOnNeighbours(CubeEntity& cube, const engine::Bounds& probe
                                        x];
                      i >= 0; i = m_LatticeNext[i]) {
                     const LatticeCube& n = m_Lattice[i];
-                    if (n.cube == &cube)
-                        continue;
                     const engine::Vec3 o = Overlap(probe, n.bounds);
                     const float least = std::min({o.x, o.y, o.z});
                     if (least <= kApart)
                         continue;
-                    if (least <= kDeep || count == kMostUnder)
-                        return false; // only grazing, or too many: left to the probe
-                    under[count++] = n.cube;
+                    // The grid is of the frame's first question: a cube may have gone or been let go since.
+                    CubeEntity* c = n.cube.Get();
+                    if (c == &cube || !c || !c->Owner()->ActiveInHierarchy())
+                        continue;
+                    const engine::RigidBody* body = c->Owner()->Get<engine::RigidBody>();
+                    if (least <= kDeep || count == kMostUnder || !body || !body->IsKinematic())
+                        return false; // grazing, too many, or one that falls: left to the probe
+                    under[count++] = c;
                 }
     if (count == 0)
         return false;

@@ -65,7 +65,7 @@ class BlockEntity : public BoxColliderEntity {
     // The block's resting cubes by where they stood when first asked in a frame: a grid of cells the size of
     // a cube over their centres, each cell the head of a list of cubes (through `m_LatticeNext`).
     struct LatticeCube {
-        CubeEntity* cube;
+        engine::Ref<CubeEntity> cube;
         engine::Bounds bounds;
     };
     void BuildLattice();
