@@ -1,7 +1,10 @@
-// One physics step of a block scene: kinematic trigger cubes in a grid, each with a kinematic trigger probe
-// reaching half into the cube below, some of them released to fall, and a ball flying through. The engine
-// version goes through scene objects, components and contact notifications; the raw versions build the same
-// bodies and filters with Bullet directly. Every version rebuilds its scene every kStepsPerScene steps
+// One physics step of a block scene: kinematic trigger cubes in a grid, some of them released to fall, and a
+// ball flying through. A cube's support probe (a kinematic trigger reaching half into the cube below) is made
+// as the game's blocks make it: only for a cube whose cube below has been let go, the others knowing their
+// support from their block's grid (none here: the released cubes stand in whole columns). The engine version
+// goes through scene objects, components and contact notifications; the raw versions build the same bodies
+// and filters with Bullet directly, with a probe for every cube unless they make probes on demand too
+// ("ProbesOnDemand"). Every version rebuilds its scene every kStepsPerScene steps
 // (untimed) and runs exactly one scene per run, so the first step after the release weighs the same at every
 // size. Layouts: blocks of N cubes, 20 wide and 10 high, growing in depth (N = 1,000 to 30,000; the
 // released cubes stand in stacks of ten at every size), and one level segment (800 touching cubes, 100
@@ -11,6 +14,11 @@
 // program "BM_PhysicsStep_RawBullet", all of them the tuned one "BM_PhysicsStep_RawTuned", the floor the
 // engine is held to (the engine makes every one of them), and "BM_PhysicsStep_RawTuned_No<Choice>" leaves
 // one out to show what it is worth.
+//
+// "BM_PhysicsStep_RawTuned" keeps a probe for every cube: it is the best plain Bullet program of the blocks
+// as they were built before their cubes knew their support from the grid, the floor the engine was held to;
+// "BM_PhysicsStep_RawTuned_ProbesOnDemand" is the tuned program with probes made as the engine's scene makes
+// them, the floor now.
 //
 // At 30,000 cubes the first step after the release is slow in the tuned raw scene and in the engine, which
 // sets up Bullet's broadphase the same way: with bounds refreshed for movers only, the block's resting
@@ -68,6 +76,10 @@ struct Layout {
         return {x * cube, 0.5f + y * cube, z * cube};
     }
     bool Released(int i) const { return i % releaseEvery == 0; }
+    // A cube that rests on a released cube needs its support probe; the bottom layer checks no support.
+    bool NeedsProbe(int i) const {
+        return !Released(i) && i % (gridX * gridY) >= gridX && Released(i - gridX);
+    }
     // The floor, 20 x 1 x 20, lies under the middle of the block, so that every falling cube lands on it.
     Vec3 FloorCentre() const { return {gridX * cube * 0.5f, -0.5f, gridZ * cube * 0.5f}; }
 };
@@ -164,15 +176,17 @@ class BenchBall : public Component {
 };
 HOP_REGISTER(BenchBall)
 
-// A cube of a block with its support probe reaching half into the cube below, as the blocks build them:
-// a kinematic trigger, or a dynamic solid cube when `dynamic`.
-SceneObject* AddCubeWithProbe(Scene& scene, int layer, Vec3 position, float size, bool dynamic) {
+// A cube of a block, with its support probe reaching half into the cube below when `probe`, as the blocks
+// build them: a kinematic trigger, or a dynamic solid cube when `dynamic`.
+SceneObject* AddCube(Scene& scene, int layer, Vec3 position, float size, bool dynamic, bool withProbe) {
     SceneObject* cube = scene.CreateObject("cube");
     cube->SetLayer(layer);
     cube->GetTransform().SetPosition(position);
     cube->GetTransform().SetLocalScale(Vec3::One() * size);
     cube->Add<BoxCollider>()->SetTrigger(!dynamic);
     cube->Add<RigidBody>()->SetKinematic(!dynamic);
+    if (!withProbe)
+        return cube;
     SceneObject* probe = scene.CreateObject("DownChecker", cube);
     probe->GetTransform().SetLocalPosition({0, -0.5f, 0});
     probe->Add<BenchProbe>();
@@ -201,7 +215,7 @@ void BuildEngineScene(Scene& scene, const Layout& layout) {
     floor->GetTransform().SetLocalScale({20, 1, 20});
     floor->Add<BoxCollider>();
     for (int i = 0; i < cubes; ++i)
-        AddCubeWithProbe(scene, cubeLayer, layout.CubePosition(i), size, false);
+        AddCube(scene, cubeLayer, layout.CubePosition(i), size, false, layout.NeedsProbe(i));
     SceneObject* ball = scene.CreateObject("ball");
     ball->SetLayer(Layers::NameToLayer("Player"));
     ball->GetTransform().SetPosition({-1, 1.1f, 0.4f});
@@ -282,8 +296,8 @@ void BuildPeerScene(Scene& scene) {
     for (int y = 0; y < kPeerY; ++y)
         for (int z = 0; z < kPeerZ; ++z)
             for (int x = 0; x < kPeerX; ++x)
-                AddCubeWithProbe(scene, cubeLayer, {x * kPeerCube, (y + 0.5f) * kPeerCube, z * kPeerCube},
-                                 kPeerCube, y == 0);
+                AddCube(scene, cubeLayer, {x * kPeerCube, (y + 0.5f) * kPeerCube, z * kPeerCube}, kPeerCube,
+                        y == 0, true);
 }
 
 void BM_PeerScene(benchmark::State& state) {
@@ -339,6 +353,8 @@ enum RawChoice : unsigned {
     // contact points nothing solves.
     kTriggerBoxTest = 1u << 7,
     kAllChoices = (1u << 8) - 1,
+    // Not one of the tuned program's choices: a support probe only for a cube that rests on a released one.
+    kProbesOnDemand = 1u << 8,
 };
 
 struct NamedChoice {
@@ -594,8 +610,10 @@ struct RawScene {
             Vec3 p = layout.CubePosition(i);
             Trigger(Box(btVector3(1, 1, 1) * (cubeSize * 0.5f)), btVector3(p.x, p.y, p.z), 8);
             cubeSlots.push_back(objects.size() - 1);
-            probes.push_back(Trigger(Box(btVector3(0.45f, 0.25f, 0.5f) * cubeSize),
-                                     btVector3(p.x, p.y - 0.5f * cubeSize, p.z), 0));
+            probes.push_back(Has(kProbesOnDemand) && !layout.NeedsProbe(i)
+                                 ? nullptr
+                                 : Trigger(Box(btVector3(0.45f, 0.25f, 0.5f) * cubeSize),
+                                           btVector3(p.x, p.y - 0.5f * cubeSize, p.z), 0));
         }
         auto* ballShape = new btSphereShape(0.15f);
         shapes.emplace_back(ballShape);
@@ -618,7 +636,8 @@ struct RawScene {
             }
             Configure(rb, false, false);
             world.addRigidBody(rb, 1 << 8, -1);
-            carried.emplace_back(rb, probes[static_cast<size_t>(i)]);
+            if (btCollisionObject* probe = probes[static_cast<size_t>(i)])
+                carried.emplace_back(rb, probe);
         }
         releaseMs = ThreadMs() - before;
     }
@@ -670,6 +689,11 @@ void BM_PhysicsStep_RawTuned(benchmark::State& state) {
     RawStep(state, kAllChoices);
 }
 BENCHMARK(BM_PhysicsStep_RawTuned)->Apply(StepSizes);
+
+void BM_PhysicsStep_RawTuned_ProbesOnDemand(benchmark::State& state) {
+    RawStep(state, kAllChoices | kProbesOnDemand);
+}
+BENCHMARK(BM_PhysicsStep_RawTuned_ProbesOnDemand)->Apply(StepSizes);
 
 // The tuned scene without one of its choices, at 3,000 and 30,000 cubes; and without the two that change how
 // pairs are tested (continuous collision, the trigger box test), at every size.

@@ -7,6 +7,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/SharedShapes.h"
 
 namespace engine {
 
@@ -50,16 +51,30 @@ bool BoxCollider::ContainsPoint(Vec3 worldPoint) const {
     return std::fabs(p.x) <= h.x && std::fabs(p.y) <= h.y && std::fabs(p.z) <= h.z;
 }
 
-btCollisionShape* BoxCollider::CreateShape(Vec3 scale, bool) const {
-    // A hair smaller than the box itself, so that boxes that merely meet face to face (cubes laid out in a
-    // grid) make no broadphase pair: they can never overlap enough to report anyway.
+namespace {
+// A hair smaller than the box itself, so that boxes that merely meet face to face (cubes laid out in a
+// grid) make no broadphase pair: they can never overlap enough to report anyway.
+Vec3 HalfSize(Vec3 size, Vec3 scale) {
     constexpr float kInset = 1e-5f;
-    Vec3 h = Vec3::Scale(m_Size, scale) * 0.5f - Vec3::One() * kInset;
-    h = Vec3::Max(h, {1e-4f, 1e-4f, 1e-4f});
+    Vec3 h = Vec3::Scale(size, scale) * 0.5f - Vec3::One() * kInset;
+    return Vec3::Max(h, {1e-4f, 1e-4f, 1e-4f});
+}
+// Small boxes keep a margin well inside their half size, so corners stay sharp.
+float MarginOf(Vec3 h) {
+    return std::min(0.04f, 0.1f * std::min({h.x, h.y, h.z}));
+}
+} // namespace
+
+btCollisionShape* BoxCollider::CreateShape(Vec3 scale, bool) const {
+    const Vec3 h = HalfSize(m_Size, scale);
     auto* box = new btBoxShape(ToBt(h));
-    // Small boxes keep a margin well inside their half size, so corners stay sharp.
-    box->setMargin(std::min(0.04f, 0.1f * std::min({h.x, h.y, h.z})));
+    box->setMargin(MarginOf(h));
     return box;
+}
+
+btCollisionShape* BoxCollider::CreateSharedShape(Vec3 scale, bool) const {
+    const Vec3 h = HalfSize(m_Size, scale);
+    return hooks::SharedBox(ToBt(h), MarginOf(h));
 }
 
 } // namespace engine

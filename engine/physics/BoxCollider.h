@@ -12,6 +12,7 @@ class BoxCollider : public Collider {
 
     bool ContainsPoint(Vec3 worldPoint) const override;
     btCollisionShape* CreateShape(Vec3 worldScale, bool convexOnly) const override;
+    btCollisionShape* CreateSharedShape(Vec3 worldScale, bool convexOnly) const override;
     void Reflect(FieldVisitor& v) override;
     void OnEnabled() override;
 

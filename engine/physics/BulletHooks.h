@@ -30,8 +30,9 @@ inline bool HasShape(const PhysicsObject& po) {
 }
 
 // Which Bullet pairs are worth testing at all: layers that collide, never two parts of one body, never a
-// body's placeholder shape. Pairs of solids that cannot move are tested but not reported, so switching a
-// body between kinematic and dynamic needs no refiltering.
+// body's placeholder shape, never a trigger pair that neither side hears (cubes falling through resting
+// cubes). Pairs of solids that cannot move are tested but not reported, so switching a body between
+// kinematic and dynamic needs no refiltering.
 struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
@@ -41,6 +42,8 @@ struct PairFilter final : btOverlapFilterCallback {
         if (!a || !b || !HasShape(*a) || !HasShape(*b))
             return false;
         if (a->body && a->body == b->body)
+            return false;
+        if (!a->hearsTriggers && !b->hearsTriggers && (!a->ownsResponse || !b->ownsResponse))
             return false;
         return Layers::Collides(a->layer, b->layer);
     }

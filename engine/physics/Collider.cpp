@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SharedShapes.h"
 
 namespace engine {
 
@@ -60,6 +61,10 @@ void Collider::ShapeChanged() {
 void Collider::TriggerChanged() {
     if (m_Handle)
         m_World->TriggerChanged(*this);
+}
+
+btCollisionShape* Collider::CreateSharedShape(Vec3 worldScale, bool convexOnly) const {
+    return hooks::Shared(CreateShape(worldScale, convexOnly));
 }
 
 Bounds Collider::GetBounds() const {

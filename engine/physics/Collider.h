@@ -40,6 +40,8 @@ class Collider : public Component {
 
     // Builds the shape for a world scale; `convexOnly` when it must move dynamically. Owned by the caller.
     virtual btCollisionShape* CreateShape(Vec3 worldScale, bool convexOnly) const = 0;
+    // The same shape where one that is shared may stand for it (given back through the shared shapes).
+    virtual btCollisionShape* CreateSharedShape(Vec3 worldScale, bool convexOnly) const;
     // Whether the shape differs between a static or kinematic body (concave) and a dynamic one (convex).
     virtual bool CreatesConcaveShape() const { return false; }
 

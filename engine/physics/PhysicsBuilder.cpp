@@ -23,9 +23,54 @@ float DampingFor(float drag, float dt) {
 }
 } // namespace
 
+namespace {
+// The objects whose components hear a collider object's trigger notifications: the collider's and its
+// body's (a compound's parts each have their own).
+const SceneObject* ListenerObject(const PhysicsObject& po, int which) {
+    if (which == 0)
+        return po.collider ? po.collider->Owner() : nullptr;
+    const SceneObject* body = po.body ? po.body->Owner() : nullptr;
+    return body != ListenerObject(po, 0) ? body : nullptr;
+}
+
+bool HearsTriggers(const PhysicsObject& po) {
+    if (po.children || !po.collider)
+        return true;
+    for (int which = 0; which < 2; ++which)
+        if (const SceneObject* o = ListenerObject(po, which))
+            for (auto& comp : o->Components())
+                if (comp->Type().hooks & kHookTrigger)
+                    return true;
+    return false;
+}
+} // namespace
+
+uint32_t PhysicsBuilder::ListenerStamp(const PhysicsObject& po) {
+    uint32_t n = 0;
+    for (int which = 0; which < 2; ++which)
+        if (const SceneObject* o = ListenerObject(po, which))
+            n += static_cast<uint32_t>(o->Components().size());
+    return n;
+}
+
+void PhysicsBuilder::Reoffer(PhysicsObject& po) {
+    if (po.listIndex < 0 || !po.joinedDeaf)
+        return;
+    if (HearsTriggers(po) || (po.joinedTriggerOnly && po.ownsResponse)) {
+        Remove(po);
+        Add(po);
+    } else {
+        po.listenerStamp = ListenerStamp(po);
+    }
+}
+
 void PhysicsBuilder::Add(PhysicsObject& po) {
     if (po.listIndex >= 0 || !po.object)
         return;
+    po.hearsTriggers = HearsTriggers(po);
+    po.joinedDeaf = !po.hearsTriggers;
+    po.joinedTriggerOnly = !po.ownsResponse;
+    po.listenerStamp = ListenerStamp(po);
     po.listIndex = static_cast<int>(m_Listed.size());
     m_Listed.push_back(&po);
     if (auto* rb = AsBody(po.object))
@@ -112,7 +157,7 @@ void PhysicsBuilder::RemoveLeaving() {
 
 RigidBody* PhysicsBuilder::LiveBodyOn(const SceneObject& o) {
     for (auto& comp : o.Components())
-        if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && PhysicsRecords::IsRegistered(*rb))
+        if (auto* rb = ComponentAs<RigidBody>(comp.get()); rb && PhysicsRecords::IsRegistered(*rb))
             return rb;
     return nullptr;
 }
@@ -153,7 +198,7 @@ void PhysicsBuilder::PrepareOwn(ColliderRecord& r, RigidBody* ridingOn) {
 void PhysicsBuilder::BuildOwn(PhysicsObject& po) {
     const Collider& c = *po.collider;
     Vec3 scale = c.AbsoluteScale();
-    btCollisionShape* shape = Shared(c.CreateShape(scale, false));
+    btCollisionShape* shape = c.CreateSharedShape(scale, false);
     InstallShape(po, shape);
     po.builtScale = scale;
     po.children.reset();
@@ -182,6 +227,7 @@ void PhysicsBuilder::BuildOwn(PhysicsObject& po) {
         Add(po);
     po.object->activate(true);
     m_Pairs.Changed(po);
+    Reoffer(po);
 }
 
 void PhysicsBuilder::ReleaseOwn(ColliderRecord& r) {
@@ -270,7 +316,7 @@ void PhysicsBuilder::BuildBodyShape(PhysicsObject& po, const std::vector<Collide
     if (inShape.size() == 1) {
         Collider& c = *inShape[0];
         Vec3 scale = c.AbsoluteScale();
-        if ((shape = Shared(c.CreateShape(scale, dynamic)))) {
+        if ((shape = c.CreateSharedShape(scale, dynamic))) {
             po.collider = &c;
             po.builtScale = scale;
             po.offsetPos = rInv * (c.GetTransform().TransformPoint(c.Center()) - p);
@@ -327,6 +373,7 @@ void PhysicsBuilder::PlacePlain(PhysicsObject& po, const btTransform& world0) {
     else
         Add(po);
     m_Pairs.Changed(po);
+    Reoffer(po);
 }
 
 // A body as a Bullet rigid body with its settings; a dynamic one takes the motion it keeps.
@@ -463,6 +510,7 @@ void PhysicsBuilder::ApplySettings(RigidBody& b) {
     rb->forceActivationState(ACTIVE_TAG);
     rb->activate(true);
     m_Pairs.Changed(po);
+    Reoffer(po);
 }
 
 void PhysicsBuilder::DoRegister(Collider& c) {
@@ -542,6 +590,8 @@ void PhysicsBuilder::DoTriggerChanged(Collider& c) {
     m_Pairs.Changed(*po);
     if (PhysicsRecords::IsBodyObject(*po) && WantsPlain(*po->body) != !AsBody(po->object))
         MarkDirty(*po); // a kinematic body that became solid needs a rigid body, and back
+    else
+        Reoffer(*po);
 }
 
 void PhysicsBuilder::DoRefresh(RigidBody& b) {
@@ -563,7 +613,7 @@ void PhysicsBuilder::DoRegister(RigidBody& b) {
     b.Owner()->ForEachInTree(
         [&](SceneObject& o) {
             for (auto& comp : o.Components()) {
-                auto* c = dynamic_cast<Collider*>(comp.get());
+                auto* c = ComponentAs<Collider>(comp.get());
                 ColliderRecord* r = c ? m_Records.Registration(*c) : nullptr;
                 if (!r || r->body == &b || NearestBody(*c) != &b)
                     continue;

@@ -38,6 +38,11 @@ class PhysicsBuilder {
     // Objects waiting to be built.
     const std::vector<PhysicsObject*>& Dirty() const { return m_Dirty; }
     void Add(PhysicsObject& po);
+    // An object that joined Bullet's world deaf: offered to the broadphase again if its components or its
+    // triggers changed so that pairs left out are now wanted. Called by the sync when the number of
+    // components on its objects changed, and after its own changes.
+    void Reoffer(PhysicsObject& po);
+    static uint32_t ListenerStamp(const PhysicsObject& po);
     void Remove(PhysicsObject& po);
     void MarkDirty(PhysicsObject& po);
     // Forgets the object; its Bullet object leaves the world with the others released before the next step.

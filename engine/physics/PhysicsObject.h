@@ -54,6 +54,15 @@ struct PhysicsObject {
     Quat moveTurn;
     uint8_t layer = 0;
     bool ownsResponse = true; // false: every collider in it is a trigger
+    // Whether a component on the collider's or the body's object hears trigger notifications (always for a
+    // compound), read when the object joins Bullet's world, with the number of components on those objects
+    // then. The broadphase leaves out the trigger pairs of two objects that hear none: they have nobody to
+    // tell. One that joined deaf is offered to the broadphase again when it starts hearing or, having been
+    // all triggers, turns solid.
+    bool hearsTriggers = true;
+    bool joinedDeaf = false;
+    bool joinedTriggerOnly = false;
+    uint32_t listenerStamp = 0;
 
     // The collider that a contact point's child index names.
     Collider* ColliderAt(int childIndex) const {

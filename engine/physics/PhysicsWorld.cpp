@@ -84,12 +84,14 @@ void PhysicsWorld::Impl::Sync() {
             builder.Add(*po);
         }
     }
-    std::vector<PhysicsObject*> refilter;
+    std::vector<PhysicsObject*> refilter, reoffer;
     for (size_t i = 0; i < builder.Listed().size(); ++i) {
         PhysicsObject& po = *builder.Listed()[i];
         const Transform& t = *po.transform;
         if (t.Owner().Layer() != po.layer)
             refilter.push_back(&po);
+        else if (po.joinedDeaf && PhysicsBuilder::ListenerStamp(po) != po.listenerStamp)
+            reoffer.push_back(&po);
         if (t.Version() == po.syncedVersion)
             continue;
         const bool isBody = PhysicsRecords::IsBodyObject(po);
@@ -136,6 +138,8 @@ void PhysicsWorld::Impl::Sync() {
         builder.Remove(*po);
         builder.Add(*po);
     }
+    for (PhysicsObject* po : reoffer)
+        builder.Reoffer(*po);
     outOfPlay.ParkSunk();
     builder.Flush();
     builder.RemoveLeaving(); // what the builds released

@@ -32,6 +32,20 @@ btCollisionShape* Shared(btCollisionShape* s) {
     return it->second;
 }
 
+btBoxShape* SharedBox(const btVector3& half, btScalar margin) {
+    // Built on the stack for its key alone: the key is what the shape stores, after its own rounding.
+    btBoxShape probe(half);
+    probe.setMargin(margin);
+    auto it = SharedBoxes().find(KeyOf(probe));
+    if (it == SharedBoxes().end()) {
+        auto* box = new btBoxShape(half);
+        box->setMargin(margin);
+        it = SharedBoxes().emplace(KeyOf(*box), box).first;
+    }
+    it->second->setUserIndex(it->second->getUserIndex() < 1 ? 1 : it->second->getUserIndex() + 1);
+    return it->second;
+}
+
 void DestroyShape(btCollisionShape* s) {
     if (!s)
         return;

@@ -508,6 +508,53 @@ TEST_F(PhysicsTest, LayerMatrixFiltersPairs) {
     EXPECT_EQ(Count("a trigger+ b"), 1) << Log();
 }
 
+// Hears collisions only: trigger pairs of its object have nobody to tell.
+class HitOnlyLog : public Component {
+    HOP_COMPONENT(HitOnlyLog, Component)
+  public:
+    int hits = 0;
+    void OnCollisionEntered(const Contact&) override { ++hits; }
+};
+HOP_REGISTER(HitOnlyLog)
+
+// A box on a body of `kind` with no component that hears triggers.
+SceneObject* Deaf(AssembledScene& scene, const std::string& name, Kind kind, Vec3 pos, bool trigger) {
+    SceneObject* o = scene.CreateObject(name);
+    o->GetTransform().SetPosition(pos);
+    if (kind != Kind::Static) {
+        auto* rb = o->Add<RigidBody>();
+        rb->SetKinematic(kind == Kind::Kinematic);
+        rb->SetUseGravity(false);
+    }
+    o->Add<BoxCollider>()->SetTrigger(trigger);
+    return o;
+}
+
+TEST_F(PhysicsTest, TriggerPairsNobodyHearsAreLeftOutUntilSomebodyListens) {
+    SceneObject* a = Deaf(scene, "a", Kind::Kinematic, {0, 0, 0}, true);
+    Deaf(scene, "b", Kind::Static, {0.5f, 0, 0}, true);
+    Frames(2);
+    EXPECT_EQ(World().TouchingPairCount(), 0u);
+    a->Add<ContactLog>();
+    Frames(2);
+    EXPECT_EQ(Count("a trigger+ b"), 1) << Log();
+}
+
+TEST_F(PhysicsTest, ATriggerNobodyHearsThatTurnsSolidCollidesWithWhatRestsInIt) {
+    // A body asleep in it and the trigger itself both rest: the broadphase does not pair them again by
+    // itself.
+    SceneObject* box = Deaf(scene, "box", Kind::Dynamic, {0, 0.8f, 0}, false);
+    auto* hits = box->Add<HitOnlyLog>();
+    SceneObject* floor = Deaf(scene, "floor", Kind::Static, {0, 0, 0}, true);
+    Frames(1);
+    box->Get<RigidBody>()->Sleep();
+    Frames(5);
+    EXPECT_EQ(hits->hits, 0) << "a trigger is not hit";
+    floor->Get<Collider>()->SetTrigger(false);
+    Frames(2);
+    EXPECT_EQ(hits->hits, 1);
+}
+
 TEST_F(PhysicsTest, TriggerFlagSwitchesAtRunTime) {
     for (bool solid : {false, true}) {
         SCOPED_TRACE(solid ? "solid" : "trigger");

@@ -1,3 +1,5 @@
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -420,6 +422,36 @@ uint64_t RunPile() {
 
 TEST(PhysicsDeterminism, TwoIdenticalRunsEndIdentical) {
     EXPECT_EQ(RunPile(), RunPile());
+}
+
+// Boxes of one size share one Bullet shape, whether they were built at once or later, as a trigger or solid;
+// the shape stays while any of them uses it.
+TEST_F(PhysicsTest, BoxesOfOneSizeShareOneShapeWhileAnyUsesIt) {
+    auto shapeOf = [&](SceneObject* o) {
+        btCollisionObjectArray& all = World().Bullet().getCollisionObjectArray();
+        for (int i = 0; i < all.size(); ++i)
+            if (all[i]->getCollisionShape() &&
+                all[i]->getWorldTransform().getOrigin().x() == o->GetTransform().Position().x)
+                return all[i]->getCollisionShape();
+        return static_cast<btCollisionShape*>(nullptr);
+    };
+    SceneObject* a = Make("a", Kind::Kinematic, {0, 0, 0}, true);
+    SceneObject* b = Make("b", Kind::Static, {3, 0, 0}, false);
+    SceneObject* big = Make("big", Kind::Static, {6, 0, 0}, false);
+    big->Get<BoxCollider>()->SetSize({2, 2, 2});
+    Frames(1);
+    SceneObject* c = Make("c", Kind::Dynamic, {9, 0, 0}, false);
+    Frames(1);
+    ASSERT_NE(shapeOf(a), nullptr);
+    EXPECT_EQ(shapeOf(a), shapeOf(b));
+    EXPECT_EQ(shapeOf(a), shapeOf(c));
+    EXPECT_NE(shapeOf(a), shapeOf(big));
+    scene.DestroyNow(a);
+    scene.DestroyNow(b);
+    Frames(1);
+    auto* box = static_cast<btBoxShape*>(shapeOf(c));
+    ASSERT_NE(box, nullptr);
+    EXPECT_NEAR(box->getHalfExtentsWithMargin().x(), 0.5f, 1e-4f) << "still the cube's shape";
 }
 
 } // namespace

@@ -8,9 +8,12 @@
 #include "GameCommon/Common/Utility/Callback.h"
 #include "GameCommon/SceneCommon/Battle/BattleCore/BoxColliderEntity.h"
 #include "GameScene/Battle/Core/BlockEntityState.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Quat.h"
 
 class ColliderTrigger;
 class BallEntity;
+class CubeEntity;
 
 class BlockEntity : public BoxColliderEntity {
     HOP_COMPONENT(BlockEntity, BoxColliderEntity)
@@ -33,7 +36,17 @@ class BlockEntity : public BoxColliderEntity {
     // The indices of the cube parent's children that vanish in a burst of a parent with n children.
     static std::vector<int> VanishingChildren(int n, float burstLeft, float* step = nullptr);
 
+    // Whether the probe box `probe` (world) of `cube` reaches deeply into resting cubes of this block; if so
+    // the cube is noted as resting on each of them and needs no probe until they are all let go. False when
+    // it reaches none, or when that cannot be told from the block's cubes alone (a turned cube, a neighbour
+    // the box only grazes, one already let go): the cube then makes its probe at once.
+    bool RestOnNeighbours(CubeEntity& cube, const engine::Bounds& probe);
+    // The cube has lost its last resting neighbour: it gets its probe at the block's next physics step, if it
+    // still rests by then (a whole segment let go in one frame makes none).
+    void QueueDetecter(CubeEntity& cube);
+
     void OnCreate() override;
+    void OnPhysicsStep() override;
     void OnTriggerEntered(engine::Collider& other) override;
     void Reflect(engine::FieldVisitor& v) override;
 
@@ -48,4 +61,20 @@ class BlockEntity : public BoxColliderEntity {
     engine::Ref<ColliderTrigger> m_PlayerChecker;
     float checkPlayerRange = 35;
     bool m_AirWallActive = true;
+
+    // The block's resting cubes by where they stood when first asked in a frame: a grid of cells the size of
+    // a cube over their centres, each cell the head of a list of cubes (through `m_LatticeNext`).
+    struct LatticeCube {
+        engine::Ref<CubeEntity> cube;
+        engine::Bounds bounds;
+    };
+    void BuildLattice();
+    std::vector<LatticeCube> m_Lattice;
+    std::vector<int> m_LatticeHead, m_LatticeNext;
+    engine::Vec3 m_LatticeOrigin, m_LatticeCell, m_LatticeReach; // reach: the largest half size of a cube
+    int m_LatticeSize[3] = {0, 0, 0};
+    int m_LatticeFrame = -1;
+    engine::Vec3 m_LatticeParentPosition;
+    engine::Quat m_LatticeParentRotation;
+    std::vector<engine::Ref<CubeEntity>> m_WantDetecter;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "GameScene/Battle/Core/BattleServices.h"
+#include "GameScene/Battle/Core/CubeEntity.h"
 #include "GameScene/Battle/Core/HoppingBattleController.h"
 #include "GameScene/Battle/Core/VulnerAbControl.h"
 #include "engine/core/SceneObject.h"
@@ -55,7 +56,7 @@ void CollisiondetectionControl::OnTriggerEntered(engine::Collider& other) {
         for (auto& c : cubes)
             if (engine::SceneObject* cube = c.Get())
                 if (engine::RigidBody* r = cube->Get<engine::RigidBody>(); r && r->IsKinematic())
-                    r->SetKinematic(false);
+                    CubeEntity::Release(*r);
         IsFirst = true;
     }
 }

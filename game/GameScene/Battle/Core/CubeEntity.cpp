@@ -31,20 +31,15 @@ void CubeEntity::OnFirstFrame() {
     m_Block = Owner()->GetInAncestors<BlockEntity>();
     if (checkDir == CheckDir::none)
         return;
-    engine::SceneObject* probe = GetScene().CreateObject("DownChecker");
-    OverlapDetecter* det = probe->Add<OverlapDetecter>();
-    det->checkLayer = HoppingBattleController::layerBlockCubeMask();
-    probe->GetTransform().SetParent(&GetTransform(), false);
-    m_Detecter = det;
-
+    // The probe: one local unit spans the cube's full size, placed at the middle of the checked face.
     engine::Collider* first = Owner()->GetInDescendants<engine::Collider>();
     engine::Bounds b =
         first ? first->GetBounds() : engine::Bounds{GetTransform().Position(), {0.5f, 0.5f, 0.5f}};
     engine::Vec3 s = b.Size();
     engine::Vec3 l = GetTransform().LossyScale();
-    probe->GetTransform().SetLocalRotation(engine::Quat::Identity());
-    if (l.x > 0 && l.y > 0 && l.z > 0)
-        probe->GetTransform().SetLocalScale(engine::Vec3(s.x / l.x, s.y / l.y, s.z / l.z));
+    m_DetecterScaled = l.x > 0 && l.y > 0 && l.z > 0;
+    if (m_DetecterScaled)
+        m_DetecterScale = engine::Vec3(s.x / l.x, s.y / l.y, s.z / l.z);
     engine::Vec3 c = GetTransform().Position();
     engine::Vec3 p = c;
     switch (checkDir) {
@@ -63,13 +58,63 @@ void CubeEntity::OnFirstFrame() {
     default:
         break;
     }
-    probe->GetTransform().SetPosition(p);
+    // A probe that would only count resting neighbours of the block is not needed yet.
+    if (BlockEntity* block = m_Block.Get(); block && m_DetecterScaled) {
+        const engine::Bounds probe{p, engine::Vec3::Scale(detecterColSize, s) * 0.5f};
+        if (block->RestOnNeighbours(*this, probe)) {
+            m_DetecterPosition = GetTransform().InverseTransformPoint(p);
+            return;
+        }
+    }
+    m_DetecterPosition = p;
+    CreateDetecter(false);
+}
+
+void CubeEntity::CreateDetecter(bool local) {
+    engine::SceneObject* probe = GetScene().CreateObject("DownChecker");
+    OverlapDetecter* det = probe->Add<OverlapDetecter>();
+    det->checkLayer = HoppingBattleController::layerBlockCubeMask();
+    probe->GetTransform().SetParent(&GetTransform(), false);
+    m_Detecter = det;
+    m_HasDetecter = true;
+    probe->GetTransform().SetLocalRotation(engine::Quat::Identity());
+    if (m_DetecterScaled)
+        probe->GetTransform().SetLocalScale(m_DetecterScale);
+    if (local)
+        probe->GetTransform().SetLocalPosition(m_DetecterPosition);
+    else
+        probe->GetTransform().SetPosition(m_DetecterPosition);
     engine::BoxCollider* box = probe->Add<engine::BoxCollider>();
     box->SetSize(detecterColSize);
     box->SetTrigger(true);
 }
 
+void CubeEntity::Release(engine::RigidBody& body) {
+    const bool resting = body.IsKinematic();
+    body.SetKinematic(false);
+    // A cube let go while switched off (a vanished one) had already left its neighbours' probes without a
+    // word: they go on counting it, so nothing changes for them.
+    if (!resting || !body.Owner()->ActiveInHierarchy())
+        return;
+    CubeEntity* cube = body.Owner()->Get<CubeEntity>();
+    if (!cube)
+        return;
+    std::vector<engine::Ref<CubeEntity>> above = std::move(cube->m_Resting);
+    cube->m_Resting.clear();
+    for (auto& ref : above)
+        if (CubeEntity* c = ref.Get())
+            c->LoseSupport();
+}
+
+void CubeEntity::LoseSupport() {
+    if (m_Supports > 0 && --m_Supports == 0)
+        if (BlockEntity* b = m_Block.Get())
+            b->QueueDetecter(*this);
+}
+
 bool CubeEntity::ShouldRelease() {
+    if (!m_HasDetecter)
+        return false; // resting on a neighbour that rests: nothing to sense yet
     RetireDetecterOnceReleased();
     BattleController* bc = battleController();
     if (!bc || !bc->GameStarted() || checkDir == CheckDir::none)
@@ -90,12 +135,12 @@ void CubeEntity::RetireDetecterOnceReleased() {
 
 void CubeEntity::OnFrame() {
     if (ShouldRelease())
-        m_Rigidbody->SetKinematic(false);
+        Release(*m_Rigidbody);
 }
 
 void CubeEntity::BeHit(BallEntity* ball) {
     if (engine::RigidBody* r = m_Rigidbody ? m_Rigidbody.Get() : Owner()->Get<engine::RigidBody>()) {
-        r->SetKinematic(false);
+        Release(*r);
         r->AddImpulse((GetTransform().Position() - ball->GetTransform().Position()) *
                       ball->moveVec().Magnitude() * ball->hitCubeFactor);
         GetScene().DestroyAfter(Owner(), 3.f);

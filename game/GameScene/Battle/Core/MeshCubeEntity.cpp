@@ -23,5 +23,5 @@ void MeshCubeEntity::OnFirstFrame() {
 void MeshCubeEntity::OnFrame() {
     MeshBlockEntity* b = meshBlock();
     if ((!b || b->someChildBeHit) && ShouldRelease())
-        m_Rigidbody->SetKinematic(false);
+        Release(*m_Rigidbody);
 }

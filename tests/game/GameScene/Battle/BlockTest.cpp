@@ -123,20 +123,70 @@ TEST_F(MiniSceneTest, CubesFallWhenTheyLoseTheirSupportButOnlyOncePlayHasStarted
     auto kinematic = [&](const char* n) { return Named(n)->Get<engine::RigidBody>()->IsKinematic(); };
     Frames(10);
     EXPECT_TRUE(kinematic("Lone")) << "nothing falls before the start of play";
-    EXPECT_EQ(Named("Top")->Get<CubeEntity>()->detecter()->overlapCollidersCount(), 2);
+    ASSERT_NE(Named("Lone")->Get<CubeEntity>()->detecter(), nullptr);
+    EXPECT_EQ(Named("Lone")->Get<CubeEntity>()->detecter()->overlapCollidersCount(), 1)
+        << "its own cube only";
+    EXPECT_EQ(Named("Top")->Get<CubeEntity>()->detecter(), nullptr)
+        << "a cube standing on a resting cube of its block needs no probe";
     Controller()->GameStart();
     Frames(1);
     EXPECT_FALSE(kinematic("Lone"));
-    EXPECT_TRUE(kinematic("Top")) << "its probe also reaches the cube below";
+    EXPECT_TRUE(kinematic("Top")) << "it stands on the cube below";
     EXPECT_TRUE(kinematic("Bottom"));
     // Nothing reads the probe of a fallen cube: it leaves the physics world instead of riding along.
     engine::PhysicsWorld& world = engine::PhysicsWorld::Of(Named("Lone")->GetScene());
     const size_t before = world.ObjectCount();
     Frames(1);
     EXPECT_FALSE(Named("Lone")->Get<CubeEntity>()->detecter()->Owner()->ActiveSelf());
-    EXPECT_TRUE(Named("Top")->Get<CubeEntity>()->detecter()->Owner()->ActiveSelf());
     Frames(1);
     EXPECT_EQ(world.ObjectCount(), before - 1);
 }
+
+namespace {
+// A cube standing on another in a block, in play; what happens to the one below decides whether it falls.
+struct SupportCase {
+    const char* name;
+    bool letGo, vanish; // the cube below is let go, switched off (both in one frame when both)
+    bool falls;
+};
+class SupportTest : public MiniSceneTest, public ::testing::WithParamInterface<SupportCase> {};
+
+TEST_P(SupportTest, ACubeFallsOnceTheCubeBelowHasFallenAway) {
+    const SupportCase& c = GetParam();
+    Build(R"({"name":"Stage","children":[{"name":"Block","components":[{"type":"BlockEntity"}],"children":[
+        {"name":"Bottom","layer":"Cube","position":[0,0,0],"components":[{"type":"BoxCollider","size":[0.2,0.2,0.2]},{"type":"RigidBody"},{"type":"CubeEntity","checkDir":0}]},
+        {"name":"Top","layer":"Cube","position":[0,0.2,0],"components":[{"type":"BoxCollider","size":[0.2,0.2,0.2]},{"type":"RigidBody"}]}]}]})");
+    auto* top = Named("Top")->Get<engine::RigidBody>();
+    Frames(5);
+    ASSERT_TRUE(top->IsKinematic());
+    if (c.letGo)
+        CubeEntity::Release(*Named("Bottom")->Get<engine::RigidBody>());
+    if (c.vanish)
+        Named("Bottom")->SetActive(false);
+    Frames(2);
+    EXPECT_TRUE(top->IsKinematic()) << "the cube below has not fallen far enough yet";
+    Frames(30);
+    EXPECT_EQ(!top->IsKinematic(), c.falls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Support, SupportTest,
+                         ::testing::Values(SupportCase{"BelowLetGo", true, false, true},
+                                           // A switched-off cube leaves the probes it was in without a word:
+                                           // they go on counting it.
+                                           SupportCase{"BelowVanished", false, true, false},
+                                           SupportCase{"BelowLetGoAndVanishedAtOnce", true, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MiniSceneTest, ACubeOnlyGrazingTheCubeBelowSensesItsSupportAtOnce) {
+    // The probe reaches half into the cube below; here the cube below stands lower, so the probe only just
+    // meets it and only the probe can tell.
+    Build(R"({"name":"Stage","children":[{"name":"Block","components":[{"type":"BlockEntity"}],"children":[
+        {"name":"Bottom","layer":"Cube","position":[0,-0.0495,0],"components":[{"type":"BoxCollider","size":[0.2,0.2,0.2]},{"type":"RigidBody"},{"type":"CubeEntity","checkDir":0}]},
+        {"name":"Top","layer":"Cube","position":[0,0.2,0],"components":[{"type":"BoxCollider","size":[0.2,0.2,0.2]},{"type":"RigidBody"}]}]}]})",
+          false);
+    Frames(2);
+    EXPECT_NE(Named("Top")->Get<CubeEntity>()->detecter(), nullptr);
+}
+} // namespace
 
 } // namespace gameplay_test

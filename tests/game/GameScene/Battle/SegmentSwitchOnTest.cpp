@@ -57,7 +57,8 @@ TEST_F(SegmentSwitchOnTest, GroupsComeUpOnePerFrameWholeAndLandingStillTakesTheB
     }
     EXPECT_EQ(GroupsUp(*second), groups);
 
-    // Every cube that stands on another came up with its neighbours: none has been let go.
+    // Every cube that stands on another came up with its neighbours: none has been let go, and none needed a
+    // probe of its own to know it.
     Frames(2);
     int standing = 0;
     for (CubeEntity* c : second->GetAllInDescendants<CubeEntity>(false)) {
@@ -67,7 +68,7 @@ TEST_F(SegmentSwitchOnTest, GroupsComeUpOnePerFrameWholeAndLandingStillTakesTheB
         auto* body = c->Owner()->Get<engine::RigidBody>();
         ASSERT_NE(body, nullptr);
         EXPECT_TRUE(body->IsKinematic()) << c->Owner()->Name() << " fell when its block came up";
-        ASSERT_NE(c->detecter(), nullptr);
+        EXPECT_EQ(c->detecter(), nullptr) << c->Owner()->Name() << " made a probe when its block came up";
     }
     EXPECT_GT(standing, 300);
 
