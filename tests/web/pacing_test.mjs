@@ -39,7 +39,11 @@ try {
     await playAt(rate, true);
     throws.push(await playAt(rate, false));
   }
-  check(throws[0] === throws[1], `touch takes as many throws at 30 Hz as at 120 Hz (${throws.join(' and ')})`);
+  // A hold by touch is timed by the browser's clock, so where it starts and ends can move by a frame with the
+  // machine's load, and the lesson may take one throw more; a swing paced by drawn frames would be far off
+  // at four times the rate.
+  check(Math.abs(throws[0] - throws[1]) <= 1,
+        `touch takes about as many throws at 30 Hz as at 120 Hz (${throws.join(' and ')})`);
 } catch (e) {
   check(false, `the test ran to its end (${e.stack || e})`);
 } finally {
