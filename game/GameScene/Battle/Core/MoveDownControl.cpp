@@ -12,8 +12,15 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 
 HOP_REGISTER(MoveDownControl)
+
+namespace {
+constexpr float kSinkDepth = -9;    // where a sinking part goes, below its segment
+constexpr float kStillSpeed = 0.3f; // metres per second of a ball lying still
+constexpr double kStillTime = 0.3;  // seconds of that before its press comes back
+} // namespace
 
 void MoveDownControl::Reflect(engine::FieldVisitor& v) {
     Super::Reflect(v);
@@ -42,16 +49,75 @@ bool MoveDownControl::RopeEndZ(float& z) {
     return true;
 }
 
-bool MoveDownControl::LessonWaitsForPress() {
+bool MoveDownControl::LessonLevel() {
     HoppingBattleController* c = hopping();
-    return c && engine::Exists(c->newpeoplecontrol()) && !Isdown;
+    return c && engine::Exists(c->newpeoplecontrol());
+}
+
+bool MoveDownControl::LessonWaitsForPress() {
+    return LessonLevel() && !Isdown;
 }
 
 void MoveDownControl::Wait() {
     if (LessonWaitsForPress())
         m_SinkOnPress = true;
+    else if (LessonLevel())
+        SinkForThrow();
     else
         isMove = true;
+}
+
+void MoveDownControl::SinkForThrow() {
+    m_WallSinking = true;
+    m_FloorWaits = true;
+}
+
+void MoveDownControl::LessonFrame() {
+    const float step = Speed * engine::Time::Delta();
+    if (m_WallSinking) {
+        engine::Transform* wall = GetTransform().FindChild("BackWall");
+        if (!wall) {
+            m_WallSinking = false;
+        } else {
+            const engine::Vec3 p = wall->LocalPosition();
+            const engine::Vec3 to(p.x, kSinkDepth, p.z);
+            wall->SetLocalPosition(engine::Vec3::MoveTowards(p, to, step));
+            if (wall->LocalPosition() == to) {
+                wall->Owner().SetActive(false);
+                m_WallSinking = false;
+            }
+        }
+    }
+    if (!m_FloorWaits)
+        return;
+    auto* next = nextlevel ? nextlevel->Get<MoveDownControl>() : nullptr;
+    if (next && next->reached()) {
+        m_FloorWaits = false;
+        isMove = true;
+        return;
+    }
+    // A ball back on this floor, lying still, while presses are locked (its throw came back down).
+    HoppingBattleController* c = hopping();
+    PlayerControl* pc = c ? c->playerControl() : nullptr;
+    engine::Transform* end = pc ? pc->ropeEnd() : nullptr;
+    auto* body = end ? end->Owner().Get<engine::RigidBody>() : nullptr;
+    bool still = c && !c->IscanMove && body && end->Owner().ActiveInHierarchy() &&
+                 body->Velocity().Magnitude() < kStillSpeed;
+    if (still) {
+        still = false;
+        for (engine::BoxCollider* box : Owner()->GetAll<engine::BoxCollider>())
+            still = still || (box->IsTrigger() && box->ContainsPoint(end->Position()));
+    }
+    if (!still) {
+        m_StillSince = -1;
+        return;
+    }
+    if (m_StillSince < 0)
+        m_StillSince = engine::Time::Now();
+    if (engine::Time::Now() - m_StillSince >= kStillTime) {
+        c->IscanMove = true;
+        m_StillSince = -1;
+    }
 }
 
 void MoveDownControl::OnFirstFrame() {
@@ -107,9 +173,11 @@ void MoveDownControl::OnFrame() {
         InstanNectLevel();
         if (m_SinkOnPress) {
             m_SinkOnPress = false;
-            isMove = true;
+            SinkForThrow();
         }
     }
+    if (m_WallSinking || m_FloorWaits)
+        LessonFrame();
 }
 
 namespace {

@@ -23,7 +23,10 @@ class MoveDownControl : public ViewEntity {
 
     // The sink, 1.3 s after the ball landed. On the first-play level (the one with the lesson) a tray that no
     // press has followed yet waits for that press instead: a new player who takes their time must not see the
-    // ball go down with the tray, or the tray go before the press that brings the next segment.
+    // ball go down with the tray, or the tray go before the press that brings the next segment. There only
+    // the back wall goes down out of the throw's way; the floor stays until the ball has reached the next
+    // segment, so that a throw let go far too late, which goes up with no speed, comes back down on it, and
+    // the press comes back once the ball lies still on it again.
     void Wait();
     bool reached() const { return Isproduce; }
     // Game seconds left until this segment starts to sink; negative until the ball has landed on it and once
@@ -47,6 +50,12 @@ class MoveDownControl : public ViewEntity {
     float NextSegmentZ(float ropeEndZ) const;
     bool RopeEndZ(float& z);
     bool LessonWaitsForPress();
+    bool LessonLevel();
+    // The sink of a tray that no press has followed yet on the first-play level: its back wall only.
+    void SinkForThrow();
+    // On the first-play level: the floor goes once the ball has reached the next segment, and a ball come
+    // back to rest on it gets its press again.
+    void LessonFrame();
     HoppingBattleController* hopping();
     engine::Routine SwitchOnOnePerFrame(std::vector<engine::Ref<engine::SceneObject>> groups);
 
@@ -60,4 +69,7 @@ class MoveDownControl : public ViewEntity {
     bool IsFirst = true;
     float swingpos = 0;
     bool m_SinkOnPress = false;
+    bool m_WallSinking = false; // first-play level: the back wall going down
+    bool m_FloorWaits = false;  // first-play level: the floor waits for the ball to reach the next segment
+    double m_StillSince = -1;   // first-play level: since when the ball has lain still on this floor
 };
