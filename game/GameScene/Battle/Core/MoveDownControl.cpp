@@ -28,11 +28,18 @@ void MoveDownControl::Reflect(engine::FieldVisitor& v) {
     v.Field("nextlevel", nextlevel);
     v.Field("Distance", Distance);
     v.Field("sinkDeactivates", sinkDeactivates);
+    v.Field("holdTime", holdTime);
+}
+
+double MoveDownControl::HoldDone() const {
+    if (m_HoldEnds < 0 || holdTime <= 0)
+        return -1;
+    return std::clamp(1.0 - (m_HoldEnds - engine::Time::Now()) / holdTime, 0.0, 1.0);
 }
 
 double MoveDownControl::SinkIn() const {
     const double left = m_ReachedAt + kSinkDelay - engine::Time::Now();
-    return !Isproduce || isMove || left < 0 ? -1 : left;
+    return !Isproduce || isMove || m_HoldEnds >= 0 || left < 0 ? -1 : left;
 }
 
 HoppingBattleController* MoveDownControl::hopping() {
@@ -128,19 +135,36 @@ void MoveDownControl::OnFirstFrame() {
 void MoveDownControl::OnTriggerEntered(engine::Collider& other) {
     if (!other.Owner() || other.Owner()->Layer() != HoppingBattleController::layerPlayer())
         return;
-    InvokeMethod("Wait", kSinkDelay);
-    if (!Isproduce)
+    const bool first = !Isproduce;
+    if (holdTime > 0) {
+        // A tray that holds the ball starts its sink and takes presses only once the hold is over.
+        if (first)
+            m_HoldEnds = engine::Time::Now() + holdTime;
+    } else {
+        InvokeMethod("Wait", kSinkDelay);
+    }
+    if (first)
         m_ReachedAt = engine::Time::Now();
     Isproduce = true;
     if (Owner()->CompareTag("Finish")) {
         if (HoppingBattleController* c = hopping()) {
-            c->IscanMove = true;
+            if (m_HoldEnds < 0)
+                c->IscanMove = true;
             c->ChangeSliderProgram();
         }
         if (CollisiondetectionControl* cd = _collisiondetection.Get())
             cd->SendVA(20);
         Owner()->SetTag("End");
     }
+}
+
+void MoveDownControl::EndHold() {
+    m_HoldEnds = -1;
+    m_HeldPressDue = true;
+    m_ReachedAt = engine::Time::Now();
+    if (HoppingBattleController* c = hopping())
+        c->IscanMove = true;
+    InvokeMethod("Wait", kSinkDelay);
 }
 
 void MoveDownControl::OnFrame() {
@@ -168,9 +192,19 @@ void MoveDownControl::OnFrame() {
             isrise = false;
         }
     }
-    if (BattleServices::PointerWentDown() && Isproduce) {
+    if (m_HoldEnds >= 0 && engine::Time::Now() + 1e-6 >= m_HoldEnds && !BattleServices::PointerHeld())
+        EndHold();
+    if (BattleServices::PointerWentDown() && Isproduce && m_HoldEnds < 0) {
         Isdown = true;
         InstanNectLevel();
+        // After a hold the press may come at once; the tray then goes as soon after it as after a press on
+        // a tray that took one from the landing on, out of the way of the throw.
+        if (m_HeldPressDue) {
+            m_HeldPressDue = false;
+            const double at = std::min(m_ReachedAt + kSinkDelay, engine::Time::Now() + kSinkAfterHeldPress);
+            m_ReachedAt = at - kSinkDelay;
+            InvokeMethod("Wait", static_cast<float>(at - engine::Time::Now()));
+        }
         if (m_SinkOnPress) {
             m_SinkOnPress = false;
             SinkForThrow();

@@ -17,9 +17,16 @@ class MoveDownControl : public ViewEntity {
     float Distance = 12;
     // A segment that has sunk is deactivated, so that it costs nothing afterwards.
     bool sinkDeactivates = true;
+    // Seconds this tray holds the ball after it lands before it takes a press (0: it takes one at once). A
+    // press made meanwhile does nothing; the hold ends on the first frame after it with no finger down, and
+    // the sink comes 0.8 s after the next press, or 1.3 s after the hold if no press comes.
+    float holdTime = 0;
 
     // Seconds from the ball's first landing on this segment until it starts to sink.
     static constexpr float kSinkDelay = 1.3f;
+    // Seconds from the first press after a hold to the sink: the sink's delay less about the time from a
+    // landing to a player's press.
+    static constexpr float kSinkAfterHeldPress = 0.8f;
 
     // The sink, 1.3 s after the ball landed. On the first-play level (the one with the lesson) a tray that no
     // press has followed yet waits for that press instead: a new player who takes their time must not see the
@@ -33,6 +40,9 @@ class MoveDownControl : public ViewEntity {
     // it sinks.
     double SinkIn() const;
     bool sinking() const { return isMove; }
+    // The share of this tray's hold that has passed, 0 at the landing to 1 at its end; negative while no hold
+    // runs.
+    double HoldDone() const;
     bool rising() const { return isrise; }
 
     // Switches this segment on: everything but its groups of cubes at once, then those groups one per frame.
@@ -69,6 +79,10 @@ class MoveDownControl : public ViewEntity {
     bool IsFirst = true;
     float swingpos = 0;
     bool m_SinkOnPress = false;
+    double m_HoldEnds = -1;      // game time at which the tray's hold ends; negative while none runs
+    bool m_HeldPressDue = false; // the hold is over and no press has come yet
+    // The hold is over: presses are taken, and the sink comes 1.3 s later.
+    void EndHold();
     bool m_WallSinking = false; // first-play level: the back wall going down
     bool m_FloorWaits = false;  // first-play level: the floor waits for the ball to reach the next segment
     double m_StillSince = -1;   // first-play level: since when the ball has lain still on this floor
