@@ -61,7 +61,7 @@ class MoveDownControl : public ViewEntity {
     bool RopeEndZ(float& z);
     bool LessonWaitsForPress();
     bool LessonLevel();
-    // The sink of a tray that no press has followed yet on the first-play level: its back wall only.
+    // The sink for a throw on the first-play level: the back wall goes down, the floor waits.
     void SinkForThrow();
     // On the first-play level: the floor goes once the ball has reached the next segment, and a ball come
     // back to rest on it gets its press again.
@@ -81,7 +81,7 @@ class MoveDownControl : public ViewEntity {
     bool m_SinkOnPress = false;
     double m_HoldEnds = -1;      // game time at which the tray's hold ends; negative while none runs
     bool m_HeldPressDue = false; // the hold is over and no press has come yet
-    // The hold is over: presses are taken, and the sink comes 1.3 s later.
+    // The hold is over: presses are taken, and the sink comes 1.3 s later or 0.8 s after the next press.
     void EndHold();
     bool m_WallSinking = false; // first-play level: the back wall going down
     bool m_FloorWaits = false;  // first-play level: the floor waits for the ball to reach the next segment
