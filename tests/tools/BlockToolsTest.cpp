@@ -119,6 +119,12 @@ TEST(MapDescription, ProblemsNameTheFileAndLine) {
         {"map 3\ncourse step -1\n" + four, ""},
         {"map 3\ncourse step 2.1\n" + four, "m.txt:2: course step wants a sensible number"},
         {"map 3\ncourse step\n" + four, "m.txt:2: course step wants a sensible number"},
+        {"map 3\n" + segment + "hold 1.5\n" + segment + segment + segment, ""},
+        {"map 3\nhold 1\n", "m.txt:2: hold outside a segment"},
+        {"map 3\nsegment\nhold 0\n", "m.txt:3: hold wants one time in seconds"},
+        {"map 3\nsegment\nhold 10.5\n", "m.txt:3: hold wants one time in seconds"},
+        {"map 3\nsegment\nhold\n", "m.txt:3: hold wants one time in seconds"},
+        {"map 3\nsegment\nhold 1 2\n", "m.txt:3: hold wants one time in seconds"},
     };
     for (const Case& c : cases) {
         std::string error;

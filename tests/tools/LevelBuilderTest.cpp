@@ -341,6 +341,27 @@ TEST(LevelBuilder, ABallRestingOnTheFloorTheBackWallOrABlockLiesInALandingVolume
         }
 }
 
+// A tray holds the ball for as long as its description says, and not at all without a hold.
+TEST(LevelBuilder, EveryTrayHoldsTheBallAsItsDescriptionSays) {
+    const Content& c = Content::Get();
+    bool any = false;
+    for (int map = 0; map < levelbuilder::kMapCount; ++map) {
+        std::string error;
+        auto desc =
+            levelbuilder::ParseMap(ReadAll(kMaps + "/" + levelbuilder::MapDescriptionFile(map)), "m", error);
+        ASSERT_TRUE(desc) << error;
+        for (int k = 1; k <= levelbuilder::kSegmentCount; ++k) {
+            SCOPED_TRACE("map " + std::to_string(map) + " segment " + std::to_string(k));
+            const Json* sink = Content::FindComponent(c.templates.at(SegmentPath(map, k)), "MoveDownControl");
+            ASSERT_TRUE(sink);
+            const double hold = desc->segments[static_cast<size_t>(k - 1)].hold;
+            EXPECT_NEAR(sink->value("holdTime", 0.0), hold, 1e-6);
+            any = any || hold > 0;
+        }
+    }
+    EXPECT_TRUE(any) << "some tray holds the ball";
+}
+
 // A map's step lowers each tray below the one before (floor, blocks and landing volume together, the
 // segment's root staying where the course places it), and its goal column as a fifth tray would lie.
 TEST(LevelBuilder, TraysStepDownByTheMapsStepAndTheGoalColumnWithThem) {

@@ -426,7 +426,10 @@ class Builder {
         const double len = front - back, mid = (front + back) * 0.5;
         Json root = Object("Segment" + std::to_string(k));
         root["tag"] = "Finish";
-        Add(root, Comp("MoveDownControl"));
+        Json sink = Comp("MoveDownControl");
+        if (s.hold > 0)
+            sink["holdTime"] = Round(s.hold);
+        Add(root, sink);
         Add(root, Comp("SinkTell"));
         Add(root,
             Box(kTrayHalfWidth * 2, kLandingTriggerHeight, len, true, 0, kLandingTriggerHeight * 0.5, mid));

@@ -64,6 +64,7 @@ class Words {
 
 // The largest drop (or rise) between two trays: a throw from the lowest tray still reaches the goal column.
 constexpr double kMaxStep = 2.0;
+constexpr double kMaxHold = 10.0; // seconds a tray may hold the ball
 
 bool IsColor(const std::string& s) {
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
@@ -153,10 +154,16 @@ class MapParser {
         }
         const bool inSegment = !m_Map.segments.empty();
         if (key == "block" || key == "breakable" || key == "figure" || key == "bomb" || key == "patrol" ||
-            key == "bob" || key == "spin") {
+            key == "bob" || key == "spin" || key == "hold") {
             if (!inSegment)
                 return Fail(key + " outside a segment");
             SegmentDesc& seg = m_Map.segments.back();
+            if (key == "hold") {
+                if (!w.Number(seg.hold) || seg.hold <= 0 || seg.hold > kMaxHold || !w.Empty())
+                    return Fail("hold wants one time in seconds, over 0 and at most " +
+                                std::to_string(static_cast<int>(kMaxHold)));
+                return true;
+            }
             if (key == "block" || key == "breakable")
                 return Block(w, key, seg);
             if (key == "figure")

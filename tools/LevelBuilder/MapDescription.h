@@ -20,6 +20,8 @@
 //     patrol speed <units/s> size <sx> <sy> <sz> color <#rgb> points <x> <z> <x> <z> ...
 //     bob at <x> <z> size <sx> <sy> <sz> color <#rgb>
 //     spin at <x> <y> <z> length <l> color <#rgb>
+//     hold <seconds>        the tray holds the ball this long after it lands before it takes a press (a
+//                           ring fills around the ball meanwhile); it sinks 0.8 s after the next press
 //   tutorial speed <degrees/frame> landing <near z> <far z> obstacle <near z> <far z>
 //                           the first-play lesson: a guided swing, and the landing and obstacle volumes
 //                           along the course (world z)
@@ -65,6 +67,7 @@ struct SegmentDesc {
     std::optional<FigureDesc> figure;
     int bombOn = 0; // block number from 1; 0 for none
     std::vector<MoverDesc> movers;
+    double hold = 0; // seconds the tray holds the ball before it takes a press
 };
 
 // The first-play lesson's rigs: the guided swing's speed and the z spans of its trigger volumes.

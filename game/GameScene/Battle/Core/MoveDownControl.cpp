@@ -12,8 +12,15 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 
 HOP_REGISTER(MoveDownControl)
+
+namespace {
+constexpr float kSinkDepth = -9;    // where a sinking part goes, below its segment
+constexpr float kStillSpeed = 0.3f; // metres per second of a ball lying still
+constexpr double kStillTime = 0.3;  // seconds of that before its press comes back
+} // namespace
 
 void MoveDownControl::Reflect(engine::FieldVisitor& v) {
     Super::Reflect(v);
@@ -21,11 +28,18 @@ void MoveDownControl::Reflect(engine::FieldVisitor& v) {
     v.Field("nextlevel", nextlevel);
     v.Field("Distance", Distance);
     v.Field("sinkDeactivates", sinkDeactivates);
+    v.Field("holdTime", holdTime);
+}
+
+double MoveDownControl::HoldDone() const {
+    if (m_HoldEnds < 0 || holdTime <= 0)
+        return -1;
+    return std::clamp(1.0 - (m_HoldEnds - engine::Time::Now()) / holdTime, 0.0, 1.0);
 }
 
 double MoveDownControl::SinkIn() const {
     const double left = m_ReachedAt + kSinkDelay - engine::Time::Now();
-    return !Isproduce || isMove || left < 0 ? -1 : left;
+    return !Isproduce || isMove || m_HoldEnds >= 0 || left < 0 ? -1 : left;
 }
 
 HoppingBattleController* MoveDownControl::hopping() {
@@ -42,16 +56,75 @@ bool MoveDownControl::RopeEndZ(float& z) {
     return true;
 }
 
-bool MoveDownControl::LessonWaitsForPress() {
+bool MoveDownControl::LessonLevel() {
     HoppingBattleController* c = hopping();
-    return c && engine::Exists(c->newpeoplecontrol()) && !Isdown;
+    return c && engine::Exists(c->newpeoplecontrol());
+}
+
+bool MoveDownControl::LessonWaitsForPress() {
+    return LessonLevel() && !Isdown;
 }
 
 void MoveDownControl::Wait() {
     if (LessonWaitsForPress())
         m_SinkOnPress = true;
+    else if (LessonLevel())
+        SinkForThrow();
     else
         isMove = true;
+}
+
+void MoveDownControl::SinkForThrow() {
+    m_WallSinking = true;
+    m_FloorWaits = true;
+}
+
+void MoveDownControl::LessonFrame() {
+    const float step = Speed * engine::Time::Delta();
+    if (m_WallSinking) {
+        engine::Transform* wall = GetTransform().FindChild("BackWall");
+        if (!wall) {
+            m_WallSinking = false;
+        } else {
+            const engine::Vec3 p = wall->LocalPosition();
+            const engine::Vec3 to(p.x, kSinkDepth, p.z);
+            wall->SetLocalPosition(engine::Vec3::MoveTowards(p, to, step));
+            if (wall->LocalPosition() == to) {
+                wall->Owner().SetActive(false);
+                m_WallSinking = false;
+            }
+        }
+    }
+    if (!m_FloorWaits)
+        return;
+    auto* next = nextlevel ? nextlevel->Get<MoveDownControl>() : nullptr;
+    if (next && next->reached()) {
+        m_FloorWaits = false;
+        isMove = true;
+        return;
+    }
+    // A ball back on this floor, lying still, while presses are locked (its throw came back down).
+    HoppingBattleController* c = hopping();
+    PlayerControl* pc = c ? c->playerControl() : nullptr;
+    engine::Transform* end = pc ? pc->ropeEnd() : nullptr;
+    auto* body = end ? end->Owner().Get<engine::RigidBody>() : nullptr;
+    bool still = c && !c->IscanMove && body && end->Owner().ActiveInHierarchy() &&
+                 body->Velocity().Magnitude() < kStillSpeed;
+    if (still) {
+        still = false;
+        for (engine::BoxCollider* box : Owner()->GetAll<engine::BoxCollider>())
+            still = still || (box->IsTrigger() && box->ContainsPoint(end->Position()));
+    }
+    if (!still) {
+        m_StillSince = -1;
+        return;
+    }
+    if (m_StillSince < 0)
+        m_StillSince = engine::Time::Now();
+    if (engine::Time::Now() - m_StillSince >= kStillTime) {
+        c->IscanMove = true;
+        m_StillSince = -1;
+    }
 }
 
 void MoveDownControl::OnFirstFrame() {
@@ -62,19 +135,36 @@ void MoveDownControl::OnFirstFrame() {
 void MoveDownControl::OnTriggerEntered(engine::Collider& other) {
     if (!other.Owner() || other.Owner()->Layer() != HoppingBattleController::layerPlayer())
         return;
-    InvokeMethod("Wait", kSinkDelay);
-    if (!Isproduce)
+    const bool first = !Isproduce;
+    if (holdTime > 0) {
+        // A tray that holds the ball starts its sink and takes presses only once the hold is over.
+        if (first)
+            m_HoldEnds = engine::Time::Now() + holdTime;
+    } else {
+        InvokeMethod("Wait", kSinkDelay);
+    }
+    if (first)
         m_ReachedAt = engine::Time::Now();
     Isproduce = true;
     if (Owner()->CompareTag("Finish")) {
         if (HoppingBattleController* c = hopping()) {
-            c->IscanMove = true;
+            if (m_HoldEnds < 0)
+                c->IscanMove = true;
             c->ChangeSliderProgram();
         }
         if (CollisiondetectionControl* cd = _collisiondetection.Get())
             cd->SendVA(20);
         Owner()->SetTag("End");
     }
+}
+
+void MoveDownControl::EndHold() {
+    m_HoldEnds = -1;
+    m_HeldPressDue = true;
+    m_ReachedAt = engine::Time::Now();
+    if (HoppingBattleController* c = hopping())
+        c->IscanMove = true;
+    InvokeMethod("Wait", kSinkDelay);
 }
 
 void MoveDownControl::OnFrame() {
@@ -102,14 +192,26 @@ void MoveDownControl::OnFrame() {
             isrise = false;
         }
     }
-    if (BattleServices::PointerWentDown() && Isproduce) {
+    if (m_HoldEnds >= 0 && engine::Time::Now() + 1e-6 >= m_HoldEnds && !BattleServices::PointerHeld())
+        EndHold();
+    if (BattleServices::PointerWentDown() && Isproduce && m_HoldEnds < 0) {
         Isdown = true;
         InstanNectLevel();
+        // After a hold the press may come at once; the tray then goes as soon after it as after a press on
+        // a tray that took one from the landing on, out of the way of the throw.
+        if (m_HeldPressDue) {
+            m_HeldPressDue = false;
+            const double at = std::min(m_ReachedAt + kSinkDelay, engine::Time::Now() + kSinkAfterHeldPress);
+            m_ReachedAt = at - kSinkDelay;
+            InvokeMethod("Wait", static_cast<float>(at - engine::Time::Now()));
+        }
         if (m_SinkOnPress) {
             m_SinkOnPress = false;
-            isMove = true;
+            SinkForThrow();
         }
     }
+    if (m_WallSinking || m_FloorWaits)
+        LessonFrame();
 }
 
 namespace {

@@ -25,6 +25,7 @@ void SinkTell::Reflect(engine::FieldVisitor& v) {
     v.Field("width", width);
     v.Field("startColor", startColor);
     v.Field("endColor", endColor);
+    v.Field("holdColor", holdColor);
 }
 
 bool SinkTell::BallOnSegment(engine::Vec3& ball) const {
@@ -51,8 +52,19 @@ float SinkTell::Left() const {
     return static_cast<float>(in / MoveDownControl::kSinkDelay);
 }
 
+float SinkTell::Held() const {
+    const MoveDownControl* segment = Owner()->Get<MoveDownControl>();
+    const double done = segment ? segment->HoldDone() : -1;
+    engine::Vec3 ball;
+    if (done < 0 || !BallOnSegment(ball))
+        return -1;
+    return static_cast<float>(done);
+}
+
 void SinkTell::OnFrame() {
-    const float left = Left();
+    const float held = Held();
+    // While the tray holds the ball its ring fills; then it runs out towards the sinking.
+    const float left = held >= 0 ? held : Left();
     engine::Vec3 ball;
     if (left < 0 || !BallOnSegment(ball))
         return;
@@ -84,9 +96,11 @@ void SinkTell::OnFrame() {
     m_Ring->RecomputeNormals();
     m_Ring->RecomputeBounds();
     const float t = 1.f - left;
-    m_Material->SetColor(engine::Color(startColor.r + (endColor.r - startColor.r) * t,
-                                       startColor.g + (endColor.g - startColor.g) * t,
-                                       startColor.b + (endColor.b - startColor.b) * t, startColor.a));
+    m_Material->SetColor(held >= 0
+                             ? holdColor
+                             : engine::Color(startColor.r + (endColor.r - startColor.r) * t,
+                                             startColor.g + (endColor.g - startColor.g) * t,
+                                             startColor.b + (endColor.b - startColor.b) * t, startColor.a));
     const engine::Vec3 at(ball.x, GetTransform().Position().y + kAboveFloor, ball.z);
     engine::DrawMesh(m_Ring, engine::Mat4::Translate(at), m_Material, Owner()->Layer());
 }

@@ -104,3 +104,55 @@ TEST_F(LearnerCueTest, TheSinkingTellCountsDownFromTheLandingToTheUnchangedSinki
 }
 
 } // namespace gameplay_test
+
+namespace gameplay_test {
+
+// A tray that holds the ball: while its ring fills, a press does nothing (no swing, no next segment), and
+// a finger still down when the hold is over is not taken for a press either; once lifted, the next press
+// swings, and the tray sinks soon after that press, out of the throw's way (or 1.3 s after the hold's end,
+// whichever comes first). Nothing counts down to the sink before the hold is over.
+TEST_F(LearnerCueTest, ATrayThatHoldsTheBallTakesAPressOnlyOnceItsRingIsFull) {
+    Start();
+    engine::SceneObject* first = Course()->firstobj();
+    SinkTell* tell = first->Add<SinkTell>();
+    MoveDownControl* segment = first->Get<MoveDownControl>();
+    segment->holdTime = 1.5f;
+    HoldToTheReleasePoint();
+    Release();
+    ASSERT_TRUE(PlayUntil([&] { return segment->reached(); }, 4)) << "the throw should land on segment 1";
+    const double landed = engine::Time::Now();
+    Frames(20);
+    EXPECT_GT(tell->Held(), 0.f);
+    EXPECT_LT(tell->Held(), 0.5f);
+    EXPECT_LT(tell->Left(), 0.f) << "no countdown to the sink during the hold";
+    // A press during the hold: no swing, no next segment; the finger stays down past the hold's end.
+    Press();
+    float lastHeld = 0;
+    while (engine::Time::Now() - landed < 2.0) {
+        Frames(1);
+        if (tell->Held() >= 0) {
+            EXPECT_GE(tell->Held(), lastHeld - 1e-5f) << "the ring only fills";
+            lastHeld = tell->Held();
+        }
+        ASSERT_TRUE(Flying()) << "a press during the hold does nothing";
+        ASSERT_FALSE(Course()->twoobj()->ActiveSelf()) << "nor does it bring the next segment";
+    }
+    EXPECT_GT(lastHeld, 0.95f);
+    EXPECT_FALSE(segment->sinking());
+    EXPECT_TRUE(Flying()) << "the finger held over the hold's end is not a press";
+    Release();
+    Frames(5);
+    EXPECT_LT(tell->Held(), 0.f) << "the hold is over once the finger is lifted";
+    EXPECT_GE(tell->Left(), 0.f) << "then the countdown to the sink runs";
+    ASSERT_FALSE(segment->sinking());
+    // A press at once: the tray goes soon after it (without one it would go 1.3 s after the hold).
+    Press();
+    const double pressed = engine::Time::Now();
+    Frames(2);
+    EXPECT_FALSE(Flying()) << "the press after the hold swings";
+    EXPECT_TRUE(Course()->twoobj()->ActiveSelf());
+    ASSERT_TRUE(PlayUntil([&] { return segment->sinking(); }, 2));
+    EXPECT_NEAR(engine::Time::Now() - pressed, MoveDownControl::kSinkAfterHeldPress, 2.5 / 60);
+}
+
+} // namespace gameplay_test

@@ -17,6 +17,7 @@
 #include "GameCommon/SceneCommon/Result/ResultSceneUI.h"
 #include "GameCommon/SceneCommon/Result/ResultUIDisplayController.h"
 #include "GameCommon/SceneCommon/Result/Star.h"
+#include "GameScene/Battle/Core/BallEntity.h"
 #include "GameScene/Battle/Core/BlockEntity.h"
 #include "GameScene/Battle/Core/Editor/LevelRunner.h"
 #include "GameScene/Battle/Core/ImpactFeedback.h"
@@ -522,6 +523,55 @@ TEST_F(BattleScreensTest, TheLessonShowsOneInstructionAtATimeAndWaitsForThePlaye
 } // namespace screens_test
 
 namespace screens_test {
+
+// On the first-play level a throw let go far too late, near the top of the swing, goes up with no speed and
+// comes straight back down: the tray it left keeps its floor (only the back wall went out of the throw's way)
+// until the ball has reached the next segment, and once the ball lies still on it again the press comes back.
+// The seeds are beginners (150 ms) who let go that late after the lesson, from the second tray and from the
+// last; each finishes the level.
+TEST_F(BattleScreensTest, OnTheFirstPlayLevelAThrowThatComesBackDownOnItsTrayGetsItsPressBack) {
+    for (unsigned long long s : {87ull, 35ull}) {
+        SCOPED_TRACE("seed " + std::to_string(s));
+        runner.reset();
+        Game::SetEnterBattleHandler({});
+        runner = std::make_unique<engine::HeadlessRunner>(540, 960);
+        options.bot = true;
+        options.botSkill = 150;
+        seed = s;
+        Launch(0);
+        int givenBack = 0, sunkBeforeNext = 0;
+        bool locked = false, won = false;
+        MoveDownControl* lastReached = nullptr;
+        const bool ended = PlayUntil(
+            [&] {
+                HoppingBattleController* c = Controller();
+                if (!c)
+                    return false;
+                // The press comes back on a tray the ball had reached, before the next one is reached.
+                std::vector<MoveDownControl*> trays = Scene().FindAll<MoveDownControl>();
+                MoveDownControl* latest = nullptr;
+                for (MoveDownControl* m : trays)
+                    if (m->reached())
+                        latest = m;
+                if (locked && c->IscanMove && latest == lastReached)
+                    ++givenBack;
+                locked = !c->IscanMove;
+                lastReached = latest;
+                for (MoveDownControl* m : trays) {
+                    engine::SceneObject* next = m->nextlevel.Get();
+                    const MoveDownControl* n = next ? next->Get<MoveDownControl>() : nullptr;
+                    sunkBeforeNext += m->sinking() && n && !n->reached();
+                }
+                won = c->state() == BattleController::State_End && c->ball().front()->win();
+                return c->state() == BattleController::State_End;
+            },
+            60);
+        ASSERT_TRUE(ended);
+        EXPECT_TRUE(won);
+        EXPECT_GE(givenBack, 1) << "a throw came back down and its press came back";
+        EXPECT_EQ(sunkBeforeNext, 0) << "no floor sinks before the ball has reached the next segment";
+    }
+}
 
 // A block burst is felt: the game stands still for a few frames, the level camera's picture shakes (and stops
 // as soon as the player holds), the burst's cubes fly off as debris, its count rises as "+N" in sun over the
