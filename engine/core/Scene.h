@@ -216,6 +216,10 @@ class Scene {
     void GoLive(Component& c);
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
+    void SleepFrameHook(Component& c);
+    void WakeFrameHook(Component& c);
+    // Puts the components woken since the last run of the every-frame list back in their places.
+    void MergeFrameWakes();
     void DrainStartQueue();
     // Counts a component attached to one of this scene's objects (+1) or taken off (-1), under its class and
     // each of its bases.
@@ -248,6 +252,8 @@ class Scene {
     std::vector<Component*> m_Lists[3];
     std::vector<int> m_TypeCounts; // components attached, by type record index (see CountComponent)
     bool m_ListsDirty = false;
+    unsigned long long m_FrameOrderNext = 0;
+    std::vector<Ref<Component>> m_FrameWakes;
     std::vector<Ref<Component>> m_StartQueue;
     std::vector<RoutineEntry> m_Routines;
     unsigned long long m_NextRoutineId = 1;
