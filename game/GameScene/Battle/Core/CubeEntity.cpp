@@ -77,6 +77,7 @@ void CubeEntity::CreateDetecter(bool local) {
     probe->GetTransform().SetParent(&GetTransform(), false);
     m_Detecter = det;
     m_HasDetecter = true;
+    WakeFrameHook(); // the probe is what the frame hook reads
     probe->GetTransform().SetLocalRotation(engine::Quat::Identity());
     if (m_DetecterScaled)
         probe->GetTransform().SetLocalScale(m_DetecterScale);
@@ -134,6 +135,11 @@ void CubeEntity::RetireDetecterOnceReleased() {
 }
 
 void CubeEntity::OnFrame() {
+    // Resting on a neighbour that rests, the cube has nothing to sense until its probe is made.
+    if (!m_HasDetecter) {
+        SleepFrameHook();
+        return;
+    }
     if (ShouldRelease())
         Release(*m_Rigidbody);
 }
