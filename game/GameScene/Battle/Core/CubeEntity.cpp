@@ -140,8 +140,15 @@ void CubeEntity::OnFrame() {
         SleepFrameHook();
         return;
     }
-    if (ShouldRelease())
+    if (ShouldRelease()) {
         Release(*m_Rigidbody);
+        return;
+    }
+    // Let go and its probe retired, it never has anything to do again (unless a probe is made for it).
+    engine::RigidBody* r = m_Rigidbody.Get();
+    OverlapDetecter* det = m_Detecter.Get();
+    if (r && !r->IsKinematic() && (!det || !det->Owner()->ActiveSelf()))
+        SleepFrameHook();
 }
 
 void CubeEntity::BeHit(BallEntity* ball) {
