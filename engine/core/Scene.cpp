@@ -242,6 +242,7 @@ void Scene::CompactLists() {
 }
 
 void Scene::CountComponent(const Component& c, int delta) {
+    ++m_ComponentRoster;
     for (const TypeInfo* t = &c.Type(); t; t = t->base) {
         const auto i = static_cast<size_t>(t->index);
         if (i >= m_TypeCounts.size())
