@@ -124,7 +124,8 @@ double ThreadMs() {
 
 // For finding what a slow frame does: HOPPING_BENCH_SLOW_MS=x prints every frame slower than x ms (seed,
 // frame, ms) to stderr; HOPPING_BENCH_COLLECT_FRAME=n collects only frame n of each run under callgrind
-// (valgrind --tool=callgrind --collect-atstart=no).
+// (valgrind --tool=callgrind --collect-atstart=no), and with HOPPING_BENCH_COLLECT_SEED=s only that of the
+// run of seed s.
 double EnvNumber(const char* name, double otherwise) {
     const char* v = std::getenv(name);
     return v ? std::atof(v) : otherwise;
@@ -134,10 +135,12 @@ void BM_LevelPlaythrough(benchmark::State& state) {
     engine::LogCapture quiet;
     const double slowMs = EnvNumber("HOPPING_BENCH_SLOW_MS", 1e9);
     const int collectFrame = static_cast<int>(EnvNumber("HOPPING_BENCH_COLLECT_FRAME", -1));
+    const int collectSeed = static_cast<int>(EnvNumber("HOPPING_BENCH_COLLECT_SEED", -1));
     double gameSeconds = 0, wallSeconds = 0, firstMs = 0;
     unsigned long long seed = 1;
     std::vector<double> frameMs; // thread time of every frame after the first
     for (auto _ : state) {
+        const bool collect = collectSeed < 0 || static_cast<unsigned long long>(collectSeed) == seed;
         LevelRun run(static_cast<int>(state.range(0)), seed++);
         if (!run.ok) {
             state.SkipWithError("the level could not be set up");
@@ -147,10 +150,10 @@ void BM_LevelPlaythrough(benchmark::State& state) {
         const auto begin = Clock::now();
         for (int i = 0; i < 60 * 600 && !run.Ended(); ++i) {
             const double before = ThreadMs();
-            if (i == collectFrame)
+            if (collect && i == collectFrame)
                 HOP_TOGGLE_COLLECT();
             run.runner->Frame();
-            if (i == collectFrame)
+            if (collect && i == collectFrame)
                 HOP_TOGGLE_COLLECT();
             const double spent = ThreadMs() - before;
             if (spent > slowMs)

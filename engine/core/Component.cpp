@@ -61,6 +61,13 @@ void Component::StopAllRoutines() {
     GetScene().StopRoutinesOf(*this);
 }
 
+void Component::SleepFrameHook() {
+    GetScene().SleepFrameHook(*this);
+}
+void Component::WakeFrameHook() {
+    GetScene().WakeFrameHook(*this);
+}
+
 void Component::Invoke(float seconds, std::function<void()> fn) {
     GetScene().AddTimedCall(*this, seconds, std::move(fn));
 }

@@ -67,6 +67,12 @@ class Component : public EngineObject {
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
 
+    // A component with nothing to do every frame leaves the every-frame hook list until the event that gives
+    // it work wakes it. Woken, it comes back at its own place in the list (its turn among the others is that
+    // of a component that never left), from the next run of the list.
+    void SleepFrameHook();
+    void WakeFrameHook();
+
     // Calls fn after `seconds` of game time (a later frame), unless this component is destroyed first.
     void Invoke(float seconds, std::function<void()> fn);
     // Calls the operation registered under `method` (most derived class first) after `seconds` of game time.
@@ -85,7 +91,10 @@ class Component : public EngineObject {
         false; // enabled and on an object active in the hierarchy: OnEnabled ran, OnDisabled not yet
     bool m_Started = false;
     bool m_Destroying = false;
+    bool m_FrameAsleep = false;
     int m_ListIndex[3] = {-1, -1, -1};
+    // The component's place in the every-frame list: the order in which it was added there.
+    unsigned long long m_FrameOrder = 0;
     int m_RoutineCount = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 #include <stdexcept>
 
@@ -156,6 +157,11 @@ void Scene::AddToLists(Component& c) {
     for (int l = 0; l < 3; ++l) {
         if (!(hooks & bits[l]) || c.m_ListIndex[l] >= 0)
             continue;
+        if (l == kListFrame) {
+            c.m_FrameOrder = ++m_FrameOrderNext;
+            if (c.m_FrameAsleep)
+                continue;
+        }
         c.m_ListIndex[l] = static_cast<int>(m_Lists[l].size());
         m_Lists[l].push_back(&c);
     }
@@ -169,6 +175,53 @@ void Scene::RemoveFromLists(Component& c) {
         c.m_ListIndex[l] = -1;
         m_ListsDirty = true;
     }
+}
+
+void Scene::SleepFrameHook(Component& c) {
+    if (c.m_FrameAsleep)
+        return;
+    c.m_FrameAsleep = true;
+    if (c.m_ListIndex[kListFrame] < 0)
+        return;
+    m_Lists[kListFrame][c.m_ListIndex[kListFrame]] = nullptr;
+    c.m_ListIndex[kListFrame] = -1;
+    m_ListsDirty = true;
+}
+
+void Scene::WakeFrameHook(Component& c) {
+    if (!c.m_FrameAsleep)
+        return;
+    c.m_FrameAsleep = false;
+    // One not yet started or not live is added when it goes live or starts, as any other.
+    if (c.m_Live && c.m_Started && !c.m_Destroying)
+        m_FrameWakes.emplace_back(&c);
+}
+
+void Scene::MergeFrameWakes() {
+    if (m_FrameWakes.empty())
+        return;
+    std::vector<Component*> woken;
+    woken.reserve(m_FrameWakes.size());
+    for (const auto& r : m_FrameWakes)
+        if (Component* c = r.Get(); c && c->m_Live && !c->m_Destroying && !c->m_FrameAsleep &&
+                                    c->m_ListIndex[kListFrame] < 0 && (c->Type().hooks & kHookFrame))
+            woken.push_back(c);
+    m_FrameWakes.clear();
+    if (woken.empty())
+        return;
+    CompactLists();
+    const auto earlier = [](const Component* a, const Component* b) {
+        return a->m_FrameOrder < b->m_FrameOrder;
+    };
+    std::sort(woken.begin(), woken.end(), earlier);
+    woken.erase(std::unique(woken.begin(), woken.end()), woken.end());
+    auto& list = m_Lists[kListFrame];
+    std::vector<Component*> merged;
+    merged.reserve(list.size() + woken.size());
+    std::merge(list.begin(), list.end(), woken.begin(), woken.end(), std::back_inserter(merged), earlier);
+    list = std::move(merged);
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i]->m_ListIndex[kListFrame] = static_cast<int>(i);
 }
 
 void Scene::CompactLists() {
@@ -189,6 +242,7 @@ void Scene::CompactLists() {
 }
 
 void Scene::CountComponent(const Component& c, int delta) {
+    ++m_ComponentRoster;
     for (const TypeInfo* t = &c.Type(); t; t = t->base) {
         const auto i = static_cast<size_t>(t->index);
         if (i >= m_TypeCounts.size())
@@ -779,6 +833,7 @@ void Scene::Advance(float realDelta) {
     for (SceneSystem* s : Systems())
         s->OnUiEvents(*this);
     DrainStartQueue();
+    MergeFrameWakes();
     RunList(kListFrame);
 
     RunTimedCalls();

@@ -131,6 +131,10 @@ class Scene {
 
     // One frame: Advance, then Render.
     void Frame(float realDelta);
+    // Changes whenever a component is attached to one of the scene's objects or taken off: a cache of what
+    // components an object has can tell from it that it may be out of date.
+    unsigned long long ComponentRoster() const { return m_ComponentRoster; }
+
     // The frame's phases 1 to 8 and its rendering (phase 9) apart, for a host that runs several frames
     // before it draws the picture of the last one (a slow display catching up) or none in a display refresh.
     void Advance(float realDelta);
@@ -216,6 +220,10 @@ class Scene {
     void GoLive(Component& c);
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
+    void SleepFrameHook(Component& c);
+    void WakeFrameHook(Component& c);
+    // Puts the components woken since the last run of the every-frame list back in their places.
+    void MergeFrameWakes();
     void DrainStartQueue();
     // Counts a component attached to one of this scene's objects (+1) or taken off (-1), under its class and
     // each of its bases.
@@ -246,8 +254,11 @@ class Scene {
     std::vector<std::unique_ptr<SceneObject>> m_Objects;
     std::vector<SceneObject*> m_Roots;
     std::vector<Component*> m_Lists[3];
+    unsigned long long m_ComponentRoster = 0;
     std::vector<int> m_TypeCounts; // components attached, by type record index (see CountComponent)
     bool m_ListsDirty = false;
+    unsigned long long m_FrameOrderNext = 0;
+    std::vector<Ref<Component>> m_FrameWakes;
     std::vector<Ref<Component>> m_StartQueue;
     std::vector<RoutineEntry> m_Routines;
     unsigned long long m_NextRoutineId = 1;

@@ -73,7 +73,7 @@ void PhysicsWorld::Impl::ApplyPending(bool last) {
         pending.clear();
 }
 
-void PhysicsWorld::Impl::Sync() {
+void PhysicsWorld::Impl::Sync(const Scene* scene) {
     builder.RemoveLeaving();
     builder.Flush();
     if (Layers::MatrixVersion() != matrixVersion) {
@@ -85,12 +85,17 @@ void PhysicsWorld::Impl::Sync() {
         }
     }
     std::vector<PhysicsObject*> refilter, reoffer;
+    // A listener comes with a component attached or taken off somewhere in the scene; without one since the
+    // last check, no object that joined deaf has started hearing.
+    const bool rosterChanged = !scene || scene->ComponentRoster() != rosterSeen;
+    if (scene)
+        rosterSeen = scene->ComponentRoster();
     for (size_t i = 0; i < builder.Listed().size(); ++i) {
         PhysicsObject& po = *builder.Listed()[i];
         const Transform& t = *po.transform;
         if (t.Owner().Layer() != po.layer)
             refilter.push_back(&po);
-        else if (po.joinedDeaf && PhysicsBuilder::ListenerStamp(po) != po.listenerStamp)
+        else if (rosterChanged && po.joinedDeaf && PhysicsBuilder::ListenerStamp(po) != po.listenerStamp)
             reoffer.push_back(&po);
         if (t.Version() == po.syncedVersion)
             continue;
@@ -302,7 +307,7 @@ void PhysicsWorld::Unregister(Rope& r) {
     ropes.erase(std::remove(ropes.begin(), ropes.end(), &r), ropes.end());
 }
 
-void PhysicsWorld::OnPhysicsStep(Scene&, float step) {
+void PhysicsWorld::OnPhysicsStep(Scene& scene, float step) {
     if (!(step > 0.f))
         return;
     if (step != m->builder.lastStep) {
@@ -311,7 +316,7 @@ void PhysicsWorld::OnPhysicsStep(Scene&, float step) {
             m->builder.ApplySettings(*po->body);
     }
     m->dispatcher.step = m->pairs.BeginStep();
-    m->Sync();
+    m->Sync(&scene);
     for (Rope* r : m->records.ropes)
         r->Prepare(*this);
     const float h = step / static_cast<float>(m->substeps);
@@ -370,7 +375,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int l
     if (d == Vec3{} || !(maxDistance > 0.f))
         return false;
     maxDistance = std::min(maxDistance, 1e6f);
-    m->Sync();
+    m->Sync(nullptr);
     btVector3 from = ToBt(origin), to = ToBt(origin + d * maxDistance);
     ClosestHit cb(from, to, layerMask, origin);
     m->world.rayTest(from, to, cb);

@@ -40,6 +40,8 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Pending> pending;
     uint64_t matrixVersion = 0;
+    // The scene's component roster when the objects that joined deaf were last checked for new listeners.
+    uint64_t rosterSeen = ~0ull;
     int substeps = 1;
 
     static btDefaultCollisionConstructionInfo PoolSizes();
@@ -52,7 +54,9 @@ struct PhysicsWorld::Impl {
     void ApplyPending(bool last);
 
     // Keeping Bullet in step with the transforms.
-    void Sync();
+    // With the scene whose roster of components tells when objects that joined deaf may hear (null: check
+    // them all).
+    void Sync(const Scene* scene);
     void WriteBack();
 };
 

@@ -62,6 +62,22 @@ class Waiter : public Component {
 };
 HOP_REGISTER(Waiter)
 
+// Writes its object's name to a shared log every frame, and leaves the frame list on the frame it is told to.
+class Turn : public Component {
+    HOP_COMPONENT(Turn, Component)
+  public:
+    std::string* log = nullptr;
+    bool sleepNext = false;
+    void OnFrame() override {
+        *log += Owner()->Name();
+        if (sleepNext) {
+            sleepNext = false;
+            SleepFrameHook();
+        }
+    }
+};
+HOP_REGISTER(Turn)
+
 struct SceneTest : ::testing::Test {
     Scene scene;
     void SetUp() override { scene.GetClock().fixedStep = 1.f / 60.f; }
@@ -273,6 +289,57 @@ TEST_F(SceneTest, TimedCallsRunInDueOrderInALaterFrameAndDieWithTheirComponent) 
     scene.Destroy(d);
     Frames(20);
     EXPECT_EQ(order.back(), 2);
+}
+
+TEST_F(SceneTest, ASleepingFrameHookComesBackAtItsOwnTurnWhenWoken) {
+    std::string log;
+    auto add = [&](const char* name) {
+        Turn* t = scene.CreateObject(name)->Add<Turn>();
+        t->log = &log;
+        return t;
+    };
+    auto frame = [&] {
+        log.clear();
+        Frames(1);
+        return log;
+    };
+    Turn* a = add("a");
+    Turn* b = add("b");
+    add("c");
+    b->sleepNext = true;
+    EXPECT_EQ(frame(), "abc"); // it leaves after its own turn
+    EXPECT_EQ(frame(), "ac");
+    add("d");
+    b->WakeFrameHook();
+    EXPECT_EQ(frame(), "abcd"); // not after the one added while it slept
+    // Asleep and woken again before the list runs: it sleeps; woken twice: it runs once.
+    b->SleepFrameHook();
+    b->WakeFrameHook();
+    b->SleepFrameHook();
+    EXPECT_EQ(frame(), "acd");
+    b->WakeFrameHook();
+    b->WakeFrameHook();
+    EXPECT_EQ(frame(), "abcd");
+    // Switched off and on while asleep, it stays asleep until woken, then takes the turn of one switched on
+    // anew (the last).
+    b->SleepFrameHook();
+    b->Owner()->SetActive(false);
+    b->Owner()->SetActive(true);
+    EXPECT_EQ(frame(), "acd");
+    b->WakeFrameHook();
+    EXPECT_EQ(frame(), "acdb");
+    // Woken while switched off, it runs once switched on; woken and destroyed before the list runs, it is
+    // gone.
+    a->SleepFrameHook();
+    a->Owner()->SetActive(false);
+    a->WakeFrameHook();
+    EXPECT_EQ(frame(), "cdb");
+    a->Owner()->SetActive(true);
+    EXPECT_EQ(frame(), "cdba");
+    b->SleepFrameHook();
+    b->WakeFrameHook();
+    scene.DestroyNow(b->Owner());
+    EXPECT_EQ(frame(), "cda");
 }
 
 TEST_F(SceneTest, ThrowingHookIsLoggedAndTheLoopGoesOn) {

@@ -77,6 +77,7 @@ void CubeEntity::CreateDetecter(bool local) {
     probe->GetTransform().SetParent(&GetTransform(), false);
     m_Detecter = det;
     m_HasDetecter = true;
+    WakeFrameHook(); // the probe is what the frame hook reads
     probe->GetTransform().SetLocalRotation(engine::Quat::Identity());
     if (m_DetecterScaled)
         probe->GetTransform().SetLocalScale(m_DetecterScale);
@@ -134,8 +135,20 @@ void CubeEntity::RetireDetecterOnceReleased() {
 }
 
 void CubeEntity::OnFrame() {
-    if (ShouldRelease())
+    // Resting on a neighbour that rests, the cube has nothing to sense until its probe is made.
+    if (!m_HasDetecter) {
+        SleepFrameHook();
+        return;
+    }
+    if (ShouldRelease()) {
         Release(*m_Rigidbody);
+        return;
+    }
+    // Let go and its probe retired, it never has anything to do again (unless a probe is made for it).
+    engine::RigidBody* r = m_Rigidbody.Get();
+    OverlapDetecter* det = m_Detecter.Get();
+    if (r && !r->IsKinematic() && (!det || !det->Owner()->ActiveSelf()))
+        SleepFrameHook();
 }
 
 void CubeEntity::BeHit(BallEntity* ball) {
