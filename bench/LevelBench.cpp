@@ -89,7 +89,7 @@ void BM_LevelFrame(benchmark::State& state) {
     };
     warm();
     long long frames = 0;
-    double flying = 0, objects = 0, pairs = 0;
+    double flying = 0, objects = 0, pairs = 0, grid = 0;
     for (auto _ : state) {
         if (run->Ended()) {
             state.PauseTiming();
@@ -104,6 +104,7 @@ void BM_LevelFrame(benchmark::State& state) {
         engine::PhysicsWorld& world = engine::PhysicsWorld::Of(run->runner->GetScene());
         flying += run->FlyingCubes();
         objects += static_cast<double>(world.ObjectCount());
+        grid += static_cast<double>(world.GridCount());
         pairs += static_cast<double>(world.TouchingPairCount());
         state.ResumeTiming();
     }
@@ -111,6 +112,7 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["cubes_flying"] = flying / n;
     state.counters["physics_objects"] = objects / n;
     state.counters["touching_pairs"] = pairs / n;
+    state.counters["grid_boxes"] = grid / n;
 }
 BENCHMARK(BM_LevelFrame)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -267,6 +267,7 @@ void BM_PhysicsStep_Engine(benchmark::State& state) {
     state.counters["pairs"] = static_cast<double>(PhysicsWorld::Of(*scene).TouchingPairCount());
     state.counters["bpairs"] = PhysicsWorld::Of(*scene).Bullet().getPairCache()->getNumOverlappingPairs();
     state.counters["objects"] = PhysicsWorld::Of(*scene).Bullet().getNumCollisionObjects();
+    state.counters["grid"] = PhysicsWorld::Of(*scene).GridCount();
     state.counters["rest_tree_depth"] = RestingTreeDepth(PhysicsWorld::Of(*scene).Bullet().getBroadphase());
 }
 

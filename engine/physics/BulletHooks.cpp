@@ -1,5 +1,7 @@
 #include "engine/physics/BulletHooks.h"
 
+#include "engine/physics/TriggerGrid.h"
+
 namespace engine::hooks {
 
 namespace {
@@ -12,6 +14,14 @@ bool Still(const btCollisionObject* o, uint32_t step) {
         return false;
     return o->isStaticOrKinematicObject() || !o->isActive();
 }
+
+// The bounds of the two sides of a pair (exact: the broadphase's widened ones are in its tree alone).
+struct PairBounds {
+    const btVector3& lo0;
+    const btVector3& hi0;
+    const btVector3& lo1;
+    const btVector3& hi1;
+};
 
 // A static or kinematic object whose only change for this step is a rigid move (no shape, flag or layer
 // change), and that move.
@@ -28,13 +38,10 @@ bool SameMove(const PhysicsObject& a, const PhysicsObject& b) {
 }
 
 // Whether the bounds of a pair overlap deeply enough, on every axis, for the shapes to be able to enter.
-bool BoundsAllowEntry(const btBroadphasePair& pair) {
-    const btBroadphaseProxy* p0 = pair.m_pProxy0;
-    const btBroadphaseProxy* p1 = pair.m_pProxy1;
+bool BoundsAllowEntry(const PairBounds& b) {
     const btScalar depth = -0.5f * kEnterDistance;
     for (int axis = 0; axis < 3; ++axis) {
-        const btScalar overlap = std::min(p0->m_aabbMax[axis], p1->m_aabbMax[axis]) -
-                                 std::max(p0->m_aabbMin[axis], p1->m_aabbMin[axis]);
+        const btScalar overlap = std::min(b.hi0[axis], b.hi1[axis]) - std::max(b.lo0[axis], b.lo1[axis]);
         if (overlap < depth)
             return false;
     }
@@ -43,12 +50,9 @@ bool BoundsAllowEntry(const btBroadphasePair& pair) {
 
 // Whether the real bounds of a pair (not the widened ones the broadphase keeps) are further apart than the
 // distance at which a touching pair lets go, on some axis: then the shapes cannot touch.
-bool BoundsApart(const btBroadphasePair& pair) {
-    const btBroadphaseProxy* p0 = pair.m_pProxy0;
-    const btBroadphaseProxy* p1 = pair.m_pProxy1;
+bool BoundsApart(const PairBounds& b) {
     for (int axis = 0; axis < 3; ++axis)
-        if (p0->m_aabbMin[axis] - p1->m_aabbMax[axis] > kKeepDistance ||
-            p1->m_aabbMin[axis] - p0->m_aabbMax[axis] > kKeepDistance)
+        if (b.lo0[axis] - b.hi1[axis] > kKeepDistance || b.lo1[axis] - b.hi0[axis] > kKeepDistance)
             return true;
     return false;
 }
@@ -99,18 +103,19 @@ bool Aligned(const btMatrix3x3& m) {
 }
 
 // Whether the bounds of a proxy lie inside an axis-aligned box with room to spare on every side.
-bool InsideAligned(const btBroadphaseProxy* p, const btVector3& centre, const btVector3& half) {
+bool InsideAligned(const btVector3& pmin, const btVector3& pmax, const btVector3& centre,
+                   const btVector3& half) {
     const btVector3 room(-kEnterDistance, -kEnterDistance, -kEnterDistance);
     const btVector3 lo = centre - half + room, hi = centre + half - room;
-    return p->m_aabbMin.x() >= lo.x() && p->m_aabbMin.y() >= lo.y() && p->m_aabbMin.z() >= lo.z() &&
-           p->m_aabbMax.x() <= hi.x() && p->m_aabbMax.y() <= hi.y() && p->m_aabbMax.z() <= hi.z();
+    return pmin.x() >= lo.x() && pmin.y() >= lo.y() && pmin.z() >= lo.z() && pmax.x() <= hi.x() &&
+           pmax.y() <= hi.y() && pmax.z() <= hi.z();
 }
 
 // The box test of a trigger pair, with the common cases short: two boxes that are not turned (cubes of a
 // block, volumes of a segment) need only their bounds, and a box held wholly inside an unturned one (a cube
 // falling through a tracker volume) overlaps it deeply. Where the answer only decides that, the value
 // returned is a penetration deep enough for an entry.
-btScalar TriggerBoxSeparation(const btBroadphasePair& pair, const btCollisionObject* o0, const btVector3& h0,
+btScalar TriggerBoxSeparation(const PairBounds& b, const btCollisionObject* o0, const btVector3& h0,
                               const btCollisionObject* o1, const btVector3& h1) {
     const btTransform& t0 = o0->getWorldTransform();
     const btTransform& t1 = o1->getWorldTransform();
@@ -120,9 +125,9 @@ btScalar TriggerBoxSeparation(const btBroadphasePair& pair, const btCollisionObj
         return std::max({gap.x(), gap.y(), gap.z()});
     }
     const btScalar deep = btScalar(2) * kEnterDistance;
-    if (a0 && InsideAligned(pair.m_pProxy1, t0.getOrigin(), h0))
+    if (a0 && InsideAligned(b.lo1, b.hi1, t0.getOrigin(), h0))
         return deep;
-    if (a1 && InsideAligned(pair.m_pProxy0, t1.getOrigin(), h1))
+    if (a1 && InsideAligned(b.lo0, b.hi0, t1.getOrigin(), h1))
         return deep;
     return BoxSeparation(t0, h0, t1, h1);
 }
@@ -135,6 +140,10 @@ bool Leaving(const btBroadphaseProxy* p) {
 }
 
 } // namespace
+
+bool StandsStill(const btCollisionObject* o, uint32_t step) {
+    return Still(o, step);
+}
 
 bool PairKeepsState(const btCollisionObject* o0, const btCollisionObject* o1, uint32_t step) {
     if ((!o0->isActive() && !o1->isActive()) || (Still(o0, step) && Still(o1, step)))
@@ -153,19 +162,21 @@ void ContactDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatch
         return;
     if (!o0->hasContactResponse() || !o1->hasContactResponse()) {
         const bool touching = self.ClearTriggerPair(pair);
+        const PairBounds bounds{pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
+                                pair.m_pProxy1->m_aabbMax};
         // Kept by the broadphase only because its widened bounds overlap: nothing to test.
-        if (BoundsApart(pair))
+        if (BoundsApart(bounds))
             return;
         btVector3 h0, h1;
         if (AsBox(o0, h0) && AsBox(o1, h1)) {
             // Boxes that do not overlap (faces that merely meet included) have no contact point, as in
             // Bullet's box-box test.
-            const btScalar d = TriggerBoxSeparation(pair, o0, h0, o1, h1);
+            const btScalar d = TriggerBoxSeparation(bounds, o0, h0, o1, h1);
             if (d < 0)
                 self.boxTests.push_back({o0, o1, d});
             return;
         }
-        if (!touching && !BoundsAllowEntry(pair))
+        if (!touching && !BoundsAllowEntry(bounds))
             return;
     }
     defaultNearCallback(pair, d, info);
@@ -176,6 +187,64 @@ void ContactDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatch
     for (int i = 0; i < self.manifolds.size(); ++i)
         if (self.manifolds[i]->getNumContacts() > 0)
             self.tested.push_back(self.manifolds[i]);
+}
+
+void ContactDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
+                                                  btDispatcher* dispatcher) {
+    btCollisionDispatcher::dispatchAllCollisionPairs(cache, info, dispatcher);
+    if (grid && searchGrid)
+        grid->Search(*this, info);
+}
+
+void ContactDispatcher::TestUnpaired(const btCollisionObject* o0, const btVector3& lo0, const btVector3& hi0,
+                                     const btCollisionObject* o1, const btVector3& lo1, const btVector3& hi1,
+                                     const btDispatcherInfo& info) {
+    const PairBounds bounds{lo0, hi0, lo1, hi1};
+    if (BoundsApart(bounds))
+        return;
+    const PhysicsObject* p0 = ObjectOf(o0);
+    const PhysicsObject* p1 = ObjectOf(o1);
+    btVector3 h0, h1;
+    if (AsBox(o0, h0) && AsBox(o1, h1)) {
+        const btScalar d = TriggerBoxSeparation(bounds, o0, h0, o1, h1);
+        if (d >= 0 || !p0->collider || !p1->collider)
+            return;
+        // As for a box test of Bullet's pairs: the middle between the boxes stands for the point.
+        const btVector3 a = o0->getWorldTransform().getOrigin();
+        const btVector3 b = o1->getWorldTransform().getOrigin();
+        const btVector3 mid = (a + b) * btScalar(0.5);
+        btVector3 normal = a - b;
+        normal = normal.length2() > 0 ? normal.normalized() : btVector3(0, 1, 0);
+        gridHits.push_back({p0->collider, p1->collider, btManifoldPoint(mid, mid, normal, d)});
+        return;
+    }
+    // Other shapes: Bullet's own test of the pair, from an empty manifold as for any trigger pair, and the
+    // deepest point of each pair of colliders.
+    btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
+    btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
+    btCollisionAlgorithm* algorithm = findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    if (!algorithm)
+        return;
+    btManifoldResult result(&w0, &w1);
+    algorithm->processCollision(&w0, &w1, info, &result);
+    manifolds.resize(0);
+    algorithm->getAllContactManifolds(manifolds);
+    const size_t first = gridHits.size();
+    for (int i = 0; i < manifolds.size(); ++i)
+        for (int j = 0; j < manifolds[i]->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = manifolds[i]->getContactPoint(j);
+            Collider* c0 = p0->ColliderAt(pt.m_index0);
+            Collider* c1 = p1->ColliderAt(pt.m_index1);
+            size_t at = first;
+            while (at < gridHits.size() && !(gridHits[at].c0 == c0 && gridHits[at].c1 == c1))
+                ++at;
+            if (at == gridHits.size())
+                gridHits.push_back({c0, c1, pt});
+            else if (pt.getDistance() < gridHits[at].point.getDistance())
+                gridHits[at].point = pt;
+        }
+    algorithm->~btCollisionAlgorithm();
+    freeCollisionAlgorithm(algorithm);
 }
 
 void SimulationWorld::RemoveBatch(const std::vector<btCollisionObject*>& batch, PairCache& cache) {

@@ -12,6 +12,11 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/PhysicsObject.h"
 
+namespace engine {
+class Collider;
+class TriggerGrid;
+} // namespace engine
+
 namespace engine::hooks {
 
 // A new pair counts once the shapes interpenetrate by this much (faces that merely meet do not count); a
@@ -29,25 +34,32 @@ inline bool HasShape(const PhysicsObject& po) {
     return po.collider || po.children;
 }
 
-// Which Bullet pairs are worth testing at all: layers that collide, never two parts of one body, never a
-// body's placeholder shape, never a trigger pair that neither side hears (cubes falling through resting
-// cubes). Pairs of solids that cannot move are tested but not reported, so switching a body between
-// kinematic and dynamic needs no refiltering.
+// Which pairs are worth testing at all: layers that collide, never two parts of one body, never a body's
+// placeholder shape, never a trigger pair that neither side hears (cubes falling through resting cubes).
+// Pairs of solids that cannot move are tested but not reported, so switching a body between kinematic and
+// dynamic needs no refiltering.
+inline bool WantsPair(const PhysicsObject& a, const PhysicsObject& b) {
+    if (!HasShape(a) || !HasShape(b))
+        return false;
+    if (a.body && a.body == b.body)
+        return false;
+    if (!a.hearsTriggers && !b.hearsTriggers && (!a.ownsResponse || !b.ownsResponse))
+        return false;
+    return Layers::Collides(a.layer, b.layer);
+}
+
+// The same choice for Bullet's broadphase.
 struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
-        auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        const PhysicsObject* a = ObjectOf(o0);
-        const PhysicsObject* b = ObjectOf(o1);
-        if (!a || !b || !HasShape(*a) || !HasShape(*b))
-            return false;
-        if (a->body && a->body == b->body)
-            return false;
-        if (!a->hearsTriggers && !b->hearsTriggers && (!a->ownsResponse || !b->ownsResponse))
-            return false;
-        return Layers::Collides(a->layer, b->layer);
+        const PhysicsObject* a = ObjectOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const PhysicsObject* b = ObjectOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        return a && b && WantsPair(*a, *b);
     }
 };
+
+// An object that cannot have changed how it overlaps anything since the last contact search: it was neither
+// moved nor changed for this step, and it is not a dynamic body in motion.
+bool StandsStill(const btCollisionObject* o, uint32_t step);
 
 // Whether a Bullet pair keeps last step's contact state without being tested: both sides asleep (Bullet's own
 // rule), both still, or both carried by the same rigid move (their relative placement is unchanged). This is
@@ -70,10 +82,21 @@ struct ContactDispatcher final : btCollisionDispatcher {
         const btCollisionObject* o1;
         btScalar distance;
     };
+    // A touching pair of a listener and a box of the trigger grid: the colliders and the deepest point.
+    struct GridHit {
+        Collider* c0;
+        Collider* c1;
+        btManifoldPoint point;
+    };
     uint32_t step = 0;
     btManifoldArray manifolds;
     std::vector<btPersistentManifold*> tested;
     std::vector<BoxTest> boxTests;
+    std::vector<GridHit> gridHits;
+    // The grid searched after Bullet's own pairs, in the simulation step whose contacts count (the last
+    // sub-step).
+    TriggerGrid* grid = nullptr;
+    bool searchGrid = false;
 
     explicit ContactDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
         setNearCallback(&NearCallback);
@@ -101,6 +124,14 @@ struct ContactDispatcher final : btCollisionDispatcher {
         return touching;
     }
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
+    void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override;
+    // Tests a trigger pair that is not in Bullet's broadphase (one side in the trigger grid) as the near
+    // callback tests one that is, given the bounds each side has for this step; a touching pair joins
+    // `gridHits`.
+    void TestUnpaired(const btCollisionObject* o0, const btVector3& lo0, const btVector3& hi0,
+                      const btCollisionObject* o1, const btVector3& lo1, const btVector3& hi1,
+                      const btDispatcherInfo& info);
 };
 
 // Bullet's pair cache, except that while a batch of objects leaves the world the per-object scans of the

@@ -20,7 +20,10 @@ void OutOfPlay::Park(std::vector<PhysicsObject*>& list) {
     for (PhysicsObject* po : list) {
         po->parkedIndex = static_cast<int>(m_Parked.size());
         m_Parked.push_back(po);
-        batch.push_back(po->object);
+        if (m_Grid.Holds(*po))
+            m_Grid.Erase(*po); // never in Bullet's broadphase
+        else
+            batch.push_back(po->object);
     }
     list.clear();
     m_World.RemoveBatch(batch, m_PairCache);
@@ -40,6 +43,8 @@ void OutOfPlay::Unpark(PhysicsObject& po) {
     if (auto* rb = AsBody(po.object)) {
         rb->clearForces();
         m_World.addRigidBody(rb, 1, -1);
+    } else if (TriggerGrid::Suits(po)) {
+        m_Grid.Insert(po);
     } else {
         m_World.addCollisionObject(po.object, 1, -1);
     }

@@ -8,14 +8,15 @@
 #include "engine/physics/BulletHooks.h"
 #include "engine/physics/PairTracker.h"
 #include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/TriggerGrid.h"
 
 namespace engine {
 
 class OutOfPlay {
   public:
     OutOfPlay(hooks::SimulationWorld& world, hooks::PairCache& pairCache, const PhysicsRecords& records,
-              PairTracker& pairs)
-        : m_World(world), m_PairCache(pairCache), m_Records(records), m_Pairs(pairs) {}
+              PairTracker& pairs, TriggerGrid& grid)
+        : m_World(world), m_PairCache(pairCache), m_Records(records), m_Pairs(pairs), m_Grid(grid) {}
 
     float Height() const { return m_Height; }
     void SetHeight(float height) { m_Height = height; }
@@ -42,6 +43,7 @@ class OutOfPlay {
     hooks::PairCache& m_PairCache;
     const PhysicsRecords& m_Records;
     PairTracker& m_Pairs;
+    TriggerGrid& m_Grid;
     // Dynamic bodies below the out-of-play height: out of Bullet's world, flying on by themselves.
     std::vector<PhysicsObject*> m_Parked;
     std::vector<PhysicsObject*> m_ToPark; // found below it in this step

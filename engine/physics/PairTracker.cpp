@@ -212,6 +212,9 @@ void PairTracker::FindContacts(ContactDispatcher& dispatcher) {
         Touch(p0->collider, p1->collider, btManifoldPoint(mid, mid, normal, t.distance));
     }
     ClearScratch(dispatcher.boxTests);
+    for (ContactDispatcher::GridHit& h : dispatcher.gridHits)
+        Touch(h.c0, h.c1, h.point);
+    ClearScratch(dispatcher.gridHits);
     SweepUntouched();
 }
 

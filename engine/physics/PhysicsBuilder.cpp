@@ -73,23 +73,46 @@ void PhysicsBuilder::Add(PhysicsObject& po) {
     po.listenerStamp = ListenerStamp(po);
     po.listIndex = static_cast<int>(m_Listed.size());
     m_Listed.push_back(&po);
+    po.object->activate(true);
+    m_Pairs.Changed(po);
+    if (TriggerGrid::Suits(po)) {
+        m_Grid.Insert(po);
+        return;
+    }
     if (auto* rb = AsBody(po.object))
         m_World.addRigidBody(rb, 1, -1);
     else
         m_World.addCollisionObject(po.object, 1, -1);
-    po.object->activate(true);
-    m_Pairs.Changed(po);
+    if (po.hearsTriggers)
+        m_Grid.AddListener(po);
+}
+
+bool PhysicsBuilder::Unlist(PhysicsObject& po) {
+    const size_t i = static_cast<size_t>(po.listIndex);
+    m_Listed[i] = m_Listed.back();
+    m_Listed[i]->listIndex = static_cast<int>(i);
+    m_Listed.pop_back();
+    po.listIndex = -1;
+    m_Grid.DropListener(po);
+    if (!m_Grid.Holds(po))
+        return false;
+    m_Grid.Erase(po);
+    return true;
+}
+
+void PhysicsBuilder::RefreshBounds(PhysicsObject& po) {
+    if (m_Grid.Holds(po))
+        m_Grid.Update(po);
+    else
+        m_World.updateSingleAabb(po.object);
 }
 
 void PhysicsBuilder::Remove(PhysicsObject& po) {
     if (po.listIndex < 0)
         return;
     m_Pairs.Note(po);
-    size_t i = static_cast<size_t>(po.listIndex);
-    m_Listed[i] = m_Listed.back();
-    m_Listed[i]->listIndex = static_cast<int>(i);
-    m_Listed.pop_back();
-    po.listIndex = -1;
+    if (Unlist(po))
+        return; // in the grid: not in Bullet's world
     if (m_OutOfPlay.Unlink(po))
         return; // parked: not in Bullet's world
     if (auto* rb = AsBody(po.object))
@@ -122,11 +145,7 @@ void PhysicsBuilder::Release(PhysicsObject& po) {
     m_Pairs.Note(po);
     if (po.listIndex >= 0 && po.parkedIndex >= 0)
         Remove(po); // parked: not in Bullet's world, so it goes at once
-    if (po.listIndex >= 0) {
-        const size_t i = static_cast<size_t>(po.listIndex);
-        m_Listed[i] = m_Listed.back();
-        m_Listed[i]->listIndex = static_cast<int>(i);
-        m_Listed.pop_back();
+    if (po.listIndex >= 0 && !Unlist(po)) {
         po.object->setUserPointer(nullptr);
         m_Leaving.push_back(po.object);
         m_LeavingShapes.push_back(po.shape);
@@ -222,7 +241,7 @@ void PhysicsBuilder::BuildOwn(PhysicsObject& po) {
     po.object->setUserPointer(&po);
     po.syncedVersion = c.GetTransform().Version();
     if (po.listIndex >= 0)
-        m_World.updateSingleAabb(po.object);
+        RefreshBounds(po);
     else
         Add(po);
     po.object->activate(true);
@@ -369,7 +388,7 @@ void PhysicsBuilder::PlacePlain(PhysicsObject& po, const btTransform& world0) {
     po.object->setUserPointer(&po);
     po.syncedVersion = po.body->GetTransform().Version();
     if (po.listIndex >= 0)
-        m_World.updateSingleAabb(po.object);
+        RefreshBounds(po);
     else
         Add(po);
     m_Pairs.Changed(po);
@@ -416,18 +435,18 @@ bool PhysicsBuilder::WantsPlain(const RigidBody& b) const {
 void PhysicsBuilder::Retire(PhysicsObject& po) {
     m_Pairs.Note(po);
     if (po.listIndex >= 0 && po.parkedIndex < 0) {
-        const size_t i = static_cast<size_t>(po.listIndex);
-        m_Listed[i] = m_Listed.back();
-        m_Listed[i]->listIndex = static_cast<int>(i);
-        m_Listed.pop_back();
-        po.listIndex = -1;
-        po.object->setUserPointer(nullptr);
-        m_Leaving.push_back(po.object);
-        m_LeavingShapes.push_back(nullptr);
+        if (!Unlist(po)) {
+            po.object->setUserPointer(nullptr);
+            m_Leaving.push_back(po.object);
+            m_LeavingShapes.push_back(nullptr);
+            po.object = nullptr;
+            return;
+        }
+        // It was in the grid: nothing of Bullet's refers to it.
     } else {
         Remove(po); // parked, or not listed: not in Bullet's world
-        delete po.object;
     }
+    delete po.object;
     po.object = nullptr;
 }
 

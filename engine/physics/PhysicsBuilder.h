@@ -10,15 +10,16 @@
 #include "engine/physics/OutOfPlay.h"
 #include "engine/physics/PairTracker.h"
 #include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/TriggerGrid.h"
 
 namespace engine {
 
 class PhysicsBuilder {
   public:
     PhysicsBuilder(hooks::SimulationWorld& world, hooks::PairCache& pairCache, PhysicsRecords& records,
-                   PairTracker& pairs, OutOfPlay& outOfPlay)
-        : m_World(world), m_PairCache(pairCache), m_Records(records), m_Pairs(pairs), m_OutOfPlay(outOfPlay) {
-    }
+                   PairTracker& pairs, OutOfPlay& outOfPlay, TriggerGrid& grid)
+        : m_World(world), m_PairCache(pairCache), m_Records(records), m_Pairs(pairs), m_OutOfPlay(outOfPlay),
+          m_Grid(grid) {}
 
     // What the bodies' Bullet settings are made from besides their own.
     Vec3 gravity{0, -9.81f, 0};
@@ -44,6 +45,8 @@ class PhysicsBuilder {
     void Reoffer(PhysicsObject& po);
     static uint32_t ListenerStamp(const PhysicsObject& po);
     void Remove(PhysicsObject& po);
+    // An object in the world was placed or reshaped: its bounds in the broadphase (or the grid) follow.
+    void RefreshBounds(PhysicsObject& po);
     void MarkDirty(PhysicsObject& po);
     // Forgets the object; its Bullet object leaves the world with the others released before the next step.
     void Release(PhysicsObject& po);
@@ -76,6 +79,9 @@ class PhysicsBuilder {
     void PlaceRigid(PhysicsObject& po, const btTransform& world0, const KeptMotion& motion);
     bool WantsPlain(const RigidBody& b) const;
     void Retire(PhysicsObject& po);
+    // Takes a listed object off the list, and off the grid's lists; true when it was in the grid (so in no
+    // Bullet broadphase).
+    bool Unlist(PhysicsObject& po);
     static Vec3 LinearFactor(const RigidBody& b);
     static Vec3 AngularFactor(const RigidBody& b);
 
@@ -84,6 +90,7 @@ class PhysicsBuilder {
     PhysicsRecords& m_Records;
     PairTracker& m_Pairs;
     OutOfPlay& m_OutOfPlay;
+    TriggerGrid& m_Grid;
     std::vector<PhysicsObject*> m_Listed; // objects in the world, parked ones included
     std::vector<PhysicsObject*> m_Dirty;  // objects to build
     // Bullet objects released since the last step, with their shapes: they leave the world together.

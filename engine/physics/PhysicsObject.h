@@ -42,6 +42,8 @@ struct PhysicsObject {
     int listIndex = -1;   // slot in the world's list, -1 when not in the world
     int dirtyIndex = -1;  // slot in the world's list of objects to build, -1 when built
     int parkedIndex = -1; // slot in the world's list of bodies out of play, -1 when simulated
+    int gridIndex = -1;     // slot in the trigger grid, -1 when in Bullet's broadphase (or out of the world)
+    int listenerIndex = -1; // slot on the trigger grid's list of listeners, -1 when not on it
     // A rigid body's record: its slot in the world's list of bodies (-1 for a collider's own object), and the
     // first of its colliders in registration order (a list linked through their records).
     int bodyIndex = -1;

@@ -23,6 +23,7 @@ btDefaultCollisionConstructionInfo PhysicsWorld::Impl::PoolSizes() {
 
 PhysicsWorld::Impl::Impl() {
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    dispatcher.grid = &grid;
     world.setGravity(ToBt(builder.gravity));
     world.setForceUpdateAllAabbs(false);
     // Bullet widens every box in the broadphase by this global, and a box that grows gets a further 0.05
@@ -135,7 +136,7 @@ void PhysicsWorld::Impl::Sync(const Scene* scene) {
                 rb->setInterpolationWorldTransform(wt);
         po.object->activate(true);
         pairs.Moved(po, previous, wt);
-        world.updateSingleAabb(po.object);
+        builder.RefreshBounds(po);
         po.syncedVersion = t.Version();
     }
     for (PhysicsObject* po : refilter) {
@@ -239,6 +240,9 @@ void PhysicsWorld::SetOutOfPlayHeight(float height) {
     }
     m->outOfPlay.SetHeight(height);
 }
+size_t PhysicsWorld::GridCount() const {
+    return m->grid.Count();
+}
 size_t PhysicsWorld::TouchingPairCount() const {
     return m->pairs.Count();
 }
@@ -324,6 +328,8 @@ void PhysicsWorld::OnPhysicsStep(Scene& scene, float step) {
         m->ApplyPending(i + 1 == m->substeps);
         m->dispatcher.tested.clear();
         m->dispatcher.boxTests.clear();
+        m->dispatcher.gridHits.clear();
+        m->dispatcher.searchGrid = i + 1 == m->substeps;
         m->world.stepSimulation(h, 0);
         m->outOfPlay.FlyParked(h);
         for (Rope* r : m->records.ropes)
@@ -379,6 +385,20 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int l
     btVector3 from = ToBt(origin), to = ToBt(origin + d * maxDistance);
     ClosestHit cb(from, to, layerMask, origin);
     m->world.rayTest(from, to, cb);
+    // The boxes of the trigger grid are not in Bullet's world: a nearer one of them is the hit.
+    btScalar fraction = cb.hasHit() && cb.collider ? cb.m_closestHitFraction : btScalar(1);
+    btVector3 gridNormal;
+    const PhysicsObject* inGrid = m->grid.Raycast(from, to, fraction, gridNormal, [&](const PhysicsObject& po) {
+        return po.collider && Layers::InMask(po.collider->Layer(), layerMask) && !po.collider->ContainsPoint(origin);
+    });
+    if (inGrid) {
+        hit.collider = inGrid->collider;
+        hit.rigidBody = inGrid->collider->AttachedRigidBody();
+        hit.point = FromBt(from.lerp(to, fraction));
+        hit.normal = FromBt(gridNormal).Normalized();
+        hit.distance = fraction * maxDistance;
+        return true;
+    }
     if (!cb.hasHit() || !cb.collider)
         return false;
     hit.collider = cb.collider;

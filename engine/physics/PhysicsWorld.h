@@ -69,6 +69,8 @@ class PhysicsWorld final : public SceneSystem {
     void SetOutOfPlayHeight(float height);
     // Bodies out of play, flying on outside Bullet's world.
     size_t OutOfPlayCount() const;
+    // Of them, the trigger boxes that nobody hears, kept in the world's grid rather than Bullet's broadphase.
+    size_t GridCount() const;
     // Pairs currently touching.
     size_t TouchingPairCount() const;
 

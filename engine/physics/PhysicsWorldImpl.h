@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsBuilder.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/TriggerGrid.h"
 
 namespace engine {
 
@@ -31,8 +32,9 @@ struct PhysicsWorld::Impl {
     PhysicsRecords records;
     ContactDelivery delivery{records};
     PairTracker pairs{records, delivery};
-    OutOfPlay outOfPlay{world, pairCache, records, pairs};
-    PhysicsBuilder builder{world, pairCache, records, pairs, outOfPlay};
+    TriggerGrid grid;
+    OutOfPlay outOfPlay{world, pairCache, records, pairs, grid};
+    PhysicsBuilder builder{world, pairCache, records, pairs, outOfPlay, grid};
 
     struct Pending {
         Ref<RigidBody> body;
