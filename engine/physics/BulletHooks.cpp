@@ -162,8 +162,8 @@ void ContactDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatch
         return;
     if (!o0->hasContactResponse() || !o1->hasContactResponse()) {
         const bool touching = self.ClearTriggerPair(pair);
-        const PairBounds bounds{pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
-                                pair.m_pProxy1->m_aabbMax};
+        const PairBounds bounds{pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax,
+                                pair.m_pProxy1->m_aabbMin, pair.m_pProxy1->m_aabbMax};
         // Kept by the broadphase only because its widened bounds overlap: nothing to test.
         if (BoundsApart(bounds))
             return;

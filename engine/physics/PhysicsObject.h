@@ -39,9 +39,9 @@ struct PhysicsObject {
     Quat offsetRot;
     Vec3 builtScale{1, 1, 1}; // world scale the shape was built for
     uint32_t generation = 0;
-    int listIndex = -1;   // slot in the world's list, -1 when not in the world
-    int dirtyIndex = -1;  // slot in the world's list of objects to build, -1 when built
-    int parkedIndex = -1; // slot in the world's list of bodies out of play, -1 when simulated
+    int listIndex = -1;     // slot in the world's list, -1 when not in the world
+    int dirtyIndex = -1;    // slot in the world's list of objects to build, -1 when built
+    int parkedIndex = -1;   // slot in the world's list of bodies out of play, -1 when simulated
     int gridIndex = -1;     // slot in the trigger grid, -1 when in Bullet's broadphase (or out of the world)
     int listenerIndex = -1; // slot on the trigger grid's list of listeners, -1 when not on it
     // A rigid body's record: its slot in the world's list of bodies (-1 for a collider's own object), and the

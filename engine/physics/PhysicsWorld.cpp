@@ -388,9 +388,11 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int l
     // The boxes of the trigger grid are not in Bullet's world: a nearer one of them is the hit.
     btScalar fraction = cb.hasHit() && cb.collider ? cb.m_closestHitFraction : btScalar(1);
     btVector3 gridNormal;
-    const PhysicsObject* inGrid = m->grid.Raycast(from, to, fraction, gridNormal, [&](const PhysicsObject& po) {
-        return po.collider && Layers::InMask(po.collider->Layer(), layerMask) && !po.collider->ContainsPoint(origin);
-    });
+    const PhysicsObject* inGrid =
+        m->grid.Raycast(from, to, fraction, gridNormal, [&](const PhysicsObject& po) {
+            return po.collider && Layers::InMask(po.collider->Layer(), layerMask) &&
+                   !po.collider->ContainsPoint(origin);
+        });
     if (inGrid) {
         hit.collider = inGrid->collider;
         hit.rigidBody = inGrid->collider->AttachedRigidBody();

@@ -217,7 +217,8 @@ void TriggerGrid::Search(ContactDispatcher& dispatcher, const btDispatcherInfo& 
         const btBroadphaseProxy* proxy = po->object ? po->object->getBroadphaseHandle() : nullptr;
         if (!proxy)
             continue;
-        (StandsStill(po->object, step) ? m_Still : m_Moving).push_back({po, proxy->m_aabbMin, proxy->m_aabbMax});
+        (StandsStill(po->object, step) ? m_Still : m_Moving)
+            .push_back({po, proxy->m_aabbMin, proxy->m_aabbMax});
     }
     auto test = [&](const Listener& l, const Entry& e) {
         if (!WantsPair(*l.po, *e.po) || PairKeepsState(l.po->object, e.po->object, step))
