@@ -66,19 +66,19 @@ bool AsBox(const btCollisionObject* o, btVector3& half) {
     return true;
 }
 
-// How far apart two boxes are along the axis that parts them most, negative (the least penetration) when they
-// overlap: the separating-axis test over the fifteen axes of two boxes. A trigger pair needs no more than
-// this, where Bullet's box-box test builds contact points that nothing solves.
+// How deeply two boxes overlap (negative: the least penetration over the fifteen axes of the separating-axis
+// test), or a value of at least 0 when they do not: the test stops at the first axis that parts them, as a
+// trigger pair needs to know no more. Bullet's box-box test would build contact points that nothing solves.
 btScalar BoxSeparation(const btTransform& ta, const btVector3& ha, const btTransform& tb,
                        const btVector3& hb) {
     const btMatrix3x3& ra = ta.getBasis();
     const btMatrix3x3& rb = tb.getBasis();
     const btVector3 d = tb.getOrigin() - ta.getOrigin();
     btScalar best = -BT_LARGE_FLOAT;
-    auto test = [&](const btVector3& axis) {
+    auto parts = [&](const btVector3& axis) {
         const btScalar len2 = axis.length2();
         if (len2 < btScalar(1e-10))
-            return; // parallel edges: covered by the face axes
+            return false; // parallel edges: covered by the face axes
         const btVector3 l = axis / btSqrt(len2);
         const btScalar reachA = ha.x() * btFabs(ra.getColumn(0).dot(l)) +
                                 ha.y() * btFabs(ra.getColumn(1).dot(l)) +
@@ -87,14 +87,15 @@ btScalar BoxSeparation(const btTransform& ta, const btVector3& ha, const btTrans
                                 hb.y() * btFabs(rb.getColumn(1).dot(l)) +
                                 hb.z() * btFabs(rb.getColumn(2).dot(l));
         best = std::max(best, btFabs(d.dot(l)) - reachA - reachB);
+        return best >= 0;
     };
-    for (int i = 0; i < 3; ++i) {
-        test(ra.getColumn(i));
-        test(rb.getColumn(i));
-    }
+    for (int i = 0; i < 3; ++i)
+        if (parts(ra.getColumn(i)) || parts(rb.getColumn(i)))
+            return best;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            test(ra.getColumn(i).cross(rb.getColumn(j)));
+            if (parts(ra.getColumn(i).cross(rb.getColumn(j))))
+                return best;
     return best;
 }
 
@@ -114,7 +115,7 @@ bool InsideAligned(const btVector3& pmin, const btVector3& pmax, const btVector3
 // The box test of a trigger pair, with the common cases short: two boxes that are not turned (cubes of a
 // block, volumes of a segment) need only their bounds, and a box held wholly inside an unturned one (a cube
 // falling through a tracker volume) overlaps it deeply. Where the answer only decides that, the value
-// returned is a penetration deep enough for an entry.
+// returned is a penetration deep enough for an entry. Only a negative value (an overlap) means anything.
 btScalar TriggerBoxSeparation(const PairBounds& b, const btCollisionObject* o0, const btVector3& h0,
                               const btCollisionObject* o1, const btVector3& h1) {
     const btTransform& t0 = o0->getWorldTransform();
