@@ -25,14 +25,9 @@ void OutOfPlay::Park(std::vector<PhysicsObject*>& list) {
         else
             batch.push_back(po->object);
     }
-    list.clear();
     m_World.RemoveBatch(batch, m_PairCache);
-    m_Pairs.DropPairsOf([this](const Ref<Collider>& ref) {
-        const Collider* c = ref.Get();
-        const ColliderRecord* r = c ? m_Records.Registration(*c) : nullptr;
-        const PhysicsObject* po = r ? m_Records.ObjectHolding(*r) : nullptr;
-        return po && po->parkedIndex >= 0;
-    });
+    m_Pairs.DropPairsOf(list);
+    list.clear();
 }
 
 // A parked object that is switched, rebuilt or moved back above the out-of-play height comes back into

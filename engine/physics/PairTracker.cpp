@@ -279,6 +279,29 @@ void PairTracker::SweepUntouched() {
     }
 }
 
+void PairTracker::DropPairsOf(const std::vector<PhysicsObject*>& objects) {
+    m_Dropping.clear();
+    const PhysicsObject* holder = nullptr;
+    auto collect = [&](const ColliderRecord& r) {
+        if (m_Records.ObjectHolding(r) != holder)
+            return; // a trigger riding on the body is an object of its own
+        for (uint32_t at = r.firstPair; at < m_Pairs.size(); at = NextOf(m_Pairs[at], r))
+            m_Dropping.push_back(at);
+    };
+    for (const PhysicsObject* po : objects) {
+        holder = po;
+        if (PhysicsRecords::IsBodyObject(*po))
+            m_Records.ForEachCollider(*po, collect);
+        else if (const ColliderRecord* r = po->collider ? m_Records.Registration(*po->collider) : nullptr)
+            collect(*r);
+    }
+    std::sort(m_Dropping.begin(), m_Dropping.end(), std::greater<>());
+    m_Dropping.erase(std::unique(m_Dropping.begin(), m_Dropping.end()), m_Dropping.end());
+    for (uint32_t i : m_Dropping)
+        ErasePair(i);
+    ClearScratch(m_Dropping);
+}
+
 void PairTracker::Orphan(const ColliderRecord& r) {
     for (uint32_t at = r.firstPair; at < m_Pairs.size(); at = NextOf(m_Pairs[at], r))
         m_OrphanKeys.push_back(m_Pairs[at].Key());

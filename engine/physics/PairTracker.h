@@ -30,12 +30,10 @@ class PairTracker {
 
     // Reads the manifolds and box tests of the last simulation step, then ends the pairs not touched.
     void FindContacts(hooks::ContactDispatcher& dispatcher);
-    // Ends, without a notification, every pair that has a side the test names.
-    template <class F> void DropPairsOf(F&& side) {
-        for (size_t i = m_Pairs.size(); i-- > 0;)
-            if (side(m_Pairs[i].a) || side(m_Pairs[i].b))
-                ErasePair(i);
-    }
+    // Ends, without a notification, every pair of the colliders these objects are made of. The pairs go in
+    // the order of a pass over all of them from the last one, which leaves the others where such a pass
+    // would, but only the objects' own lists of pairs are walked.
+    void DropPairsOf(const std::vector<PhysicsObject*>& objects);
     // A collider leaves: its pairs end silently at the next sweep.
     void Orphan(const ColliderRecord& r);
 
@@ -84,6 +82,7 @@ class PairTracker {
     std::vector<uint64_t> m_OrphanKeys;
     std::vector<Ref<Collider>> m_ChangedColliders;
     std::vector<uint32_t> m_Sweep;
+    std::vector<uint32_t> m_Dropping;
     uint32_t m_StepIndex = 0;
     uint32_t m_Upcoming = 1; // the step whose contact search comes next
 };
