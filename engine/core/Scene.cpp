@@ -63,6 +63,7 @@ Scene::~Scene() {
     m_DeadComponents.clear();
     m_Objects.clear();
     m_SystemLookups.clear();
+    m_SystemList.reset();
     m_Systems.clear();
     m_SystemLookups.clear();
     std::vector<Scene*>& live = LiveScenes();
@@ -756,6 +757,7 @@ void Scene::SetSystemOrder(std::vector<std::type_index> order) {
     m_SystemLookups.clear();
     std::stable_sort(m_Systems.begin(), m_Systems.end(),
                      [&](const auto& a, const auto& b) { return SystemRank(*a) < SystemRank(*b); });
+    RenewSystemList();
 }
 
 void Scene::MissingSystem(const char* name) const {
@@ -771,16 +773,19 @@ void Scene::AddSystem(std::unique_ptr<SceneSystem> s) {
                            [&](const auto& other) { return SystemRank(*other) > rank; });
     m_Systems.insert(at, std::move(s));
     m_SystemLookups.clear();
+    RenewSystemList();
 }
 
-// A copy, so that a system added during a phase (by a test, or a tool) cannot disturb the
-// iteration; it takes part from the next phase on.
-std::vector<SceneSystem*> Scene::Systems() const {
-    std::vector<SceneSystem*> out;
-    out.reserve(m_Systems.size());
+void Scene::RenewSystemList() {
+    auto list = std::make_shared<std::vector<SceneSystem*>>();
+    list->reserve(m_Systems.size());
     for (const auto& s : m_Systems)
-        out.push_back(s.get());
-    return out;
+        list->push_back(s.get());
+    m_SystemList = std::move(list);
+}
+
+std::vector<SceneSystem*> Scene::Systems() const {
+    return m_SystemList ? *m_SystemList : std::vector<SceneSystem*>{};
 }
 
 // ---- the frame
@@ -800,8 +805,7 @@ void Scene::Advance(float realDelta) {
     if (m_HeldFrames > 0) {
         --m_HeldFrames;
         k.delta = 0;
-        for (SceneSystem* s : Systems())
-            s->OnRender(*this);
+        ForEachSystem([&](SceneSystem& s) { s.OnRender(*this); });
         return;
     }
     const float delta = std::min(realDelta, k.maxFrameDelta) * k.scale;
@@ -809,8 +813,7 @@ void Scene::Advance(float realDelta) {
     k.now += delta;
     ++k.frameCount;
 
-    for (SceneSystem* s : Systems())
-        s->OnInput(*this);
+    ForEachSystem([&](SceneSystem& s) { s.OnInput(*this); });
     DrainStartQueue();
 
     k.accumulator += delta;
@@ -822,16 +825,14 @@ void Scene::Advance(float realDelta) {
         k.delta = k.fixedStep;
         DrainStartQueue();
         RunList(kListPhysics);
-        for (SceneSystem* s : Systems())
-            s->OnPhysicsStep(*this, k.fixedStep);
+        ForEachSystem([&](SceneSystem& s) { s.OnPhysicsStep(*this, k.fixedStep); });
         ResumeRoutines(WaitKind::PhysicsStep);
         k.physicsNow += k.fixedStep;
         k.inPhysicsStep = false;
         k.delta = delta;
     }
 
-    for (SceneSystem* s : Systems())
-        s->OnUiEvents(*this);
+    ForEachSystem([&](SceneSystem& s) { s.OnUiEvents(*this); });
     DrainStartQueue();
     MergeFrameWakes();
     RunList(kListFrame);
@@ -840,20 +841,17 @@ void Scene::Advance(float realDelta) {
     ResumeRoutines(WaitKind::Frame);
 
     RunList(kListAfterFrame);
-    for (SceneSystem* s : Systems())
-        s->OnAfterFrame(*this);
+    ForEachSystem([&](SceneSystem& s) { s.OnAfterFrame(*this); });
 
     FlushDestroyQueue();
-    for (SceneSystem* s : Systems())
-        s->OnEndOfFrame(*this);
+    ForEachSystem([&](SceneSystem& s) { s.OnEndOfFrame(*this); });
     CompactLists();
     m_DeadComponents.clear();
     m_DeadObjects.clear();
 }
 
 void Scene::Render() {
-    for (SceneSystem* s : Systems())
-        s->OnRender(*this);
+    ForEachSystem([&](SceneSystem& s) { s.OnRender(*this); });
 }
 
 void Scene::SendAppPaused(bool paused) {
@@ -865,8 +863,7 @@ void Scene::SendAppPaused(bool paused) {
     for (auto& r : live)
         if (Component* c = r.Get())
             GuardedCall(*c, "OnAppPaused", [&] { c->OnAppPaused(paused); });
-    for (SceneSystem* s : Systems())
-        s->OnAppPaused(*this, paused);
+    ForEachSystem([&](SceneSystem& s) { s.OnAppPaused(*this, paused); });
     if (!paused)
         m_Clock.accumulator = 0;
 }

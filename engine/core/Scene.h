@@ -269,6 +269,17 @@ class Scene {
     std::vector<std::unique_ptr<SceneObject>> m_DeadObjects;
     std::vector<std::unique_ptr<Component>> m_DeadComponents;
     std::vector<std::unique_ptr<SceneSystem>> m_Systems; // in frame order
+    // The systems of m_Systems as a list the phases of a frame go through: replaced, never changed in place,
+    // when a system comes or the order is set, so that a phase holding it keeps the list it started with
+    // (a system added during a phase takes part from the next phase on) without copying it every phase.
+    std::shared_ptr<const std::vector<SceneSystem*>> m_SystemList;
+    void RenewSystemList();
+    template <class F> void ForEachSystem(F&& f) {
+        const std::shared_ptr<const std::vector<SceneSystem*>> list = m_SystemList;
+        if (list)
+            for (SceneSystem* s : *list)
+                f(*s);
+    }
     std::vector<std::type_index> m_SystemOrder;
     mutable std::vector<std::pair<const std::type_info*, void*>> m_SystemLookups; // GetSystem's answers
     bool m_QuitRequested = false;

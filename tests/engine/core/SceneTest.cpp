@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -457,6 +459,84 @@ TEST_F(SceneTest, HeldFramesStandStillAndThenGoOnInOrder) {
 
 // The newest live scene is the current one, and a scene that ends is never current again, whatever order
 // the scenes end in (a scene replaced while its successor is built ends before it).
+namespace {
+// A system that writes down the phases it takes part in.
+struct PhaseLog : SceneSystem {
+    std::vector<std::string>* seen = nullptr;
+    void Note(const char* phase) { seen->push_back(phase); }
+    void OnInput(Scene&) override { Note("input"); }
+    void OnPhysicsStep(Scene&, float) override { Note("physics"); }
+    void OnUiEvents(Scene&) override { Note("ui"); }
+    void OnAfterFrame(Scene&) override { Note("after"); }
+    void OnEndOfFrame(Scene&) override { Note("end"); }
+    void OnRender(Scene&) override { Note("render"); }
+};
+// A system that adds a PhaseLog in one phase of its first frame, and may then put it first.
+struct Adder : SceneSystem {
+    std::string when;
+    bool reorder = false;
+    std::vector<std::string>* seen = nullptr;
+    bool done = false;
+    int calls = 0;
+    void Maybe(Scene& scene, const char* phase) {
+        ++calls;
+        if (done || when != phase)
+            return;
+        done = true;
+        auto log = std::make_unique<PhaseLog>();
+        log->seen = seen;
+        scene.AddSystem(std::move(log));
+        if (reorder)
+            scene.SetSystemOrder({typeid(PhaseLog), typeid(Adder)});
+    }
+    void OnInput(Scene& s) override { Maybe(s, "input"); }
+    void OnPhysicsStep(Scene& s, float) override { Maybe(s, "physics"); }
+    void OnUiEvents(Scene& s) override { Maybe(s, "ui"); }
+    void OnAfterFrame(Scene& s) override { Maybe(s, "after"); }
+    void OnEndOfFrame(Scene& s) override { Maybe(s, "end"); }
+    void OnRender(Scene& s) override { Maybe(s, "render"); }
+};
+} // namespace
+
+// A system added during a phase of the frame takes part from the next phase on, whatever the phase, and
+// the phase goes on over the systems it started with even when the order is set anew meanwhile.
+TEST(SceneSystems, ASystemAddedDuringAPhaseTakesPartFromTheNextPhaseOn) {
+    struct Case {
+        const char* phase;
+        std::vector<std::string> seen; // by the added system over the rest of the first frame
+    };
+    const Case cases[] = {
+        {"input", {"physics", "ui", "after", "end", "render"}},
+        {"physics", {"ui", "after", "end", "render"}},
+        {"ui", {"after", "end", "render"}},
+        {"after", {"end", "render"}},
+        {"end", {"render"}},
+        {"render", {}},
+    };
+    for (const Case& c : cases)
+        for (bool reorder : {false, true}) {
+            SCOPED_TRACE(std::string(c.phase) + (reorder ? ", put first" : ""));
+            Scene scene;
+            scene.GetClock().fixedStep = 1.f / 60.f;
+            std::vector<std::string> seen;
+            auto adder = std::make_unique<Adder>();
+            adder->when = c.phase;
+            adder->reorder = reorder;
+            adder->seen = &seen;
+            Adder& added = *adder;
+            scene.AddSystem(std::move(adder));
+            scene.Frame(1.f / 60.f);
+            EXPECT_TRUE(added.done);
+            EXPECT_EQ(added.calls, 6); // once in each phase
+            EXPECT_EQ(seen, c.seen);
+            ASSERT_EQ(scene.Systems().size(), 2u);
+            EXPECT_EQ(dynamic_cast<PhaseLog*>(scene.Systems()[0]) != nullptr, reorder);
+            seen.clear();
+            scene.Frame(1.f / 60.f);
+            EXPECT_EQ(seen, (std::vector<std::string>{"input", "physics", "ui", "after", "end", "render"}));
+        }
+}
+
 TEST(SceneCurrent, FollowsTheNewestLiveSceneWhateverOrderScenesEndIn) {
     Scene* const before = Scene::Current();
     auto older = std::make_unique<Scene>();

@@ -34,17 +34,23 @@ void ReleaseCue::Reflect(engine::FieldVisitor& v) {
 
 std::vector<engine::Vec3> ReleaseCue::PredictedPath() const {
     std::vector<engine::Vec3> path;
+    PredictPath(path);
+    return path;
+}
+
+void ReleaseCue::PredictPath(std::vector<engine::Vec3>& path) const {
+    path.clear();
     PlayerControl* pc = _playerControl.Get();
     NorSwingControl* nor = pc ? pc->_norSwingControl.Get() : nullptr;
     ObiSwingControl* obi = pc ? pc->_obiSwingControl.Get() : nullptr;
     engine::RigidBody* body = obi ? obi->_rigidbody.Get() : nullptr;
     engine::SceneObject* ball = nor ? nor->m_Ball.Get() : nullptr;
     if (!ball || !body || !nor->Owner()->ActiveInHierarchy() || body->Mass() <= 0)
-        return path;
+        return;
     // The release rule of the swing: a level or upward direction that is not far backward throws at once.
     engine::Vec3 d = nor->dir();
     if (d.y < 0 || d.z < -0.7f || d.SqrMagnitude() == 0)
-        return path;
+        return;
     // The throw as the rope swing makes it: an impulse along the direction (no backward part) and a speed.
     if (d.z <= 0)
         d.z = 0;
@@ -60,16 +66,21 @@ std::vector<engine::Vec3> ReleaseCue::PredictedPath() const {
         }
         path.push_back(p);
     }
-    return path;
 }
 
 void ReleaseCue::OnFrame() {
     if (strength <= 0)
         return;
     PlayerControl* pc = _playerControl.Get();
-    auto* controller = pc ? dynamic_cast<HoppingBattleController*>(pc->battleController()) : nullptr;
+    BattleController* battle = pc ? pc->battleController() : nullptr;
+    auto* controller = battle ? engine::ComponentAs<HoppingBattleController>(battle) : nullptr;
     const bool holding = controller && controller->isPointerDown();
-    const std::vector<engine::Vec3> path = holding ? PredictedPath() : std::vector<engine::Vec3>{};
+    // The path is kept between frames, so that a frame of the hold allocates nothing.
+    std::vector<engine::Vec3>& path = m_Path;
+    if (holding)
+        PredictPath(path);
+    else
+        path.clear();
     const float target = path.empty() ? 0.f : std::min(strength, 1.f);
     const float step = kFadePerSecond * engine::Time::Delta();
     m_Shown = m_Shown < target ? std::min(target, m_Shown + step) : std::max(target, m_Shown - step);

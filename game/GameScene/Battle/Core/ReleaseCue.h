@@ -36,7 +36,9 @@ class ReleaseCue : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   private:
+    void PredictPath(std::vector<engine::Vec3>& path) const; // PredictedPath into `path`
     float m_Shown = 0;
+    std::vector<engine::Vec3> m_Path;
     std::shared_ptr<engine::Mesh> m_Dot;
     std::vector<std::shared_ptr<engine::Material>> m_Materials;
 };
