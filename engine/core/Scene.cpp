@@ -385,6 +385,7 @@ SceneObject* Scene::CloneTree(const SceneObject& src,
         dc->m_Object = o;
         dc->m_Enabled = sc->m_Enabled;
         o->m_Components.emplace_back(dc);
+        o->m_Hooks |= type.hooks;
         CountComponent(*dc, 1);
         map.emplace_back(sc.get(), dc);
         comps.emplace_back(sc.get(), dc);

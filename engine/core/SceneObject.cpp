@@ -49,6 +49,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->m_Object = this;
     m_Components.push_back(std::move(c));
+    m_Hooks |= raw->Type().hooks;
     m_Scene.CountComponent(*raw, 1);
     if (m_ActiveInHierarchy && m_Scene.IsLive() && !m_Destroying)
         m_Scene.ActivateComponent(*raw);

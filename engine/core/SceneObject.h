@@ -52,6 +52,9 @@ class SceneObject final : public EngineObject {
     Component* GetByType(const TypeInfo& type) const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_Components; }
+    // The hooks (kHook*) of every component ever attached here: a component that may hear a kind of
+    // notification has its bit set, so an object without it needs no look at its components.
+    unsigned ComponentHooks() const { return m_Hooks; }
     // Visits this object and its descendants depth-first (pre-order) in child order.
     template <class F> void ForEachInTree(F&& f, bool includeInactive = true);
 
@@ -73,6 +76,7 @@ class SceneObject final : public EngineObject {
     size_t m_SceneIndex = 0;
     Transform m_Transform;
     std::vector<std::unique_ptr<Component>> m_Components;
+    unsigned m_Hooks = 0;
 };
 
 template <class T> T* SceneObject::Get() const {

@@ -10,6 +10,8 @@ void ContactDelivery::SendTo(SceneObject* o, const ContactEvent& e, Collider& se
     const unsigned wanted = e.kind == ContactEvent::TriggerEntered || e.kind == ContactEvent::TriggerLeft
                                 ? kHookTrigger
                                 : kHookCollision;
+    if (!(o->ComponentHooks() & wanted))
+        return;
     m_Receivers.clear();
     for (auto& comp : o->Components())
         if (comp->Type().hooks & wanted)
@@ -46,16 +48,21 @@ void ContactDelivery::SendSide(const ContactEvent& e, const ColliderRecord& self
     Collider& selfCollider = *self.collider;
     Collider& otherCollider = *other.collider;
     const uint32_t selfSerial = self.serial, otherSerial = other.serial;
+    SceneObject* own = selfCollider.Owner();
+    SceneObject* body = self.body ? self.body->Owner() : nullptr;
+    const bool trigger = e.kind == ContactEvent::TriggerEntered || e.kind == ContactEvent::TriggerLeft;
+    const unsigned wanted = trigger ? kHookTrigger : kHookCollision;
+    if (!(own->ComponentHooks() & wanted) && !(body && body->ComponentHooks() & wanted))
+        return; // nobody on this side hears it
     Contact contact;
     contact.collider = &otherCollider;
     contact.otherObject = other.body ? other.body->Owner() : otherCollider.Owner();
     contact.point = e.point;
     contact.normal = normal;
     // Trigger notifications carry only the other collider.
-    if (e.kind != ContactEvent::TriggerEntered && e.kind != ContactEvent::TriggerLeft)
+    if (!trigger)
         contact.relativeVelocity = PhysicsRecords::VelocityOf(self) - PhysicsRecords::VelocityOf(other);
-    SceneObject* own = selfCollider.Owner();
-    Ref<SceneObject> bodyObject(self.body && self.body->Owner() != own ? self.body->Owner() : nullptr);
+    Ref<SceneObject> bodyObject(body != own ? body : nullptr);
     SendTo(own, e, selfCollider, selfSerial, otherCollider, otherSerial, contact);
     if (SceneObject* bo = bodyObject.Get())
         SendTo(bo, e, selfCollider, selfSerial, otherCollider, otherSerial, contact);
