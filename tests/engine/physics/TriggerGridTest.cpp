@@ -254,6 +254,9 @@ const GridCase kGridCases[] = {
      60,
      [](GridRun& s) {
          s.Box("big", {2, 0, 0}, 0.8f);
+         // A row of boxes a cell apart, so that a small listener looks up cells rather than every box.
+         for (int i = 0; i < 60; ++i)
+             s.Box("row" + std::to_string(i), {0.35f * static_cast<float>(i), 0, -3}, 0.05f);
          s.Box("slab", {1.05f, 1.2f, 0}, 1, nullptr, true)
              ->GetTransform()
              .SetLocalScale({1.2f, 0.05f, 0.05f});
@@ -270,7 +273,7 @@ const GridCase kGridCases[] = {
          s.Listener("rise", Kind::Dynamic, {1.05f, 0.8f, 0.01f}, true, 0.04f, true)
              ->Get<RigidBody>()
              ->SetVelocity({0, 0.5f, 0});
-         s.Listener("far", Kind::Static, {4e5f, 0, 0}, true, 0.5f);
+         s.Listener("far", Kind::Static, {4e5f, 0, 0}, true, 0.12f);
          s.Listener("nfar", Kind::Static, {-4e5f, 2e6f, 0}, true, 0.5f);
      },
      [](GridRun& s, int f) {
@@ -283,11 +286,13 @@ const GridCase kGridCases[] = {
          if (f == 20)
              s.Cube(0, 0, 0)->GetTransform().SetPosition({0, 0, 0});
          if (f == 22)
-             s["far"]->GetTransform().SetPosition({-4e5f, 2e6f + 0.2f, 0});
+             s["far"]->GetTransform().SetPosition({-4e5f, 2e6f, 0.05f});
+         if (f == 8) // into the path of a listener, cells away
+             s.Cube(3, 3, 0)->GetTransform().SetPosition({1.75f, 0, 0});
      },
      {"sweep trigger+ big", "sweep trigger- big", "rise trigger+ m200", "rise trigger- m241",
       "rise trigger+ slab", "far trigger+ c0_0_0", "far trigger- c0_0_0", "nfar trigger+ c0_0_1",
-      "far trigger+ c0_0_1"}},
+      "far trigger+ c0_0_1", "sweep trigger+ c3_3_0", "sweep trigger- c3_3_0"}},
     {"listeners that start inside boxes and boxes that start inside listeners",
      40,
      [](GridRun& s) {
