@@ -3,6 +3,7 @@
 // grid) and once with a component on every box that hears triggers (so they are Bullet objects, tested by
 // Bullet's broadphase), and the listeners' notifications are compared frame by frame.
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engine/core/Layers.h"
@@ -372,6 +373,69 @@ TEST(TriggerGrid, EachKindOfChangeIsHeardAsFromBulletObjects) {
             EXPECT_NE(all.find(std::string(": ") + line + "\n"), std::string::npos) << line << "\n" << all;
         EXPECT_EQ(deaf.frames, hearing.frames);
     }
+}
+
+// Rays against turned, large and far boxes of the grid, checked against a march along each ray: the hit is
+// the first box the march enters (that did not hold the origin), at the distance where it enters, with the
+// normal of one of the box's faces, turned against the ray. (Bullet's own ray test of a box stops up to a
+// centimetre short, so it is no measure here.)
+TEST(TriggerGrid, RaysHitTheFirstTurnedLargeOrFarBoxOfTheGridWhereTheyEnterIt) {
+    GridRun s;
+    s.MakeBlock(4, false);
+    s.block->GetTransform().SetRotation(Quat::Euler(20, 35, 10));
+    s.Box("big", {2, 0, 0}, 0.8f)->GetTransform().SetRotation(Quat::Euler(0, 30, 0));
+    s.Box("far", {4e5f, 0, 0}, 0.5f, nullptr, true);
+    s.Box("flat", {-1, 0.5f, 0}, 1)->GetTransform().SetLocalScale({0.6f, 0.02f, 0.3f});
+    s.Frames(1);
+    ASSERT_EQ(s.World().GridCount(), 35u);
+    std::vector<const Collider*> boxes;
+    for (SceneObject* o : s.cubes)
+        boxes.push_back(o->Get<Collider>());
+    for (const char* name : {"big", "far", "flat"})
+        boxes.push_back(s[name]->Get<Collider>());
+
+    int hits = 0;
+    auto cast = [&](Vec3 origin, Vec3 d, float distance) {
+        RaycastHit hit;
+        const bool any = s.World().Raycast(origin, d, distance, ~0, hit);
+        constexpr float kStep = 5e-4f;
+        const float scale = std::max(1.f, origin.Magnitude() * 1e-4f); // far out, positions are coarser
+        std::vector<const Collider*> first;
+        float entered = 0;
+        for (int k = 0; k * kStep * scale <= distance && first.empty(); ++k) {
+            const float t = static_cast<float>(k) * kStep * scale;
+            for (const Collider* c : boxes)
+                if (c->ContainsPoint(origin + d * t) && !c->ContainsPoint(origin))
+                    first.push_back(c);
+            entered = t;
+        }
+        ASSERT_EQ(any, !first.empty())
+            << "from " << origin.x << " " << origin.y << " " << origin.z << " along " << d.x << " " << d.y
+            << " " << d.z << ": " << (first.empty() ? "" : first[0]->Name()) << " at " << entered;
+        if (!any)
+            return;
+        ++hits;
+        EXPECT_NE(std::find(first.begin(), first.end(), hit.collider), first.end()) << hit.collider->Name();
+        EXPECT_NEAR(hit.distance, entered - 0.5f * kStep * scale, 2 * kStep * scale);
+        EXPECT_LT(Vec3::Dot(hit.normal, d), 0.f);
+        const Quat turn = hit.collider->GetTransform().Rotation();
+        float face = 0;
+        for (Vec3 axis : {Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}})
+            face = std::max(face, std::fabs(Vec3::Dot(hit.normal, turn * axis)));
+        EXPECT_GT(face, 0.9999f);
+    };
+    for (int i = 0; i < 24; ++i) {
+        SCOPED_TRACE("ray " + std::to_string(i));
+        const float a = 0.2618f * static_cast<float>(i);
+        const Vec3 d = Vec3{std::cos(a), 0.3f * std::sin(3 * a), std::sin(a)}.Normalized();
+        cast(Vec3{0.15f, 0.15f, 0.05f} - d * 1.5f, d, 3); // through the turned block
+        cast(Vec3{2, 0.1f, 0} - d * 2, d, 4);             // into the large turned box
+        cast(Vec3{-1.29f + 0.025f * static_cast<float>(i), 1, 0.1f}, {0, -1, 0}, 1); // onto the flat one
+        cast(Vec3{0.15f, 0.15f, 0.05f} + d * 0.02f, d, 1); // from inside a cube of the block
+    }
+    cast({4e5f - 5, 0.1f, 0.1f}, {1, 0, 0}, 10);
+    cast({4e5f, 3, 0.2f}, {0, -1, 0}, 10);
+    EXPECT_GT(hits, 60) << "most rays hit something";
 }
 
 TEST_F(GridScene, ABoxLeavesTheGridWhenItIsLetGoHearsOrTurnsSolidAndComesBackWhenItRestsDeafAgain) {
