@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/core/Layers.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RaycastHit.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -244,13 +245,34 @@ const GridCase kGridCases[] = {
          auto* spin = s.Listener("spin", Kind::Dynamic, {0.15f, 0.5f, 0.05f}, false, 0.07f)->Get<RigidBody>();
          spin->SetVelocity({0, -0.8f, 0});
          spin->SetAngularVelocity({3, 1, 2});
+         // A capsule (Bullet's general convex test) and a turned body of two boxes (a compound).
+         SceneObject* pill = s.scene.CreateObject("pill");
+         pill->GetTransform().SetPosition({0.15f, 0.15f, -0.4f});
+         pill->GetTransform().SetRotation(Quat::Euler(60, 0, 20));
+         pill->Add<ContactLog>();
+         auto* capsule = pill->Add<CapsuleCollider>();
+         capsule->SetRadius(0.03f);
+         capsule->SetHeight(0.2f);
+         capsule->SetTrigger(true);
+         auto* pillBody = pill->Add<RigidBody>();
+         pillBody->SetUseGravity(false);
+         pillBody->SetVelocity({0, 0, 0.7f});
+         SceneObject* pair = s.scene.CreateObject("pair");
+         pair->GetTransform().SetPosition({0.1f, -0.4f, 0.05f});
+         pair->GetTransform().SetRotation(Quat::Euler(0, 0, 40));
+         pair->Add<RigidBody>()->SetKinematic(true);
+         s.named["pair"] = pair;
+         s.Part("left", pair, {0, 0, 0}, true)->GetTransform().SetLocalScale({0.06f, 0.06f, 0.06f});
+         s.Part("right", pair, {0.15f, 0, 0}, true)->GetTransform().SetLocalScale({0.06f, 0.06f, 0.06f});
      },
      [](GridRun& s, int f) {
          s["turned"]->GetTransform().SetPosition({-0.3f + 0.015f * static_cast<float>(f), 0.1f, 0.05f});
+         s["pair"]->GetTransform().SetPosition({0.1f, -0.4f + 0.02f * static_cast<float>(f), 0.05f});
          if (f >= 40)
              s.block->GetTransform().SetRotation(Quat::Euler(20, 35 + 2.f * static_cast<float>(f - 39), 10));
      },
-     {"turned trigger+ c0_1_0", "turned trigger- c0_1_0", "spin trigger+ c1_3_0", "spin trigger- c1_3_0"}},
+     {"turned trigger+ c0_1_0", "turned trigger- c0_1_0", "spin trigger+ c1_3_0", "spin trigger- c1_3_0",
+      "pill trigger+ c1_1_0", "pill trigger- c1_1_0", "left trigger+ c0_0_0", "right trigger- c2_1_1"}},
     {"large boxes, boxes far out and a crowded cell",
      60,
      [](GridRun& s) {
@@ -319,9 +341,16 @@ const GridCase kGridCases[] = {
              s.Cube(3, 3, 1)->GetTransform().SetPosition({0.3f, 0.3f, 0.1f});
          if (f == 25)
              s.scene.Destroy(s["new"]);
+         if (f == 30) // too large for a cell now, and back
+             s.Cube(3, 0, 1)->GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
+         if (f == 32)
+             s["kin"]->GetTransform().SetPosition({0.26f, 0.2f, 0.05f});
+         if (f == 35)
+             s.Cube(3, 0, 1)->GetTransform().SetLocalScale({0.1f, 0.1f, 0.1f});
      },
      {"in trigger+ c1_1_0", "kin trigger+ c2_2_0", "kin trigger+ c3_2_0", "vol trigger+ new",
-      "vol trigger+ newk", "rest trigger+ newr", "vol trigger+ c3_3_1", "vol trigger- c3_3_1"}},
+      "vol trigger+ newk", "rest trigger+ newr", "vol trigger+ c3_3_1", "vol trigger- c3_3_1",
+      "in trigger+ c3_0_1", "in trigger- c3_0_1", "kin trigger- c3_0_1"}},
     {"sub-steps: only the last one's contacts count",
      40,
      [](GridRun& s) {
