@@ -312,6 +312,10 @@ const GridCase kGridCases[] = {
              s["far"]->GetTransform().SetPosition({-4e5f, 2e6f, 0.05f});
          if (f == 8) // into the path of a listener, cells away
              s.Cube(3, 3, 0)->GetTransform().SetPosition({1.75f, 0, 0});
+         if (f == 30) // behind the listener, then grown too large for a cell: it reaches the listener again
+             s.Cube(3, 3, 0)->GetTransform().SetLocalScale({0.6f, 0.6f, 0.6f});
+         if (f == 40)
+             s.Cube(3, 3, 0)->GetTransform().SetLocalScale({0.1f, 0.1f, 0.1f});
      },
      {"sweep trigger+ big", "sweep trigger- big", "rise trigger+ m200", "rise trigger- m241",
       "rise trigger+ slab", "far trigger+ c0_0_0", "far trigger- c0_0_0", "nfar trigger+ c0_0_1",
@@ -343,8 +347,6 @@ const GridCase kGridCases[] = {
              s.scene.Destroy(s["new"]);
          if (f == 30) // too large for a cell now, and back
              s.Cube(3, 0, 1)->GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
-         if (f == 32)
-             s["kin"]->GetTransform().SetPosition({0.26f, 0.2f, 0.05f});
          if (f == 35)
              s.Cube(3, 0, 1)->GetTransform().SetLocalScale({0.1f, 0.1f, 0.1f});
      },
