@@ -489,6 +489,42 @@ TEST_F(GridScene, ABoxLeavesTheGridWhenItIsLetGoHearsOrTurnsSolidAndComesBackWhe
     EXPECT_EQ(World().ObjectCount(), 6u) << "the grid's boxes are still objects of the world";
 }
 
+// A box that leaves the grid for Bullet's world, or comes back, while a listener touches it: the pair goes on
+// touching, without a second entry or a leave.
+TEST(TriggerGrid, APairGoesOnTouchingWhileItsBoxMovesBetweenTheGridAndBullet) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject&)> out, back; // back: null when it stays in Bullet's world
+    } cases[] = {
+        {"heard", [](SceneObject& c) { c.Add<SilentEar>(); }, nullptr},
+        {"let go and held again", [](SceneObject& c) { c.Get<RigidBody>()->SetKinematic(false); },
+         [](SceneObject& c) { c.Get<RigidBody>()->SetKinematic(true); }},
+        {"solid and trigger again", [](SceneObject& c) { c.Get<Collider>()->SetTrigger(false); },
+         [](SceneObject& c) { c.Get<Collider>()->SetTrigger(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridRun s;
+        s.MakeBlock(2, false);
+        s.Make("vol", Kind::Static, {0.05f, 0.05f, 0.05f}, true)
+            ->GetTransform()
+            .SetLocalScale({0.3f, 0.3f, 0.3f});
+        s.Frames(2);
+        ASSERT_EQ(s.World().GridCount(), 8u);
+        c.out(*s.cubes[0]);
+        s.Frames(2);
+        EXPECT_EQ(s.World().GridCount(), 7u);
+        if (c.back) {
+            c.back(*s.cubes[0]);
+            s.Frames(2);
+            EXPECT_EQ(s.World().GridCount(), 8u);
+        }
+        EXPECT_EQ(s.Count("vol trigger+ c0_0_0"), 1) << s.Log();
+        EXPECT_EQ(s.Count("vol trigger- c0_0_0"), 0) << s.Log();
+        EXPECT_EQ(s.Count("vol trigger+ c1_1_1"), 1) << s.Log();
+    }
+}
+
 TEST_F(GridScene, ALetGoBoxFallsOntoAFloorAndTheRestStayPut) {
     MakeBlock(2, false);
     Make("floor", Kind::Static, {0.05f, -0.5f, 0.05f}, false)->GetTransform().SetLocalScale({2, 0.1f, 2});
