@@ -3,6 +3,7 @@
 // grid) and once with a component on every box that hears triggers (so they are Bullet objects, tested by
 // Bullet's broadphase), and the listeners' notifications are compared frame by frame.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 
@@ -169,6 +170,7 @@ struct GridCase {
     std::function<void(GridRun&)> setup;     // after a block of 4 x 4 x 2 cubes
     std::function<void(GridRun&, int)> each; // before each frame
     std::vector<const char*> heard;
+    std::vector<const char*> unheard = {}; // contacts that end without a leave
 };
 
 constexpr int kDeafLayer = 20; // collides with nothing of the default layer while a case says so
@@ -234,7 +236,9 @@ const GridCase kGridCases[] = {
              s["b"]->GetTransform().SetPosition({0.15f, 0.4f, 0.05f});
      },
      {"b trigger+ c1_0_0", "d trigger+ c2_0_0", "e trigger+ c2_2_0", "e trigger+ c1_3_1",
-      "b trigger- c1_0_0"}},
+      "b trigger- c1_0_0"},
+     {"a trigger- c0_0_0", "d trigger- c2_0_0", "e trigger- c1_2_0", "e trigger- c2_2_0", "e trigger- c1_3_1",
+      "6: b trigger- c1_0_0"}},
     {"boxes under a turned parent, met by turned listeners",
      60,
      [](GridRun& s) {
@@ -402,6 +406,11 @@ TEST(TriggerGrid, EachKindOfChangeIsHeardAsFromBulletObjects) {
                 all += std::to_string(f) + ": " + l + "\n";
         for (const char* line : c.heard)
             EXPECT_NE(all.find(std::string(": ") + line + "\n"), std::string::npos) << line << "\n" << all;
+        for (const char* line : c.unheard) // a line of all, or of a frame when it names one
+            EXPECT_EQ(("\n" + all).find((std::isdigit(line[0]) ? "\n" : ": ") + std::string(line) + "\n"),
+                      std::string::npos)
+                << line << "\n"
+                << all;
         EXPECT_EQ(deaf.frames, hearing.frames);
     }
 }
