@@ -329,8 +329,17 @@ const GridCase kGridCases[] = {
      [](GridRun& s) {
          s.Listener("vol", Kind::Static, {1, 0, 0}, true, 0.3f);
          s.Listener("rest", Kind::Dynamic, {1, 0.6f, 0}, false, 0.2f);
+         s.Listener("plat", Kind::Kinematic, {-0.3f, 0.15f, 0.05f}, false, 0.1f); // a solid kinematic body
      },
      [](GridRun& s, int f) {
+         if (f == 2) // asleep: it stands still, and boxes arrive in it
+             s["rest"]->Get<RigidBody>()->Sleep();
+         if (f >= 3 && f < 30)
+             s["plat"]->GetTransform().SetPosition({-0.3f + 0.03f * static_cast<float>(f), 0.15f, 0.05f});
+         if (f == 16)
+             s.Cube(0, 2, 0)->GetTransform().SetPosition({1, 0.65f, 0});
+         if (f == 22)
+             s.Cube(0, 2, 0)->GetTransform().SetPosition({1, 0.9f, 0});
          if (f == 5)
              s.Listener("in", Kind::Static, {0.1f, 0.1f, 0.05f}, true, 0.15f);
          if (f == 6)
@@ -356,7 +365,8 @@ const GridCase kGridCases[] = {
      },
      {"in trigger+ c1_1_0", "kin trigger+ c2_2_0", "kin trigger+ c3_2_0", "vol trigger+ new",
       "vol trigger+ newk", "rest trigger+ newr", "vol trigger+ c3_3_1", "vol trigger- c3_3_1",
-      "in trigger+ c3_0_1", "in trigger- c3_0_1", "kin trigger- c3_0_1"}},
+      "in trigger+ c3_0_1", "in trigger- c3_0_1", "rest trigger+ c0_2_0", "rest trigger- c0_2_0",
+      "plat trigger+ c1_1_1", "plat trigger- c1_1_1", "kin trigger- c3_0_1"}},
     {"sub-steps: only the last one's contacts count",
      40,
      [](GridRun& s) {
