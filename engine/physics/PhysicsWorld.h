@@ -24,7 +24,8 @@
 //   without a leave notification, as for a deactivated collider. Switching or rebuilding one, or moving it
 //   back above the height, brings it back.
 // - Trigger boxes that nobody hears (resting cubes) are kept in a grid of the world's own instead of Bullet's
-//   broadphase (TriggerGrid); what anything hears of them, and what rays hit, is the same.
+//   broadphase (TriggerGrid); what anything hears of them is the same, and rays hit them where they enter
+//   the box (Bullet's own ray test of a box can stop up to about a centimetre short of it).
 // - Notifications go to the live components of the collider's object and, when different, of its body's
 //   object; never to destroyed objects. Changes that handlers make to the world (adding, removing, switching
 //   trigger or kinematic) are queued and applied when delivery ends.
