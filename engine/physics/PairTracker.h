@@ -8,7 +8,7 @@
 
 #include "engine/physics/BulletHooks.h"
 #include "engine/physics/ContactDelivery.h"
-#include "engine/physics/PairIndex.h"
+#include "engine/physics/KeyIndex.h"
 #include "engine/physics/PhysicsRecords.h"
 
 namespace engine {
@@ -74,7 +74,7 @@ class PairTracker {
     const PhysicsRecords& m_Records;
     ContactDelivery& m_Delivery;
     std::vector<Pair> m_Pairs; // touching pairs
-    hooks::PairIndex m_PairIndex;
+    hooks::KeyIndex m_PairIndex;
     // What the sweep of untouched pairs has to visit, so that it costs what moved or changed rather than the
     // number of pairs: the colliding pairs (they report every step), the pairs of colliders that went away,
     // and the pairs of colliders whose objects were moved or changed since the last sweep.

@@ -36,62 +36,16 @@ uint64_t TriggerGrid::CellKey(const btVector3& p) {
     return Pack(x, y, z);
 }
 
-namespace {
-size_t SlotOf(uint64_t key, size_t mask) {
-    key ^= key >> 29;
-    key *= 0xbf58476d1ce4e5b9ull;
-    key ^= key >> 32;
-    return static_cast<size_t>(key) & mask;
-}
-} // namespace
-
-const int32_t* TriggerGrid::FindHead(uint64_t key) const {
-    if (m_Slots.empty())
-        return nullptr;
-    const size_t mask = m_Slots.size() - 1;
-    for (size_t s = SlotOf(key, mask);; s = (s + 1) & mask) {
-        const Slot& slot = m_Slots[s];
-        if (slot.key == key)
-            return slot.head == kNone ? nullptr : &slot.head;
-        if (slot.key == kEmptyKey)
-            return nullptr;
-    }
-}
-
-int32_t& TriggerGrid::Head(uint64_t key) {
-    if ((m_SlotsUsed + 1) * 2 > m_Slots.size())
-        Grow();
-    const size_t mask = m_Slots.size() - 1;
-    for (size_t s = SlotOf(key, mask);; s = (s + 1) & mask) {
-        Slot& slot = m_Slots[s];
-        if (slot.key == key)
-            return slot.head;
-        if (slot.key == kEmptyKey) {
-            slot = {key, kNone};
-            ++m_SlotsUsed;
-            return slot.head;
-        }
-    }
-}
-
-// Doubles the table (or keeps its size when most of its cells have emptied), dropping empty cells: a box
-// carried across the course leaves a trail of them.
-void TriggerGrid::Grow() {
-    std::vector<Slot> old = std::move(m_Slots);
-    size_t size = 64;
-    while (size < (m_Occupied + 1) * 4)
-        size *= 2;
-    m_Slots.assign(size, Slot{kEmptyKey, kNone});
-    m_SlotsUsed = 0;
-    const size_t mask = size - 1;
-    for (const Slot& slot : old) {
-        if (slot.key == kEmptyKey || slot.head == kNone)
-            continue;
-        size_t s = SlotOf(slot.key, mask);
-        while (m_Slots[s].key != kEmptyKey)
-            s = (s + 1) & mask;
-        m_Slots[s] = slot;
-        ++m_SlotsUsed;
+void TriggerGrid::SetHead(uint64_t key, int32_t head) {
+    const bool had = m_Cells.Find(key) != kNone;
+    if (head == kNone) {
+        m_Cells.Erase(key);
+        --m_Occupied;
+    } else if (had) {
+        m_Cells.Set(key, static_cast<uint32_t>(head));
+    } else {
+        m_Cells.Insert(key, static_cast<uint32_t>(head));
+        ++m_Occupied;
     }
 }
 
@@ -111,13 +65,11 @@ void TriggerGrid::Link(int32_t i) {
         return;
     }
     e.cell = CellKey((e.lo + e.hi) * btScalar(0.5));
-    int32_t& head = Head(e.cell);
-    if (head == kNone)
-        ++m_Occupied;
+    const int32_t head = Head(e.cell);
     e.next = head;
     if (head != kNone)
         m_Entries[static_cast<size_t>(head)].prev = i;
-    head = i;
+    SetHead(e.cell, i);
 }
 
 void TriggerGrid::Unlink(int32_t i) {
@@ -131,12 +83,8 @@ void TriggerGrid::Unlink(int32_t i) {
     }
     if (e.prev != kNone)
         m_Entries[static_cast<size_t>(e.prev)].next = e.next;
-    else {
-        int32_t& head = Head(e.cell);
-        head = e.next;
-        if (head == kNone)
-            --m_Occupied;
-    }
+    else
+        SetHead(e.cell, e.next);
     if (e.next != kNone)
         m_Entries[static_cast<size_t>(e.next)].prev = e.prev;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/physics/KeyIndex.h"
 #include "engine/physics/PhysicsObject.h"
 
 namespace engine {
@@ -86,10 +87,9 @@ class TriggerGrid {
     static bool RayEnters(const PhysicsObject& po, const btVector3& from, const btVector3& to, btScalar& t,
                           btVector3& normal);
 
-    // The cell table: open addressing, a key to the first entry of its list.
-    int32_t& Head(uint64_t key);
-    const int32_t* FindHead(uint64_t key) const;
-    void Grow();
+    // The first entry of a cell's list, kNone for an empty cell.
+    int32_t Head(uint64_t key) const { return m_Cells.Find(key); }
+    void SetHead(uint64_t key, int32_t head);
     void Link(int32_t i);
     void Unlink(int32_t i);
     void Bounds(Entry& e) const;
@@ -98,14 +98,8 @@ class TriggerGrid {
 
     std::vector<Entry> m_Entries;
     std::vector<int32_t> m_Large; // entries too large for a cell, each its own head
-    struct Slot {
-        uint64_t key;
-        int32_t head;
-    };
-    std::vector<Slot> m_Slots; // empty slots hold kEmptyKey
-    size_t m_SlotsUsed = 0;
-    size_t m_Occupied = 0; // cells with at least one entry
-    static constexpr uint64_t kEmptyKey = ~0ull - 1;
+    hooks::KeyIndex m_Cells;      // the cells with entries (a key is never 0), to their first entry
+    size_t m_Occupied = 0;        // cells with at least one entry
 
     std::vector<PhysicsObject*> m_Listeners;
     // Boxes that arrived, moved or changed since the last search (records stay at their addresses, so a
@@ -139,13 +133,12 @@ template <class F> void TriggerGrid::ForEachNear(const btVector3& lo, const btVe
     for (int x = x0; x <= x1; ++x)
         for (int y = y0; y <= y1; ++y)
             for (int z = z0; z <= z1; ++z)
-                if (const int32_t* head = FindHead(Pack(x, y, z)))
-                    for (int32_t i = *head; i != kNone;) {
-                        const Entry& e = m_Entries[static_cast<size_t>(i)];
-                        i = e.next;
-                        if (overlaps(e))
-                            f(e);
-                    }
+                for (int32_t i = Head(Pack(x, y, z)); i != kNone;) {
+                    const Entry& e = m_Entries[static_cast<size_t>(i)];
+                    i = e.next;
+                    if (overlaps(e))
+                        f(e);
+                }
 }
 
 } // namespace engine

@@ -5,9 +5,10 @@
 
 namespace engine::hooks {
 
-// Maps a pair key (two registration serials, never 0) to a slot of the dense pair list: open addressing with
-// linear probing, so the lookups done for every touching manifold each step stay cheap.
-class PairIndex {
+// Maps a 64-bit key (never 0) to a 32-bit value: open addressing with linear probing, so lookups done for
+// every touching manifold, or every cell a listener covers, each step stay cheap. It keys the touching pairs
+// (two registration serials) and the trigger grid's cells.
+class KeyIndex {
   public:
     int Find(uint64_t key) const {
         if (m_Keys.empty())
