@@ -3,14 +3,7 @@
 namespace engine {
 
 bool OutOfPlay::Unlink(PhysicsObject& po) {
-    if (po.parkedIndex < 0)
-        return false;
-    const size_t i = static_cast<size_t>(po.parkedIndex);
-    m_Parked[i] = m_Parked.back();
-    m_Parked[i]->parkedIndex = static_cast<int>(i);
-    m_Parked.pop_back();
-    po.parkedIndex = -1;
-    return true;
+    return LeaveList(m_Parked, &PhysicsObject::parkedIndex, po);
 }
 
 void OutOfPlay::Park(std::vector<PhysicsObject*>& list) {
@@ -18,8 +11,7 @@ void OutOfPlay::Park(std::vector<PhysicsObject*>& list) {
         return;
     std::vector<btCollisionObject*> batch;
     for (PhysicsObject* po : list) {
-        po->parkedIndex = static_cast<int>(m_Parked.size());
-        m_Parked.push_back(po);
+        JoinList(m_Parked, &PhysicsObject::parkedIndex, *po);
         if (m_Grid.Holds(*po))
             m_Grid.Erase(*po); // never in Bullet's broadphase
         else

@@ -71,8 +71,7 @@ void PhysicsBuilder::Add(PhysicsObject& po) {
     po.joinedDeaf = !po.hearsTriggers;
     po.joinedTriggerOnly = !po.ownsResponse;
     po.listenerStamp = ListenerStamp(po);
-    po.listIndex = static_cast<int>(m_Listed.size());
-    m_Listed.push_back(&po);
+    JoinList(m_Listed, &PhysicsObject::listIndex, po);
     po.object->activate(true);
     m_Pairs.Changed(po);
     if (TriggerGrid::Suits(po)) {
@@ -88,11 +87,7 @@ void PhysicsBuilder::Add(PhysicsObject& po) {
 }
 
 bool PhysicsBuilder::Unlist(PhysicsObject& po) {
-    const size_t i = static_cast<size_t>(po.listIndex);
-    m_Listed[i] = m_Listed.back();
-    m_Listed[i]->listIndex = static_cast<int>(i);
-    m_Listed.pop_back();
-    po.listIndex = -1;
+    LeaveList(m_Listed, &PhysicsObject::listIndex, po);
     m_Grid.DropListener(po);
     if (!m_Grid.Holds(po))
         return false;
@@ -122,20 +117,12 @@ void PhysicsBuilder::Remove(PhysicsObject& po) {
 }
 
 void PhysicsBuilder::MarkDirty(PhysicsObject& po) {
-    if (po.dirtyIndex >= 0)
-        return;
-    po.dirtyIndex = static_cast<int>(m_Dirty.size());
-    m_Dirty.push_back(&po);
+    if (po.dirtyIndex < 0)
+        JoinList(m_Dirty, &PhysicsObject::dirtyIndex, po);
 }
 
 void PhysicsBuilder::Unmark(PhysicsObject& po) {
-    if (po.dirtyIndex < 0)
-        return;
-    size_t i = static_cast<size_t>(po.dirtyIndex);
-    m_Dirty[i] = m_Dirty.back();
-    m_Dirty[i]->dirtyIndex = static_cast<int>(i);
-    m_Dirty.pop_back();
-    po.dirtyIndex = -1;
+    LeaveList(m_Dirty, &PhysicsObject::dirtyIndex, po);
 }
 
 // Forgets the object; its Bullet object leaves the world with the others released before the next step

@@ -132,6 +132,24 @@ struct PhysicsRecords {
     static bool IsRegistered(const RigidBody& b) { return static_cast<bool>(b.m_Handle); }
 };
 
+// Lists of records that know their slot in them (`slot`, -1 when not on the list): a record joins at the end
+// and leaves in constant time, the last record taking its slot.
+inline void JoinList(std::vector<PhysicsObject*>& list, int PhysicsObject::*slot, PhysicsObject& po) {
+    po.*slot = static_cast<int>(list.size());
+    list.push_back(&po);
+}
+// False when the record was not on the list.
+inline bool LeaveList(std::vector<PhysicsObject*>& list, int PhysicsObject::*slot, PhysicsObject& po) {
+    if (po.*slot < 0)
+        return false;
+    const size_t i = static_cast<size_t>(po.*slot);
+    list[i] = list.back();
+    list[i]->*slot = static_cast<int>(i);
+    list.pop_back();
+    po.*slot = -1;
+    return true;
+}
+
 // Empties a scratch list; one that a burst (a block built, a segment switched) made large lets its buffer go
 // rather than hold it for good.
 template <class T> void ClearScratch(std::vector<T>& list) {

@@ -139,20 +139,12 @@ void TriggerGrid::Update(PhysicsObject& po) {
 }
 
 void TriggerGrid::AddListener(PhysicsObject& po) {
-    if (po.listenerIndex >= 0)
-        return;
-    po.listenerIndex = static_cast<int>(m_Listeners.size());
-    m_Listeners.push_back(&po);
+    if (po.listenerIndex < 0)
+        JoinList(m_Listeners, &PhysicsObject::listenerIndex, po);
 }
 
 void TriggerGrid::DropListener(PhysicsObject& po) {
-    if (po.listenerIndex < 0)
-        return;
-    const size_t i = static_cast<size_t>(po.listenerIndex);
-    m_Listeners[i] = m_Listeners.back();
-    m_Listeners[i]->listenerIndex = static_cast<int>(i);
-    m_Listeners.pop_back();
-    po.listenerIndex = -1;
+    LeaveList(m_Listeners, &PhysicsObject::listenerIndex, po);
 }
 
 void TriggerGrid::Search(ContactDispatcher& dispatcher, const btDispatcherInfo& info) {
