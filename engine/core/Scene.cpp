@@ -168,25 +168,24 @@ void Scene::AddToLists(Component& c) {
     }
 }
 
+void Scene::RemoveFromList(Component& c, int l) {
+    if (c.m_ListIndex[l] < 0)
+        return;
+    m_Lists[l][c.m_ListIndex[l]] = nullptr;
+    c.m_ListIndex[l] = -1;
+    m_ListsDirty = true;
+}
+
 void Scene::RemoveFromLists(Component& c) {
-    for (int l = 0; l < 3; ++l) {
-        if (c.m_ListIndex[l] < 0)
-            continue;
-        m_Lists[l][c.m_ListIndex[l]] = nullptr;
-        c.m_ListIndex[l] = -1;
-        m_ListsDirty = true;
-    }
+    for (int l = 0; l < 3; ++l)
+        RemoveFromList(c, l);
 }
 
 void Scene::SleepFrameHook(Component& c) {
     if (c.m_FrameAsleep)
         return;
     c.m_FrameAsleep = true;
-    if (c.m_ListIndex[kListFrame] < 0)
-        return;
-    m_Lists[kListFrame][c.m_ListIndex[kListFrame]] = nullptr;
-    c.m_ListIndex[kListFrame] = -1;
-    m_ListsDirty = true;
+    RemoveFromList(c, kListFrame);
 }
 
 void Scene::WakeFrameHook(Component& c) {

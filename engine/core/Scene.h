@@ -219,6 +219,7 @@ class Scene {
     void DeactivateComponent(Component& c);
     void GoLive(Component& c);
     void AddToLists(Component& c);
+    void RemoveFromList(Component& c, int list);
     void RemoveFromLists(Component& c);
     void SleepFrameHook(Component& c);
     void WakeFrameHook(Component& c);
