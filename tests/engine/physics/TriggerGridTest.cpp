@@ -27,24 +27,36 @@ struct GridScene : PhysicsTest {
     SceneObject* block = nullptr;
     std::vector<SceneObject*> cubes;
 
+    // A trigger box that nothing hears (or, `hearing`, one with a silent ear): static, or a kinematic body's;
+    // `place` puts it where it goes before its components come.
+    template <class Place>
+    SceneObject* TriggerBox(const std::string& name, SceneObject* parent, bool kinematic, bool hearing,
+                            Place&& place) {
+        SceneObject* o = scene.CreateObject(name, parent);
+        place(o->GetTransform());
+        if (kinematic) {
+            auto* rb = o->Add<RigidBody>();
+            rb->SetKinematic(true);
+            rb->SetUseGravity(false);
+        }
+        o->Add<BoxCollider>()->SetTrigger(true);
+        if (hearing)
+            o->Add<SilentEar>();
+        return o;
+    }
+
     // A block of n x n x 2 resting trigger cubes of 0.1, face to face, under a parent that can be moved.
     void MakeBlock(int n, bool hearing) {
         block = scene.CreateObject("block");
         for (int x = 0; x < n; ++x)
             for (int y = 0; y < n; ++y)
-                for (int z = 0; z < 2; ++z) {
-                    SceneObject* c = scene.CreateObject(
-                        "c" + std::to_string(x) + "_" + std::to_string(y) + "_" + std::to_string(z), block);
-                    c->GetTransform().SetLocalPosition({0.1f * x, 0.1f * y, 0.1f * z});
-                    c->GetTransform().SetLocalScale({0.1f, 0.1f, 0.1f});
-                    auto* rb = c->Add<RigidBody>();
-                    rb->SetKinematic(true);
-                    rb->SetUseGravity(false);
-                    c->Add<BoxCollider>()->SetTrigger(true);
-                    if (hearing)
-                        c->Add<SilentEar>();
-                    cubes.push_back(c);
-                }
+                for (int z = 0; z < 2; ++z)
+                    cubes.push_back(TriggerBox("c" + std::to_string(x) + "_" + std::to_string(y) + "_" +
+                                                   std::to_string(z),
+                                               block, true, hearing, [&](Transform& t) {
+                                                   t.SetLocalPosition({0.1f * x, 0.1f * y, 0.1f * z});
+                                                   t.SetLocalScale({0.1f, 0.1f, 0.1f});
+                                               }));
     }
     // The listeners' notifications of each frame, in a stable order (the two runs may post a frame's
     // notifications in different orders).
@@ -72,18 +84,10 @@ struct GridRun : GridScene {
     // A deaf trigger box (one that hears, in the run that compares): static, or a kinematic body's.
     SceneObject* Box(const std::string& name, Vec3 pos, float size, SceneObject* parent = nullptr,
                      bool kinematic = false) {
-        SceneObject* o = scene.CreateObject(name, parent);
-        o->GetTransform().SetPosition(pos);
-        o->GetTransform().SetLocalScale({size, size, size});
-        if (kinematic) {
-            auto* rb = o->Add<RigidBody>();
-            rb->SetKinematic(true);
-            rb->SetUseGravity(false);
-        }
-        o->Add<BoxCollider>()->SetTrigger(true);
-        if (hearing)
-            o->Add<SilentEar>();
-        return named[name] = o;
+        return named[name] = TriggerBox(name, parent, kinematic, hearing, [&](Transform& t) {
+                   t.SetPosition(pos);
+                   t.SetLocalScale({size, size, size});
+               });
     }
     // A cube of a block of 4 x 4 x 2.
     SceneObject* Cube(int x, int y, int z) { return cubes[static_cast<size_t>(x * 8 + y * 2 + z)]; }
