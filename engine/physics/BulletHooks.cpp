@@ -142,6 +142,15 @@ bool Leaving(const btBroadphaseProxy* p) {
 
 } // namespace
 
+btManifoldPoint BoxTestPoint(const btCollisionObject* o0, const btCollisionObject* o1, btScalar distance) {
+    const btVector3 a = o0->getWorldTransform().getOrigin();
+    const btVector3 b = o1->getWorldTransform().getOrigin();
+    const btVector3 mid = (a + b) * btScalar(0.5);
+    btVector3 normal = a - b;
+    normal = normal.length2() > 0 ? normal.normalized() : btVector3(0, 1, 0);
+    return btManifoldPoint(mid, mid, normal, distance);
+}
+
 bool StandsStill(const btCollisionObject* o, uint32_t step) {
     return Still(o, step);
 }
@@ -210,13 +219,7 @@ void ContactDispatcher::TestUnpaired(const btCollisionObject* o0, const btVector
         const btScalar d = TriggerBoxSeparation(bounds, o0, h0, o1, h1);
         if (d >= 0 || !p0->collider || !p1->collider)
             return;
-        // As for a box test of Bullet's pairs: the middle between the boxes stands for the point.
-        const btVector3 a = o0->getWorldTransform().getOrigin();
-        const btVector3 b = o1->getWorldTransform().getOrigin();
-        const btVector3 mid = (a + b) * btScalar(0.5);
-        btVector3 normal = a - b;
-        normal = normal.length2() > 0 ? normal.normalized() : btVector3(0, 1, 0);
-        gridHits.push_back({p0->collider, p1->collider, btManifoldPoint(mid, mid, normal, d)});
+        gridHits.push_back({p0->collider, p1->collider, BoxTestPoint(o0, o1, d)});
         return;
     }
     // Other shapes: Bullet's own test of the pair, from an empty manifold as for any trigger pair, and the

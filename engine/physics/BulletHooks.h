@@ -57,6 +57,10 @@ struct PairFilter final : btOverlapFilterCallback {
     }
 };
 
+// The point a box test of a trigger pair reports at `distance`: trigger notifications carry no point, so the
+// middle between the boxes stands for one.
+btManifoldPoint BoxTestPoint(const btCollisionObject* o0, const btCollisionObject* o1, btScalar distance);
+
 // An object that cannot have changed how it overlaps anything since the last contact search: it was neither
 // moved nor changed for this step, and it is not a dynamic body in motion.
 bool StandsStill(const btCollisionObject* o, uint32_t step);

@@ -203,13 +203,7 @@ void PairTracker::FindContacts(ContactDispatcher& dispatcher) {
         const PhysicsObject* p1 = ObjectOf(t.o1);
         if (!p0 || !p1 || !p0->collider || !p1->collider)
             continue;
-        // Trigger notifications carry no point: the middle between the boxes stands for one.
-        const btVector3 a = t.o0->getWorldTransform().getOrigin();
-        const btVector3 b = t.o1->getWorldTransform().getOrigin();
-        const btVector3 mid = (a + b) * btScalar(0.5);
-        btVector3 normal = a - b;
-        normal = normal.length2() > 0 ? normal.normalized() : btVector3(0, 1, 0);
-        Touch(p0->collider, p1->collider, btManifoldPoint(mid, mid, normal, t.distance));
+        Touch(p0->collider, p1->collider, BoxTestPoint(t.o0, t.o1, t.distance));
     }
     ClearScratch(dispatcher.boxTests);
     for (ContactDispatcher::GridHit& h : dispatcher.gridHits)
